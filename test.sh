@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the sanitizer build and runs every test; non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/deps.sh
+export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+jobs=$(nproc)
+cmake --preset debug >/dev/null
+cmake --build --preset debug -j "$jobs"
+ctest --preset debug -j "$jobs"
