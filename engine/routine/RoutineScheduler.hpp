@@ -1,0 +1,60 @@
+// Runs the routines of one scene. Each task has an owner handle; the scene asks whether the owner is
+// running (alive, enabled and active) before each step, and kills its tasks when it stops being so.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/routine/Routine.hpp"
+#include "engine/scene/Handle.hpp"
+
+namespace engine {
+
+struct RoutineTask {
+    uint64_t id = 0;
+    Handle owner;
+    Routine::Handle root;     // owns the frames
+    Routine::Handle current;  // innermost routine being run
+    bool dead = false;
+    bool running = false;
+};
+
+class RoutineScheduler {
+public:
+    using OwnerCheck = std::function<bool(Handle)>;
+
+    explicit RoutineScheduler(OwnerCheck ownerRunning) : ownerRunning_(std::move(ownerRunning)) {}
+    ~RoutineScheduler();
+
+    // Runs the routine at once until its first wait, then keeps it. Empty handle if it finished at once.
+    RoutineHandle Start(Handle owner, Routine routine);
+    void Stop(RoutineHandle h);
+    void StopAll(Handle owner);
+    bool IsRunning(RoutineHandle h) const;
+    size_t CountFor(Handle owner) const;
+    size_t Count() const;
+
+    // Per-frame step: frame, scaled-time, real-time and predicate waits.
+    void StepFrame(int64_t frame);
+    // Per-fixed-step: fixed-step waits.
+    void StepFixed(int64_t fixedStep);
+
+    // The clocks awaitables read when they suspend (set by the scene each frame and fixed step).
+    static double scaledNow;
+    static double realNow;
+    static int64_t frameNow;
+    static int64_t fixedNow;
+
+private:
+    bool Due(const WaitState& w, bool fixedPhase) const;
+    void Resume(RoutineTask& t, bool fixedPhase);
+    void Sweep();
+
+    OwnerCheck ownerRunning_;
+    std::vector<std::unique_ptr<RoutineTask>> tasks_;
+    uint64_t nextId_ = 1;
+    int depth_ = 0;
+};
+
+}  // namespace engine

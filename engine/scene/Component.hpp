@@ -1,0 +1,90 @@
+// Component: behaviour attached to a GameObject, driven by the scene's lifecycle hooks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/routine/Routine.hpp"
+#include "engine/scene/Fields.hpp"
+#include "engine/scene/Handle.hpp"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+struct Contact;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    Scene* scene() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e);
+    // Enabled, on an object active in the hierarchy, and not being destroyed.
+    bool isActiveAndEnabled() const;
+
+    // The registered type name ("BoxCollider"); set by the registry or AddComponent.
+    const std::string& typeName() const { return typeName_; }
+
+    // Field description: drives template loading, copying on Instantiate and the debug dump.
+    virtual void Reflect(Fields& f) {}
+
+    // --- lifecycle hooks -------------------------------------------------------------------------
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnContact(const Contact& contact) {}
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerStay(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    // Called on a copy after Instantiate copied its fields, before its hooks run.
+    virtual void OnCopied(const Component& source) {}
+
+    // --- routines ---------------------------------------------------------------------------------
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle h);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineHandle h) const;
+    // Waits `delay` seconds (real ones when `unscaled`), then calls `action` once.
+    RoutineHandle Invoke(float delay, std::function<void()> action, bool unscaled = false);
+    // Calls `action` after `delay`, then every `interval` seconds, until stopped.
+    RoutineHandle InvokeRepeating(float delay, float interval, std::function<void()> action);
+    void CancelRepeating(RoutineHandle h) { StopRoutine(h); }
+
+    // Lifecycle bookkeeping, read by the scene.
+    bool created() const { return created_; }
+    bool started() const { return started_; }
+    bool live() const { return live_; }
+    bool destroying() const { return destroying_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class ComponentRegistry;
+    GameObject* gameObject_ = nullptr;
+    std::string typeName_;
+    bool enabled_ = true;
+    bool created_ = false;    // OnCreate has run
+    bool started_ = false;    // Start has run
+    bool live_ = false;       // OnEnable has run and OnDisable not since
+    bool destroying_ = false;
+    int64_t createdFrame_ = 0;
+    size_t behaviourIndex_ = SIZE_MAX;
+};
+
+}  // namespace engine

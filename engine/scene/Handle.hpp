@@ -1,0 +1,50 @@
+// Weak handles to engine objects: {slot, generation} in one process-wide slot table, so a stale
+// handle resolves to nothing and an object created at a reused slot never inherits old timers,
+// tweens or listeners.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+class Object;
+
+struct Handle {
+    uint32_t slot = 0;
+    uint32_t generation = 0;
+    constexpr explicit operator bool() const { return slot != 0; }
+    constexpr bool operator==(const Handle&) const = default;
+    uint64_t Key() const { return (uint64_t(slot) << 32) | generation; }
+};
+
+class HandleTable {
+public:
+    static Handle Create(Object* object);
+    static void Release(Handle h);
+    static Object* Resolve(Handle h);
+    static size_t LiveCount();
+};
+
+// Base of everything a Ref can point at (game objects and components).
+class Object {
+public:
+    Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+    Handle handle() const { return handle_; }
+    // Stable creation order, used to sort callbacks deterministically.
+    uint64_t serial() const { return serial_; }
+
+private:
+    Handle handle_;
+    uint64_t serial_;
+};
+
+}  // namespace engine
+
+template <>
+struct std::hash<engine::Handle> {
+    size_t operator()(const engine::Handle& h) const noexcept { return std::hash<uint64_t>{}(h.Key()); }
+};

@@ -1,0 +1,67 @@
+#include "engine/time/Random.hpp"
+
+namespace engine {
+
+namespace {
+// xoshiro256** seeded through splitmix64.
+struct State {
+    uint64_t s[4];
+    uint64_t seed = 0;
+};
+State& state() {
+    static State st = [] {
+        State s{};
+        return s;
+    }();
+    return st;
+}
+uint64_t SplitMix(uint64_t& x) {
+    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+struct AutoSeed {
+    AutoSeed() { Random::Seed(1); }
+} autoSeed;
+}  // namespace
+
+void Random::Seed(uint64_t seed) {
+    State& st = state();
+    st.seed = seed;
+    uint64_t x = seed;
+    for (auto& v : st.s) v = SplitMix(x);
+}
+
+uint64_t Random::seed() { return state().seed; }
+
+uint64_t Random::NextBits() {
+    uint64_t* s = state().s;
+    uint64_t result = Rotl(s[1] * 5, 7) * 9;
+    uint64_t t = s[1] << 17;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 45);
+    return result;
+}
+
+int Random::Range(int min, int maxExclusive) {
+    if (maxExclusive <= min) return min;
+    uint64_t span = uint64_t(int64_t(maxExclusive) - int64_t(min));
+    // Rejection keeps the draw unbiased.
+    uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    uint64_t r;
+    do r = NextBits();
+    while (r >= limit);
+    return int(int64_t(min) + int64_t(r % span));
+}
+
+float Random::Value() { return float(double(NextBits() >> 11) / double((1ull << 53) - 1)); }
+
+float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+// The one seeded random generator of the engine (--seed). Its own mapping to ranges, so the same
+// seed gives the same numbers with every compiler and standard library.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Random {
+public:
+    static void Seed(uint64_t seed);
+    static uint64_t seed();
+    // Uniform in [min, maxExclusive); min when the range is empty.
+    static int Range(int min, int maxExclusive);
+    // Uniform in [min, max].
+    static float Range(float min, float max);
+    // Uniform in [0, 1].
+    static float Value();
+    static uint64_t NextBits();
+};
+
+}  // namespace engine
