@@ -1,0 +1,64 @@
+#include "engine/render/Texture.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+static uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+Texture::Texture(int width, int height, Color fill) { Resize(width, height); SetPixels(std::vector<Color>(size_t(width) * height, fill)); }
+
+void Texture::Resize(int width, int height) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    pixels_.assign(size_t(width_) * height_ * 4, 0);
+    ++version_;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+    const uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::SetPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+    ++version_;
+}
+
+std::vector<Color> Texture::GetPixels() const {
+    std::vector<Color> out(size_t(width_) * height_);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) out[size_t(y) * width_ + x] = GetPixel(x, y);
+    return out;
+}
+
+void Texture::SetPixels(const std::vector<Color>& colors) {
+    size_t n = std::min(colors.size(), size_t(width_) * height_);
+    for (size_t i = 0; i < n; ++i) {
+        pixels_[i * 4 + 0] = ToByte(colors[i].r);
+        pixels_[i * 4 + 1] = ToByte(colors[i].g);
+        pixels_[i * 4 + 2] = ToByte(colors[i].b);
+        pixels_[i * 4 + 3] = ToByte(colors[i].a);
+    }
+    ++version_;
+}
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> tex, float x, float y, float w, float h, Vec2 pivot) {
+    auto s = std::make_shared<Sprite>();
+    s->texture = std::move(tex);
+    s->x = x;
+    s->y = y;
+    s->width = w;
+    s->height = h;
+    s->pivot = pivot;
+    return s;
+}
+
+}  // namespace engine

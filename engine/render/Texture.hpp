@@ -1,0 +1,53 @@
+// CPU-side images. The renderer uploads them on first use and again after the pixels change.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vec.hpp"
+
+namespace engine {
+
+class Texture {
+public:
+    Texture() = default;
+    Texture(int width, int height, Color fill = Color::Clear());
+    int width() const { return width_; }
+    int height() const { return height_; }
+    std::string name;
+    bool filterLinear = true;
+
+    // RGBA8, rows bottom to top (row 0 is the bottom of the image, as GL and our screen space).
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    std::vector<uint8_t>& mutablePixels() { ++version_; return pixels_; }
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, const Color& c);
+    std::vector<Color> GetPixels() const;
+    void SetPixels(const std::vector<Color>& colors);
+    void Resize(int width, int height);
+    // Bumped on every write; the renderer re-uploads when it differs from what it uploaded.
+    uint64_t version() const { return version_; }
+
+    // Renderer bookkeeping (GPU object id and the version it holds).
+    uint32_t gpuId = 0;
+    uint64_t gpuVersion = 0;
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> pixels_;
+    uint64_t version_ = 1;
+};
+
+// A rectangle of a texture, in pixels, with a pivot in normalised units.
+struct Sprite {
+    std::shared_ptr<Texture> texture;
+    float x = 0, y = 0, width = 0, height = 0;
+    Vec2 pivot{0.5f, 0.5f};
+    std::string name;
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> tex, float x, float y, float w, float h,
+                                          Vec2 pivot = {0.5f, 0.5f});
+};
+
+}  // namespace engine
