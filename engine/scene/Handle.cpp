@@ -15,9 +15,10 @@ struct Table {
     size_t live = 0;
     uint64_t nextSerial = 1;
 };
+// Never destroyed: objects held in other statics (cached templates) may outlive any static here.
 Table& table() {
-    static Table t;
-    return t;
+    static Table* t = new Table;
+    return *t;
 }
 }  // namespace
 

@@ -1,0 +1,509 @@
+#include "engine/resources/Template.hpp"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/log/Log.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
+
+using nlohmann::json;
+
+namespace engine {
+
+std::string TemplateError::ToString() const {
+    return file + ": " + (location.empty() ? "" : location + ": ") + message;
+}
+
+Template::Template() : scene_(std::make_unique<Scene>(true)) {}
+Template::~Template() = default;
+
+namespace {
+
+// Templates being loaded right now, to catch one that includes itself.
+std::vector<std::string>& LoadingStack() {
+    static std::vector<std::string> s;
+    return s;
+}
+
+const char* KindOf(const json& j) {
+    switch (j.type()) {
+        case json::value_t::null: return "null";
+        case json::value_t::boolean: return "a boolean";
+        case json::value_t::string: return "a string";
+        case json::value_t::array: return "an array";
+        case json::value_t::object: return "an object";
+        default: return "a number";
+    }
+}
+
+struct PendingRef {
+    RefBase* ref;
+    std::string path;
+    const RefType* type;
+    std::string location;
+    GameObject* scopeRoot;
+};
+
+}  // namespace
+
+class TemplateBuilder {
+public:
+    TemplateBuilder(Template& t, std::string file, std::vector<TemplateError>& errors)
+        : t_(t), file_(std::move(file)), errors_(errors) {}
+
+    void Error(const std::string& where, const std::string& what) { errors_.push_back({file_, where, what}); }
+    bool failed() const { return !errors_.empty(); }
+    Scene& scene() { return *t_.scene_; }
+
+    GameObject* BuildObject(const json& j, Transform* parent, const std::string& at);
+    void ResolveRefs();
+
+    std::vector<PendingRef> pending;
+
+private:
+    friend class JsonFieldReader;
+    GameObject* BuildInstance(const json& j, Transform* parent, const std::string& at);
+    void ApplyObjectProps(GameObject* go, const json& j, const std::string& at, bool isInstance);
+    void ApplyTransform(GameObject* go, const json& j, const std::string& at);
+    void LoadComponents(GameObject* go, const json& list, const std::string& at, bool patch);
+    void ApplyOverrides(GameObject* root, const json& j, const std::string& at);
+    bool ReadVec3(const json& j, Vec3& out, const std::string& at);
+
+    Template& t_;
+    std::string file_;
+    std::vector<TemplateError>& errors_;
+    GameObject* scopeRoot_ = nullptr;
+};
+
+// Reads one component's fields from its JSON object; unknown keys are errors.
+class JsonFieldReader final : public Fields {
+public:
+    JsonFieldReader(TemplateBuilder& b, const json& obj, std::string at) : b_(b), obj_(obj), at_(std::move(at)) {}
+
+    void CheckUnknown(const std::set<std::string>& allowed) {
+        for (auto& [k, v] : obj_.items())
+            if (!seen_.count(k) && !allowed.count(k)) b_.Error(at_ + "/" + k, "unknown field '" + k + "'");
+    }
+
+    void Visit(const char* n, bool& v) override {
+        if (auto* j = Get(n)) {
+            if (j->is_boolean()) v = j->get<bool>();
+            else Expect(n, "a boolean", *j);
+        }
+    }
+    void Visit(const char* n, int& v) override {
+        if (auto* j = Get(n)) {
+            if (j->is_number_integer()) v = j->get<int>();
+            else if (j->is_number_float() && j->get<double>() == double(int(j->get<double>()))) v = int(j->get<double>());
+            else Expect(n, "an integer", *j);
+        }
+    }
+    void Visit(const char* n, float& v) override {
+        if (auto* j = Get(n)) {
+            if (j->is_number()) v = j->get<float>();
+            else Expect(n, "a number", *j);
+        }
+    }
+    void Visit(const char* n, std::string& v) override {
+        if (auto* j = Get(n)) {
+            if (j->is_string()) v = j->get<std::string>();
+            else Expect(n, "a string", *j);
+        }
+    }
+    void Visit(const char* n, Vec2& v) override {
+        if (auto* j = Get(n)) {
+            if (!Floats(*j, &v.x, 2)) Expect(n, "[x, y]", *j);
+        }
+    }
+    void Visit(const char* n, Vec3& v) override {
+        if (auto* j = Get(n)) {
+            if (!Floats(*j, &v.x, 3)) Expect(n, "[x, y, z]", *j);
+        }
+    }
+    void Visit(const char* n, Vec4& v) override {
+        if (auto* j = Get(n)) {
+            if (!Floats(*j, &v.x, 4)) Expect(n, "[x, y, z, w]", *j);
+        }
+    }
+    void Visit(const char* n, Quat& v) override {
+        if (auto* j = Get(n)) {
+            Vec3 e;
+            if (Floats(*j, &e.x, 3)) v = Quat::Euler(e);
+            else Expect(n, "Euler angles [pitch, yaw, roll]", *j);
+        }
+    }
+    void Visit(const char* n, Color& v) override {
+        if (auto* j = Get(n)) {
+            float c[4] = {1, 1, 1, 1};
+            if (j->is_string() && Color::FromHex(j->get<std::string>().c_str(), v)) return;
+            if (j->is_array() && (j->size() == 3 || j->size() == 4) && Floats(*j, c, j->size())) {
+                v = {c[0], c[1], c[2], j->size() == 4 ? c[3] : 1.0f};
+                return;
+            }
+            Expect(n, "a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a])", *j);
+        }
+    }
+    void VisitEnum(const char* n, int& v, const EnumInfo& info) override {
+        auto* j = Get(n);
+        if (!j) return;
+        if (j->is_number_integer()) {
+            v = j->get<int>();
+            return;
+        }
+        if (j->is_string()) {
+            for (auto& [name, value] : info.values)
+                if (j->get<std::string>() == name) {
+                    v = value;
+                    return;
+                }
+        }
+        std::string names;
+        for (auto& [name, value] : info.values) names += (names.empty() ? "" : ", ") + std::string(name);
+        Expect(n, std::string("one of ") + names, *j);
+    }
+    void VisitRef(const char* n, RefBase& r, const RefType& type) override {
+        auto* j = Get(n);
+        if (!j) return;
+        if (j->is_null()) {
+            r.Reset();
+            return;
+        }
+        if (!j->is_string() || j->get<std::string>().rfind('@', 0) != 0) {
+            Expect(n, "a reference \"@path/in/template\" or null", *j);
+            return;
+        }
+        b_.pending.push_back({&r, j->get<std::string>().substr(1), &type, at_ + "/" + n, b_.scopeRoot_});
+    }
+    void VisitAsset(const char* n, AssetRefBase& a) override {
+        auto* j = Get(n);
+        if (!j) return;
+        if (j->is_null()) {
+            a.path.clear();
+        } else if (j->is_string()) {
+            std::string s = j->get<std::string>();
+            a.path = s.rfind("res:", 0) == 0 ? s.substr(4) : s;
+        } else {
+            Expect(n, "a resource path \"res:Folder/Name\"", *j);
+        }
+        a.Invalidate();
+    }
+    void VisitList(const char* n, ListAccess& list) override {
+        auto* j = Get(n);
+        if (!j) return;
+        if (!j->is_array()) {
+            Expect(n, "an array", *j);
+            return;
+        }
+        list.Resize(j->size());
+        // Each element is read as a field of a one-key object, so every type shares one path.
+        for (size_t i = 0; i < j->size(); ++i) {
+            json wrapper = json::object({{"v", (*j)[i]}});
+            JsonFieldReader inner(b_, wrapper, at_ + "/" + n + "/" + std::to_string(i));
+            inner.renameV_ = true;
+            list.VisitElement(i, "v", inner);
+        }
+    }
+    void VisitStruct(const char* n, StructAccess& s) override {
+        const json* j = Get(n);
+        if (!j) return;
+        if (!j->is_object()) {
+            Expect(n, "an object", *j);
+            return;
+        }
+        std::string where = renameV_ ? at_ : at_ + "/" + n;
+        JsonFieldReader inner(b_, *j, where);
+        s.Visit(inner);
+        inner.CheckUnknown({});
+    }
+
+private:
+    const json* Get(const char* n) {
+        auto it = obj_.find(n);
+        if (it == obj_.end()) return nullptr;
+        seen_.insert(n);
+        return &*it;
+    }
+    std::string Where(const char* n) const { return renameV_ ? at_ : at_ + "/" + n; }
+    void Expect(const char* n, const std::string& what, const json& got) {
+        b_.Error(Where(n), "expected " + what + ", got " + KindOf(got));
+    }
+    static bool Floats(const json& j, float* out, size_t n) {
+        if (!j.is_array() || j.size() != n) return false;
+        for (size_t i = 0; i < n; ++i) {
+            if (!j[i].is_number()) return false;
+            out[i] = j[i].get<float>();
+        }
+        return true;
+    }
+
+    TemplateBuilder& b_;
+    const json& obj_;
+    std::string at_;
+    std::set<std::string> seen_;
+    bool renameV_ = false;
+};
+
+bool TemplateBuilder::ReadVec3(const json& j, Vec3& out, const std::string& at) {
+    if (j.is_number()) {
+        float s = j.get<float>();
+        out = {s, s, s};
+        return true;
+    }
+    if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number()) {
+        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+        return true;
+    }
+    Error(at, std::string("expected [x, y, z], got ") + KindOf(j));
+    return false;
+}
+
+void TemplateBuilder::ApplyTransform(GameObject* go, const json& j, const std::string& at) {
+    if (!j.is_object()) {
+        Error(at, std::string("expected an object {\"p\", \"r\", \"s\"}, got ") + KindOf(j));
+        return;
+    }
+    Transform* t = go->transform();
+    Vec3 v;
+    for (auto& [k, val] : j.items()) {
+        if (k == "p" && ReadVec3(val, v, at + "/p")) t->setLocalPosition(v);
+        else if (k == "r" && ReadVec3(val, v, at + "/r")) t->setLocalRotation(Quat::Euler(v));
+        else if (k == "s" && ReadVec3(val, v, at + "/s")) t->setLocalScale(v);
+        else if (k != "p" && k != "r" && k != "s") Error(at + "/" + k, "unknown transform key '" + k + "' (p, r, s)");
+    }
+}
+
+void TemplateBuilder::ApplyObjectProps(GameObject* go, const json& j, const std::string& at, bool isInstance) {
+    static const std::set<std::string> objectKeys{"name", "tag", "layer", "active", "transform", "components",
+                                                  "children"};
+    static const std::set<std::string> instanceKeys{"name", "tag",      "layer",     "active",  "transform",
+                                                    "components", "children", "template", "overrides"};
+    const auto& allowed = isInstance ? instanceKeys : objectKeys;
+    for (auto& [k, v] : j.items()) {
+        std::string where = at + "/" + k;
+        if (!allowed.count(k)) {
+            Error(where, "unknown key '" + k + "'");
+        } else if (k == "name") {
+            if (v.is_string()) go->name = v.get<std::string>();
+            else Error(where, std::string("expected a string, got ") + KindOf(v));
+        } else if (k == "tag") {
+            if (v.is_string()) go->tag = v.get<std::string>();
+            else Error(where, std::string("expected a string, got ") + KindOf(v));
+        } else if (k == "layer") {
+            int layer = v.is_string() ? Layers::NameToLayer(v.get<std::string>())
+                                      : (v.is_number_integer() ? v.get<int>() : -1);
+            if (layer < 0 || layer > 31) Error(where, "expected a layer name or a number 0..31");
+            else go->layer = layer;
+        } else if (k == "active") {
+            if (v.is_boolean()) go->SetActive(v.get<bool>());
+            else Error(where, std::string("expected a boolean, got ") + KindOf(v));
+        } else if (k == "transform") {
+            ApplyTransform(go, v, where);
+        }
+    }
+}
+
+void TemplateBuilder::LoadComponents(GameObject* go, const json& list, const std::string& at, bool patch) {
+    if (!list.is_array()) {
+        Error(at, std::string("expected an array of components, got ") + KindOf(list));
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& cj = list[i];
+        std::string where = at + "/" + std::to_string(i);
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+            Error(where, "expected a component {\"type\": \"Name\", fields...}");
+            continue;
+        }
+        std::string type = cj["type"].get<std::string>();
+        Component* target = nullptr;
+        if (ComponentRegistry::IsTransformType(type)) {
+            if (go->transform()->typeName() != type) go->ReplaceTransform(std::unique_ptr<Transform>(
+                static_cast<Transform*>(ComponentRegistry::Create(type).release())));
+            target = go->transform();
+        } else if (patch) {
+            for (auto& c : go->components())
+                if (c->typeName() == type) {
+                    target = c.get();
+                    break;
+                }
+        }
+        if (!target) {
+            auto c = ComponentRegistry::Create(type);
+            if (!c) {
+                Error(where + "/type", "unknown component type '" + type + "'");
+                continue;
+            }
+            target = go->AddComponent(std::move(c));
+        }
+        JsonFieldReader reader(*this, cj, where);
+        target->Reflect(reader);
+        if (auto e = cj.find("enabled"); e != cj.end()) {
+            if (e->is_boolean()) target->setEnabled(e->get<bool>());
+            else Error(where + "/enabled", std::string("expected a boolean, got ") + KindOf(*e));
+        }
+        reader.CheckUnknown({"type", "enabled"});
+    }
+}
+
+GameObject* TemplateBuilder::BuildInstance(const json& j, Transform* parent, const std::string& at) {
+    const json& tj = j["template"];
+    if (!tj.is_string()) {
+        Error(at + "/template", std::string("expected a template path, got ") + KindOf(tj));
+        return nullptr;
+    }
+    std::string path = tj.get<std::string>();
+    if (path.rfind("res:", 0) == 0) path = path.substr(4);
+    auto& stack = LoadingStack();
+    if (std::find(stack.begin(), stack.end(), path) != stack.end()) {
+        Error(at + "/template", "template '" + path + "' includes itself");
+        return nullptr;
+    }
+    auto sub = Resources::Load<Template>(path);
+    if (!sub) {
+        Error(at + "/template", "template '" + path + "' is missing or malformed");
+        return nullptr;
+    }
+    GameObject* go = scene().Instantiate(*sub->root(), parent);
+    ApplyObjectProps(go, j, at, true);
+    if (auto c = j.find("components"); c != j.end()) LoadComponents(go, *c, at + "/components", true);
+    if (auto o = j.find("overrides"); o != j.end()) ApplyOverrides(go, *o, at + "/overrides");
+    if (auto ch = j.find("children"); ch != j.end()) {
+        if (!ch->is_array()) Error(at + "/children", "expected an array");
+        else
+            for (size_t i = 0; i < ch->size(); ++i)
+                BuildObject((*ch)[i], go->transform(), at + "/children/" + std::to_string(i));
+    }
+    return go;
+}
+
+void TemplateBuilder::ApplyOverrides(GameObject* root, const json& j, const std::string& at) {
+    if (!j.is_object()) {
+        Error(at, std::string("expected an object of \"path\": {patch}, got ") + KindOf(j));
+        return;
+    }
+    for (auto& [path, patch] : j.items()) {
+        std::string where = at + "/" + path;
+        Transform* t = path.empty() ? root->transform() : root->transform()->Find(path);
+        if (!t) {
+            Error(where, "no object '" + path + "' in the instance");
+            continue;
+        }
+        if (!patch.is_object()) {
+            Error(where, "expected an object");
+            continue;
+        }
+        for (auto& [k, v] : patch.items())
+            if (k == "components") LoadComponents(t->gameObject(), v, where + "/components", true);
+        json props = patch;
+        props.erase("components");
+        ApplyObjectProps(t->gameObject(), props, where, false);
+    }
+}
+
+GameObject* TemplateBuilder::BuildObject(const json& j, Transform* parent, const std::string& at) {
+    if (!j.is_object()) {
+        Error(at, std::string("expected an object, got ") + KindOf(j));
+        return nullptr;
+    }
+    if (j.contains("template")) return BuildInstance(j, parent, at);
+    GameObject* go = scene().CreateGameObject("GameObject", parent);
+    if (!scopeRoot_) scopeRoot_ = go;
+    ApplyObjectProps(go, j, at, false);
+    if (auto c = j.find("components"); c != j.end()) LoadComponents(go, *c, at + "/components", false);
+    if (auto ch = j.find("children"); ch != j.end()) {
+        if (!ch->is_array()) Error(at + "/children", "expected an array");
+        else
+            for (size_t i = 0; i < ch->size(); ++i)
+                BuildObject((*ch)[i], go->transform(), at + "/children/" + std::to_string(i));
+    }
+    return go;
+}
+
+void TemplateBuilder::ResolveRefs() {
+    for (PendingRef& p : pending) {
+        GameObject* scope = p.scopeRoot ? p.scopeRoot : t_.root_;
+        Transform* t = p.path.empty() ? scope->transform() : scope->transform()->Find(p.path);
+        if (!t) {
+            Error(p.location, "no object '@" + p.path + "' in this template");
+            continue;
+        }
+        Object* target = p.type->fromGameObject(t->gameObject());
+        if (!target) {
+            Error(p.location, "object '@" + p.path + "' has no component the field needs");
+            continue;
+        }
+        p.ref->setHandle(target->handle());
+    }
+}
+
+std::shared_ptr<Template> Template::Parse(const std::string& text, const std::string& file, const std::string& path,
+                                          std::vector<TemplateError>& errors) {
+    json j;
+    try {
+        j = json::parse(text);
+    } catch (const json::parse_error& e) {
+        // Byte offset to line and column.
+        size_t line = 1, col = 1;
+        for (size_t i = 0; i < e.byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        errors.push_back({file, "line " + std::to_string(line) + ", column " + std::to_string(col),
+                          "malformed JSON: " + std::string(e.what())});
+        return nullptr;
+    }
+    auto t = std::make_shared<Template>();
+    t->path_ = path;
+    size_t before = errors.size();
+    TemplateBuilder b(*t, file, errors);
+    auto& stack = LoadingStack();
+    stack.push_back(path);
+    t->root_ = b.BuildObject(j, nullptr, "");
+    stack.pop_back();
+    if (t->root_) b.ResolveRefs();
+    if (errors.size() != before || !t->root_) return nullptr;
+    return t;
+}
+
+std::shared_ptr<Template> Template::LoadFile(const std::string& file, const std::string& path,
+                                             std::vector<TemplateError>& errors) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        errors.push_back({file, "", "cannot read the file"});
+        return nullptr;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), file, path, errors);
+}
+
+void Template::RegisterLoader() {
+    Resources::RegisterLoader<Template>(
+        {".json"}, [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Template> {
+            std::vector<TemplateError> errors;
+            // The resource path is the file's path under its root, without extension.
+            std::string path = file.stem().string();
+            for (auto& root : Resources::roots()) {
+                std::error_code ec;
+                auto rel = std::filesystem::relative(file, root, ec);
+                if (!ec && !rel.empty() && rel.native()[0] != '.') {
+                    path = rel.replace_extension().generic_string();
+                    break;
+                }
+            }
+            auto t = LoadFile(file.string(), path, errors);
+            for (auto& e : errors) {
+                if (!error.empty()) error += "; ";
+                error += e.location.empty() ? e.message : e.location + ": " + e.message;
+            }
+            return t;
+        });
+}
+
+}  // namespace engine
