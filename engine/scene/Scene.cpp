@@ -55,7 +55,8 @@ void Scene::Activate(Component* c) {
         c->createdFrame_ = Time::frameCount;
         c->OnCreate();
     }
-    if (!c->live_ && c->enabled_ && c->gameObject_->activeInHierarchy() && !c->destroying_) {
+    if (!c->live_ && c->enabled_ && c->gameObject_->activeInHierarchy() && !c->destroying_ &&
+        !c->gameObject_->destroying_) {
         c->live_ = true;
         for (auto& s : systems_) s->OnComponentLive(*c, true);
         c->OnEnable();

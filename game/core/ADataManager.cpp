@@ -1,0 +1,43 @@
+#include "game/core/ADataManager.hpp"
+
+#include <stdexcept>
+
+#include "engine/store/KeyValueStore.hpp"
+
+namespace Orvane {
+
+engine::KeyValueStore& ADataManager::store() const { return engine::KeyValueStore::Default(); }
+
+std::string ADataManager::GetKey(const std::string& key) const { return _prefix + key + std::to_string(_version); }
+
+// A refused write is the platform's error and nobody in the game catches it.
+static void Check(bool ok, const std::string& key) {
+    if (!ok) throw std::runtime_error("the progress store refused to write '" + key + "'");
+}
+
+int ADataManager::GetInt(const std::string& key, int defaultValue) const { return store().GetInt(GetKey(key), defaultValue); }
+void ADataManager::SetInt(const std::string& key, int value) { Check(store().SetInt(GetKey(key), value), GetKey(key)); }
+bool ADataManager::GetBool(const std::string& key, bool defaultValue) const {
+    return GetInt(key, defaultValue ? 1 : 0) == 1;
+}
+void ADataManager::SetBool(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
+float ADataManager::GetFloat(const std::string& key, float defaultValue) const {
+    return store().GetFloat(GetKey(key), defaultValue);
+}
+void ADataManager::SetFloat(const std::string& key, float value) {
+    Check(store().SetFloat(GetKey(key), value), GetKey(key));
+}
+std::string ADataManager::GetString(const std::string& key, const std::string& value) const {
+    return store().GetString(GetKey(key), value);
+}
+void ADataManager::SetString(const std::string& key, const std::string& value) {
+    Check(store().SetString(GetKey(key), value), GetKey(key));
+}
+bool ADataManager::HasKey(const std::string& key) const { return store().HasKey(GetKey(key)); }
+void ADataManager::DeleteKey(const std::string& key) { store().DeleteKey(GetKey(key)); }
+void ADataManager::DeleteAll(bool forceDeletion) {
+    if (forceDeletion) store().DeleteAll();
+}
+void ADataManager::ForceSave() { store().Save(); }
+
+}  // namespace Orvane

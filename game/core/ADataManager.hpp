@@ -1,0 +1,41 @@
+// ADataManager: a typed layer over the persistent store that gives every key of one owner a
+// prefix and a version digit ("LEVEL" -> "LEVEL1").
+#pragma once
+
+#include <string>
+
+#include "game/core/OVBehaviour.hpp"
+
+namespace engine {
+class KeyValueStore;
+}
+
+namespace Orvane {
+
+class ADataManager : public OVBehaviour {
+public:
+    int GetInt(const std::string& key, int defaultValue) const;
+    void SetInt(const std::string& key, int value);
+    bool GetBool(const std::string& key, bool defaultValue) const;
+    void SetBool(const std::string& key, bool value);
+    float GetFloat(const std::string& key, float defaultValue) const;
+    void SetFloat(const std::string& key, float value);
+    std::string GetString(const std::string& key, const std::string& value) const;
+    void SetString(const std::string& key, const std::string& value);
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    // Clears the whole store (every owner's keys) when forced; otherwise does nothing.
+    void DeleteAll(bool forceDeletion);
+    void ForceSave();
+    std::string GetKey(const std::string& key) const;
+
+protected:
+    ADataManager(std::string p, int v) : _version(v), _prefix(std::move(p)) {}
+    engine::KeyValueStore& store() const;
+
+private:
+    int _version = 1;
+    std::string _prefix;
+};
+
+}  // namespace Orvane

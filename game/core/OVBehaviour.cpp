@@ -1,0 +1,26 @@
+#include "game/core/OVBehaviour.hpp"
+
+#include "engine/app/Platform.hpp"
+
+namespace Orvane {
+
+void OVBehaviour::OnCreate() {
+    // The services root may not exist yet; the next component created tries again.
+    if (!engine::HandleTable::Resolve(OVMANAGER) && engine::HandleTable::Resolve(servicesRootInstance))
+        OVMANAGER = servicesRootInstance;
+}
+
+void OVBehaviour::OnApplicationQuit() { isQuitting = true; }
+
+void OVBehaviour::OnDestroy() {
+    if (!isQuitting) OnDestroyNotQuitting();
+}
+
+engine::RoutineHandle OVBehaviour::InvokeCallback(float delay, std::function<void()> lambda, bool unscaleTIme) {
+    return Invoke(delay, std::move(lambda), unscaleTIme);
+}
+
+float OVBehaviour::ScreenScaleW() { return static_cast<float>(engine::Screen::width) / 1248.0f; }
+float OVBehaviour::ScreenScaleH() { return static_cast<float>(engine::Screen::height) / 2688.0f; }
+
+}  // namespace Orvane

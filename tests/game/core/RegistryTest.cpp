@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/Scene.hpp"
+#include "engine/store/KeyValueStore.hpp"
+#include "engine/time/Time.hpp"
+#include "game/core/DataManager.hpp"
+#include "game/core/OVSingleton.hpp"
+
+using namespace Orvane;
+using engine::Scene;
+using engine::Time;
+
+namespace {
+
+class Plain : public OVBehaviour {
+public:
+    bool cleaned = false;
+    void OnDestroyNotQuitting() override { cleaned = true; }
+    bool HasOvManager() const { return engine::HandleTable::Resolve(OVMANAGER) != nullptr; }
+    static void ClearOvManagerSlot() { OVMANAGER = {}; }
+};
+
+class Root : public OVBehaviour {};
+
+class Unique : public OVSingleton<Unique> {};
+
+TEST(OVBehaviour, ServicesRootFillsTheSlotOnceItExists) {
+    Scene scene;
+    Plain::ClearOvManagerSlot();
+    OVBehaviour::servicesRootInstance = {};
+    auto* a = scene.CreateGameObject("a")->AddComponent<Plain>();
+    EXPECT_FALSE(a->HasOvManager());
+    auto* root = scene.CreateGameObject("root")->AddComponent<Root>();
+    OVBehaviour::servicesRootInstance = root->handle();
+    EXPECT_FALSE(a->HasOvManager());
+    scene.CreateGameObject("b")->AddComponent<Plain>();
+    EXPECT_TRUE(a->HasOvManager());  // one slot for all
+}
+
+TEST(OVBehaviour, InvokeCallbackFollowsScaledOrRealTime) {
+    Time::Reset();
+    Scene scene;
+    auto* p = scene.CreateGameObject("p")->AddComponent<Plain>();
+    Time::timeScale = 0.5f;
+    double scaledAt = -1, realAt = -1;
+    p->InvokeCallback(0.5f, [&] { scaledAt = Time::unscaledTime; });
+    p->InvokeCallback(0.5f, [&] { realAt = Time::unscaledTime; }, true);
+    for (int i = 0; i < 80; ++i) scene.Tick(0.02);
+    EXPECT_NEAR(scaledAt, 1.0, 0.021);
+    EXPECT_NEAR(realAt, 0.5, 0.021);
+    Time::Reset();
+}
+
+TEST(OVBehaviour, CallbackNeverRunsOnceItsOwnerIsGone) {
+    Time::Reset();
+    Scene scene;
+    auto* p = scene.CreateGameObject("p")->AddComponent<Plain>();
+    auto* q = scene.CreateGameObject("q")->AddComponent<Plain>();
+    int calls = 0;
+    p->InvokeCallback(0.1f, [&] { ++calls; });
+    q->InvokeCallback(0.1f, [&] { ++calls; });
+    scene.Destroy(p->gameObject());
+    q->gameObject()->SetActive(false);
+    for (int i = 0; i < 20; ++i) scene.Tick(0.02);
+    q->gameObject()->SetActive(true);
+    for (int i = 0; i < 20; ++i) scene.Tick(0.02);
+    EXPECT_EQ(calls, 0);
+}
+
+class CleanUpProbe : public OVBehaviour {
+public:
+    bool* out = nullptr;
+    void OnDestroyNotQuitting() override { *out = true; }
+};
+
+TEST(OVBehaviour, OrdinaryDestructionCleansUpButQuittingDoesNot) {
+    Scene scene;
+    bool cleaned = false, cleanedOnQuit = false;
+    auto* a = scene.CreateGameObject("a")->AddComponent<CleanUpProbe>();
+    a->out = &cleaned;
+    scene.Destroy(a->gameObject());
+    scene.Tick(0.02);
+    EXPECT_TRUE(cleaned);
+    auto* b = scene.CreateGameObject("b")->AddComponent<CleanUpProbe>();
+    b->out = &cleanedOnQuit;
+    scene.Quit();
+    EXPECT_FALSE(cleanedOnQuit);
+}
+
+TEST(OVSingleton, DuplicateRemovesItsWholeObject) {
+    Scene scene;
+    Unique::ResetInstance();
+    auto* first = scene.CreateGameObject("first")->AddComponent<Unique>();
+    engine::GameObject* dup = scene.CreateGameObject("dup");
+    engine::Ref<engine::GameObject> dupRef(dup);
+    dup->AddComponent<Unique>();
+    scene.Tick(0.02);
+    EXPECT_FALSE(dupRef);
+    EXPECT_EQ(Unique::Instance(), first);
+    scene.Destroy(first->gameObject());
+    scene.Tick(0.02);
+    auto* next = scene.CreateGameObject("next")->AddComponent<Unique>();
+    EXPECT_EQ(Unique::Instance(), next);  // a destroyed instance counts as absent
+}
+
+class DataManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::KeyValueStore::OpenDefault({});
+        engine::KeyValueStore::Default().DeleteAll();
+        dm = scene.CreateGameObject("dm")->AddComponent<DataManager>();
+    }
+    engine::KeyValueStore& kv() { return engine::KeyValueStore::Default(); }
+    Scene scene;
+    DataManager* dm = nullptr;
+};
+
+TEST_F(DataManagerTest, FreshStoreDefaults) {
+    EXPECT_EQ(dm->dataManager(), dm);
+    EXPECT_EQ(dm->GetLevel(), 1);
+    EXPECT_EQ(dm->GetBatteryLevel(), 1);
+    EXPECT_EQ(dm->GetCurrentSkin(), 0);
+    EXPECT_FALSE(dm->IsSkinUnlocked(0));
+    EXPECT_EQ(dm->GetPseudo(), "Player");
+    EXPECT_EQ(dm->GetNumCharacter(), -1);
+    EXPECT_EQ(dm->GetScore(), 0);
+    EXPECT_EQ(dm->GetCoins(), 0);
+}
+
+TEST_F(DataManagerTest, WritesTheStoredKeysExistingStoresRelyOn) {
+    EXPECT_EQ(dm->NextLevel(), 2);
+    EXPECT_EQ(kv().GetInt("LEVEL1", 0), 2);
+    dm->SetCurrentSkin(3);
+    dm->UnlockSkin(1, true);
+    dm->UnlockSkin(12, true);
+    EXPECT_EQ(kv().GetInt("PHONESKIN1", 0), 3);
+    EXPECT_EQ(kv().GetInt("PHONESKIN11", 0), 1);
+    EXPECT_EQ(kv().GetInt("PHONESKIN121", 0), 1);
+    EXPECT_EQ(dm->GetCurrentSkin(), 3);
+    EXPECT_EQ(dm->NextBatteryLevel(), 2);
+    EXPECT_EQ(kv().GetInt("BatteryLvl1", 0), 2);
+    dm->SetScore(420);
+    EXPECT_EQ(kv().GetInt("BESTSCORE1", 0), 420);
+    EXPECT_TRUE(dm->IsUnlockNumCharacter(0));
+    EXPECT_EQ(kv().GetInt("NUMCHARACTER01", 0), 1);
+    dm->AddCoin();
+    EXPECT_EQ(kv().GetInt("COINS1", 0), 1);
+    EXPECT_EQ(dm->GetKey("LEVEL"), "LEVEL1");
+}
+
+TEST_F(DataManagerTest, EdgesOfLevelsFlagsAndDeletion) {
+    EXPECT_EQ(dm->PrevLevel(), 1);
+    kv().SetInt("FLAG1", 2);
+    EXPECT_FALSE(dm->GetBool("FLAG", true));  // only a stored 1 reads as true
+    dm->DeleteAll(false);
+    EXPECT_TRUE(kv().HasKey("FLAG1"));
+    dm->DeleteAll(true);
+    EXPECT_FALSE(kv().HasKey("FLAG1"));
+}
+
+}  // namespace
