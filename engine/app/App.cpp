@@ -1,0 +1,80 @@
+#include "engine/app/App.hpp"
+
+#include <algorithm>
+
+#include "engine/log/Log.hpp"
+#include "engine/time/Random.hpp"
+#include "engine/time/Time.hpp"
+
+namespace engine {
+
+App::App(AppOptions options) : options_(std::move(options)), scene_(std::make_unique<Scene>()) {
+    current_ = this;
+    Time::Reset();
+    Random::Seed(options_.seed);
+    int w = options_.width ? options_.width : 1248 / 2, h = options_.height ? options_.height : 2688 / 2;
+    platform_ = std::make_unique<NullPlatform>(w, h);
+    Screen::width = w;
+    Screen::height = h;
+}
+
+App::~App() {
+    scene_.reset();
+    if (platform_) platform_->Close();
+    if (current_ == this) current_ = nullptr;
+}
+
+void App::SetPlatform(std::unique_ptr<Platform> p) {
+    platform_ = std::move(p);
+    Screen::width = platform_->width();
+    Screen::height = platform_->height();
+}
+
+void App::NotifyState(const std::string& name) {
+    auto& states = options_.quitOnStates;
+    if (std::find(states.begin(), states.end(), name) != states.end()) {
+        Log::Info("state {} reached: quitting", name);
+        quit_ = true;
+    }
+}
+
+bool App::Done() const {
+    if (quit_) return true;
+    if (options_.frames && Time::frameCount >= *options_.frames) return true;
+    if (options_.seconds && Time::time + 1e-6 >= *options_.seconds) return true;
+    return false;
+}
+
+int App::Run() {
+    // Scripted runs (a length, a screenshot) keep the simulated clock even in a window.
+    const bool simulated = !platform_->hasGraphics() || options_.headless || options_.frames ||
+                           options_.seconds || !options_.screenshot.empty();
+    std::vector<PlatformEvent> events;
+    double last = platform_->Now();
+    while (!Done()) {
+        events.clear();
+        platform_->PollEvents(events);
+        for (auto& e : events) {
+            if (e.type == PlatformEvent::Type::Quit) quit_ = true;
+            if (e.type == PlatformEvent::Type::Resized) {
+                Screen::width = platform_->width();
+                Screen::height = platform_->height();
+            }
+        }
+        if (quit_) break;
+        if (onEvents) onEvents(events);
+        double dt = 1.0 / 60.0;
+        if (!simulated) {
+            double now = platform_->Now();
+            dt = std::clamp(now - last, 0.0, 0.25);
+            last = now;
+        }
+        scene_->Tick(dt);
+        if (afterFrame) afterFrame();
+        platform_->SwapBuffers();
+    }
+    scene_->Quit();
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// App: the frame loop around one scene. Headless it runs on a simulated clock (1/60 s a frame);
+// in a window it uses the platform's clock and vsync.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/AppOptions.hpp"
+#include "engine/app/Platform.hpp"
+#include "engine/scene/Scene.hpp"
+
+namespace engine {
+
+class App {
+public:
+    explicit App(AppOptions options);
+    ~App();
+
+    const AppOptions& options() const { return options_; }
+    Scene& scene() { return *scene_; }
+    Platform& platform() { return *platform_; }
+    // Installs the platform (window or null) before Run; headless gets a NullPlatform.
+    void SetPlatform(std::unique_ptr<Platform> p);
+    static App* current() { return current_; }
+
+    // Called each frame with the platform's events, before the scene ticks (input feeds on it).
+    std::function<void(const std::vector<PlatformEvent>&)> onEvents;
+    // Called after the scene rendered a frame; the renderer hooks the screenshot here.
+    std::function<void()> afterFrame;
+
+    int Run();
+    void RequestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+    // Game states reported by the game; quits when one is in --quit-on-state.
+    void NotifyState(const std::string& name);
+
+private:
+    bool Done() const;
+    AppOptions options_;
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<Scene> scene_;
+    bool quit_ = false;
+    static inline App* current_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/app/AppOptions.hpp"
+
+#include <cstdio>
+
+namespace engine {
+
+static bool ParseSize(const std::string& text, int& w, int& h) {
+    int a = 0, b = 0;
+    char x = 0, tail = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &tail) != 3 || (x != 'x' && x != 'X')) return false;
+    if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+    w = a;
+    h = b;
+    return true;
+}
+
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o, const std::function<void(CLI::App&)>& extra) {
+    CLI::App app{"Runaway Handset: a phone runs the course; drag to steer, tap its apps to get past."};
+    app.add_flag("--headless", o.headless, "Run without a window, GL or audio device");
+    app.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::Range(1, 1000000000));
+    app.add_option("--seconds", o.seconds, "Quit after S simulated seconds")->check(CLI::Range(0.0, 1.0e7));
+    app.add_option("--seed", o.seed, "Seed of the random generator");
+    app.add_option("--data-dir", o.dataDir, "Folder of the progress store and reports");
+    app.add_option("--resources", o.resources, "Resources folder")->check(CLI::ExistingDirectory);
+    app.add_option("--trace", o.trace, "Write a JSON-lines trace to FILE");
+    app.add_option("--quit-on-state", o.quitOnStates, "Quit when the game enters one of these states")
+        ->delimiter(',');
+    std::string size;
+    app.add_option("--size", size, "Screen size in pixels, WxH (portrait, e.g. 624x1344)")
+        ->check([](const std::string& s) {
+            int w, h;
+            return ParseSize(s, w, h) ? std::string() : std::string("expected WxH, e.g. 624x1344");
+        });
+    app.add_option("--screenshot", o.screenshot, "Write the frame at --screenshot-at as PNG to FILE");
+    app.add_option("--screenshot-at", o.screenshotAt, "Simulated seconds at which to take the screenshot")
+        ->check(CLI::Range(0.0, 1.0e7));
+    if (extra) extra(app);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::printf("%s", app.help().c_str());
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "usage error: %s\nRun with --help for the options.\n", e.what());
+        return 2;
+    }
+    if (!size.empty()) ParseSize(size, o.width, o.height);
+    return std::nullopt;
+}
+
+}  // namespace engine

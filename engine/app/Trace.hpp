@@ -1,0 +1,19 @@
+// The JSON-lines trace (--trace FILE): one object a line with at least "frame", "time" (scaled
+// game time) and "event". Engine log lines are recorded as {"event": "log", "text": ...}.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace engine {
+
+class Trace {
+public:
+    static bool Open(const std::string& file);
+    static void Close();
+    static bool enabled();
+    // Adds frame and time, and writes the line at once (a crash loses nothing written before).
+    static void Write(nlohmann::json event);
+};
+
+}  // namespace engine

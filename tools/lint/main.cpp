@@ -1,0 +1,44 @@
+// rh-lint: loads every template under a resources folder and reports each problem with its file,
+// place and expectation. Exit 1 when any template is broken. JSON under Data/ is plain data.
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/app/Registration.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/resources/Template.hpp"
+#include "game/core/GameRegistration.hpp"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: rh-lint RESOURCES_DIR\n");
+        return 2;
+    }
+    fs::path root = argv[1];
+    if (!fs::is_directory(root)) {
+        std::fprintf(stderr, "rh-lint: '%s' is not a folder\n", argv[1]);
+        return 2;
+    }
+    engine::Log::SetStderrEnabled(false);
+    engine::RegisterEngineComponents();
+    Orvane::RegisterGameComponents();
+    engine::Resources::SetRoots({root});
+    int checked = 0, broken = 0;
+    for (auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        fs::path rel = fs::relative(entry.path(), root);
+        if (*rel.begin() == "Data") continue;
+        std::string path = fs::path(rel).replace_extension().generic_string();
+        std::vector<engine::TemplateError> errors;
+        ++checked;
+        if (!engine::Template::LoadFile(entry.path().string(), path, errors)) {
+            ++broken;
+            for (auto& e : errors) std::printf("%s\n", e.ToString().c_str());
+            if (errors.empty()) std::printf("%s: cannot be loaded\n", entry.path().c_str());
+        }
+    }
+    std::printf("%d templates checked, %d broken\n", checked, broken);
+    return broken ? 1 : 0;
+}
