@@ -1,0 +1,55 @@
+#include "game/core/ResourcesManager.hpp"
+
+#include "engine/time/Random.hpp"
+#include "game/core/DataManager.hpp"
+#include "game/core/MapManager.hpp"
+
+namespace Orvane {
+
+ResourcesManager* OVBehaviour::resourcesManager() const { return Slot<ResourcesManager>(RESOURCESMANAGER); }
+
+void MapManager::OnCreate() {
+    OVSingleton<MapManager>::OnCreate();
+    if (isDuplicate()) return;
+    mapOrder.clear();
+}
+
+void ResourcesManager::OnCreate() {
+    AResourcesManager::OnCreate();
+    _maps.assign(static_cast<size_t>(std::max(numberMaps, 0)), nullptr);
+    setResourcesManager(this);
+}
+
+int ResourcesManager::CatalogueSize() const {
+    MapManager* mm = MapManager::Instance();
+    if (mm && mm->useMapOrder) return static_cast<int>(mm->mapOrder.size());
+    return numberMaps;
+}
+
+std::shared_ptr<engine::Template> ResourcesManager::GetMap() {
+    if (mapLast_) return mapLast_;  // a retry replays the same map
+    int i = dataManager()->GetLevel() - 1;
+    int size = CatalogueSize();
+    if (i >= size) i = engine::Random::Range(ignoreFirstMapRandom, size);
+    mapLast_ = GetMapData(i);
+    return mapLast_;
+}
+
+std::shared_ptr<engine::Template> ResourcesManager::GetMapData(int num) {
+    int size = CatalogueSize();
+    if (size <= 0) {
+        engine::Log::Error("the level catalogue is empty");
+        return nullptr;
+    }
+    int i = ((num % size) + size) % size;
+    MapManager* mm = MapManager::Instance();
+    if (mm && mm->useMapOrder) return mm->mapOrder[static_cast<size_t>(i)];
+    if (static_cast<size_t>(i) >= _maps.size()) _maps.resize(static_cast<size_t>(i) + 1);
+    if (!_maps[i]) {
+        _maps[i] = engine::Resources::Load<engine::Template>(PATH_MAP + "Map" + std::to_string(i));
+        ++loads_;
+    }
+    return _maps[i];
+}
+
+}  // namespace Orvane

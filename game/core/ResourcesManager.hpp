@@ -1,0 +1,41 @@
+// ResourcesManager: the level catalogue. Level n plays Maps/Map(n-1); past the last map each level
+// draws a random map, kept for retries until the level is won.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/resources/Template.hpp"
+#include "game/core/AResourcesManager.hpp"
+
+namespace Orvane {
+
+class ResourcesManager : public AResourcesManager {
+public:
+    static inline const std::string PATH_MAP = "Maps/";
+    int ignoreFirstMapRandom = 0;
+    int numberMaps = 1;
+
+    const std::shared_ptr<engine::Template>& mapLast() const { return mapLast_; }
+    void setMapLast(std::shared_ptr<engine::Template> m) { mapLast_ = std::move(m); }
+
+    std::shared_ptr<engine::Template> GetMap();
+    std::shared_ptr<engine::Template> GetMapData(int num);
+    // How many cached templates were loaded from disk (lets tests see that nothing loads twice).
+    int loadsDone() const { return loads_; }
+
+    void Reflect(engine::Fields& f) override {
+        f("ignoreFirstMapRandom", ignoreFirstMapRandom);
+        f("numberMaps", numberMaps);
+    }
+    void OnCreate() override;
+
+private:
+    int CatalogueSize() const;
+    std::shared_ptr<engine::Template> mapLast_;
+    std::vector<std::shared_ptr<engine::Template>> _maps;
+    int loads_ = 0;
+};
+
+}  // namespace Orvane

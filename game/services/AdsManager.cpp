@@ -1,0 +1,100 @@
+#include "game/services/AdsManager.hpp"
+
+#include "engine/app/Trace.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/time/Time.hpp"
+#include "game/services/OVManager.hpp"
+#include "game/services/SoundManager.hpp"
+
+namespace Orvane {
+
+bool ParseAdsPolicy(const std::string& text, AdsPolicy& out) {
+    if (text == "house") out = AdsPolicy::House;
+    else if (text == "reward") out = AdsPolicy::Reward;
+    else if (text == "fail") out = AdsPolicy::Fail;
+    else if (text == "none") out = AdsPolicy::None;
+    else return false;
+    return true;
+}
+
+void AdsManager::Reflect(engine::Fields& f) {
+    f("interstitialSpacing", interstitialSpacing);
+    f("interstitialLength", interstitialLength);
+    f("rewardedLength", rewardedLength);
+    f("adScreen", adScreen);
+}
+
+static void TraceAd(const char* kind, bool shown, bool rewarded) {
+    engine::Trace::Write({{"event", "ad"}, {"kind", kind}, {"shown", shown}, {"rewarded", rewarded}});
+}
+
+bool AdsManager::ShowInterstitial(std::function<void()> action, float, bool force) {
+    bool paced = engine::Time::unscaledTime - lastInterstitial_ >= interstitialSpacing || force;
+    if (policy != AdsPolicy::House || IsInterstitialOrRewardedVisible() || !paced) {
+        TraceAd("interstitial", false, false);
+        if (action) action();
+        return false;
+    }
+    interstitialAction_ = std::move(action);
+    Open(Showing::Interstitial, interstitialLength);
+    TraceAd("interstitial", true, false);
+    return true;
+}
+
+bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
+    if (policy == AdsPolicy::Reward) {
+        TraceAd("rewarded", true, true);
+        if (action) action(true);
+        return true;
+    }
+    if (policy != AdsPolicy::House || IsInterstitialOrRewardedVisible()) {
+        TraceAd("rewarded", false, false);
+        if (action) action(false);
+        return false;
+    }
+    rewardedAction_ = std::move(action);
+    Open(Showing::Rewarded, rewardedLength);
+    return true;
+}
+
+void AdsManager::Open(Showing kind, float length) {
+    showing_ = kind;
+    remaining_ = length;
+    savedTimeScale_ = engine::Time::timeScale;
+    engine::Time::timeScale = 0;
+    if (OVManager* ov = OVManager::instance(); ov && ov->soundManager()) ov->soundManager()->PauseMusic();
+    if (adScreen) adScreen->SetActive(true);
+}
+
+void AdsManager::Update() {
+    if (showing_ == Showing::Nothing) return;
+    remaining_ -= engine::Time::unscaledDeltaTime;
+    if (remaining_ <= 0) Finish(true);
+}
+
+void AdsManager::CloseAd() {
+    if (showing_ != Showing::Nothing) Finish(showing_ == Showing::Interstitial || remaining_ <= 0);
+}
+
+void AdsManager::Finish(bool watched) {
+    Showing kind = showing_;
+    showing_ = Showing::Nothing;
+    remaining_ = 0;
+    if (adScreen) adScreen->SetActive(false);
+    // Time and music come back before the continuation runs.
+    engine::Time::timeScale = savedTimeScale_;
+    if (OVManager* ov = OVManager::instance(); ov && ov->soundManager()) ov->soundManager()->ResumeMusic();
+    if (kind == Showing::Interstitial) {
+        lastInterstitial_ = engine::Time::unscaledTime;
+        auto action = std::move(interstitialAction_);
+        interstitialAction_ = nullptr;
+        if (action) action();
+    } else if (kind == Showing::Rewarded) {
+        TraceAd("rewarded", true, watched);
+        auto action = std::move(rewardedAction_);
+        rewardedAction_ = nullptr;
+        if (action) action(watched);
+    }
+}
+
+}  // namespace Orvane

@@ -1,0 +1,58 @@
+// Advertising: interstitials (paced) and rewarded ads (the reward only when watched to the end).
+// The house provider shows the game's own full-screen ad; while any ad is on screen the time scale
+// is 0 and the music paused, both restored before the continuation runs.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/scene/Ref.hpp"
+#include "game/core/OVBehaviour.hpp"
+
+namespace Orvane {
+
+enum class AdsPolicy {
+    House,   // the game's own ads, on screen (default in a window)
+    Reward,  // rewarded ads earn at once, interstitials are skipped (default headless)
+    Fail,    // no ad is ever available
+    None,    // no interstitials, rewarded ads unavailable
+};
+bool ParseAdsPolicy(const std::string& text, AdsPolicy& out);
+
+class AdsManager : public OVBehaviour {
+public:
+    static inline AdsPolicy policy = AdsPolicy::Reward;
+    float interstitialSpacing = 30;  // seconds of real time between two interstitials
+    float interstitialLength = 3;    // how long the house interstitial stays
+    float rewardedLength = 5;        // how long a house rewarded ad must be watched
+    engine::Ref<engine::GameObject> adScreen;  // the house ad's full-screen view
+
+    // `action` runs exactly once: at once (false) when nothing is shown, else after it closes.
+    bool ShowInterstitial(std::function<void()> action, float delai = -1, bool force = false);
+    // `action(true)` only when the rewarded ad was watched to the end.
+    bool ShowRewarded(std::function<void(bool)> action);
+    bool IsInterstitialOrRewardedVisible() const { return showing_ != Showing::Nothing; }
+
+    // The house ad's close button; closing a rewarded ad early forfeits the reward.
+    void CloseAd();
+    // Seconds the house ad has left (for its countdown label).
+    float remaining() const { return remaining_; }
+    bool showingRewarded() const { return showing_ == Showing::Rewarded; }
+
+    void Reflect(engine::Fields& f) override;
+    void Update() override;
+
+private:
+    enum class Showing { Nothing, Interstitial, Rewarded };
+    void Open(Showing kind, float length);
+    void Finish(bool watched);
+
+    Showing showing_ = Showing::Nothing;
+    float remaining_ = 0;
+    float savedTimeScale_ = 1;
+    double lastInterstitial_ = 0;
+    std::function<void()> interstitialAction_;
+    std::function<void(bool)> rewardedAction_;
+};
+
+}  // namespace Orvane

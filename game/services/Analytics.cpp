@@ -1,0 +1,50 @@
+#include "game/services/Analytics.hpp"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Trace.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/time/Time.hpp"
+
+namespace Orvane {
+
+void Analytics::Append(const std::string& line) const {
+    if (file_.empty()) return;
+    std::ofstream out(file_, std::ios::app);
+    if (out) out << line << '\n';
+    else engine::Log::Warning("analytics: cannot append to '{}'", file_.string());
+}
+
+bool Analytics::OnGameStarted(int level) {
+    bool accepted = !open_;
+    if (accepted) {
+        open_ = true;
+        level_ = level;
+        startedAt_ = engine::Time::unscaledTime;
+        Append(nlohmann::json{{"op", "OnGameStarted"}, {"level", level}}.dump());
+    }
+    engine::Trace::Write({{"event", "analytics"}, {"op", "OnGameStarted"}, {"level", level}, {"accepted", accepted}});
+    return accepted;
+}
+
+bool Analytics::OnGameFinished(bool levelComplete, float score) {
+    bool accepted = open_;
+    if (accepted) {
+        open_ = false;
+        Append(nlohmann::json{{"op", "OnGameFinished"},
+                              {"level", level_},
+                              {"complete", levelComplete},
+                              {"score", score},
+                              {"seconds", engine::Time::unscaledTime - startedAt_}}
+                   .dump());
+    }
+    engine::Trace::Write({{"event", "analytics"},
+                          {"op", "OnGameFinished"},
+                          {"complete", levelComplete},
+                          {"score", score},
+                          {"accepted", accepted}});
+    return accepted;
+}
+
+}  // namespace Orvane

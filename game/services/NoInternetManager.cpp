@@ -1,0 +1,32 @@
+#include "game/services/NoInternetManager.hpp"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include "engine/scene/GameObject.hpp"
+#include "engine/time/Time.hpp"
+
+namespace Orvane {
+
+bool NoInternetManager::DeviceOnline() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return true;  // cannot tell: do not block the player
+    bool online = false;
+    for (ifaddrs* a = list; a; a = a->ifa_next)
+        if (a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK))
+            online = true;
+    freeifaddrs(list);
+    return online;
+}
+
+void NoInternetManager::CheckInternet() {
+    if (forcedOnline) {
+        online_ = *forcedOnline;
+    } else if (engine::Time::unscaledTime >= nextProbe_) {
+        online_ = DeviceOnline();  // called every frame: probe the OS once a second at most
+        nextProbe_ = engine::Time::unscaledTime + 1.0;
+    }
+    if (screen && screen->activeSelf() == online_) screen->SetActive(!online_);
+}
+
+}  // namespace Orvane

@@ -1,0 +1,29 @@
+// Haptic taps (light and soft) with the repeat guard; they reach the device when one can rumble
+// and the trace in any case.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "game/core/OVBehaviour.hpp"
+#include "game/services/RepeatGuard.hpp"
+
+namespace Orvane {
+
+class VibrationManager : public OVBehaviour {
+public:
+    bool vibrationEnabled = true;  // the layer's configuration
+    // The device's rumble (strength 0..1, milliseconds), set by the platform when it has one.
+    static inline std::function<void(float, int)> rumble;
+
+    bool LightImpact(float delta = 0.03f, const std::string& key = "");
+    bool SoftImpact(float delta = 0.03f, const std::string& key = "");
+
+    void Reflect(engine::Fields& f) override { f("vibrationEnabled", vibrationEnabled); }
+
+private:
+    bool Impact(const char* kind, float strength, int ms, float delta, const std::string& key);
+    RepeatGuard guard_;
+};
+
+}  // namespace Orvane
