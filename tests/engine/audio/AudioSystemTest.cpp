@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -42,12 +44,15 @@ private:
     std::vector<std::pair<LogLevel, std::string>> lines;
 };
 
-// A fresh folder under the system's temporary folder, removed afterwards.
+// A fresh folder under the system's temporary folder, removed afterwards (the process id keeps
+// builds that test at the same time apart).
 class TempDir {
 public:
     TempDir() {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        path = fs::temp_directory_path() / (std::string("rh_audio_") + info->test_suite_name() + "_" + info->name());
+        const std::string name = std::string("rh_audio_") + std::to_string(::getpid()) + "_" +
+                                 info->test_suite_name() + "_" + info->name();
+        path = fs::temp_directory_path() / name;
         fs::remove_all(path);
         fs::create_directories(path);
     }
