@@ -1,0 +1,383 @@
+#include "engine/audio/AudioSystem.hpp"
+
+#include <AL/al.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+#include <system_error>
+#include <vector>
+
+#include "engine/audio/AudioDevice.hpp"
+#include "engine/audio/WavReader.hpp"
+#include "engine/log/Log.hpp"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float MIN_PITCH = 0.0625f;
+constexpr float MAX_PITCH = 16.0f;
+
+float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+float ClampPitch(float p) { return std::isfinite(p) ? std::clamp(p, MIN_PITCH, MAX_PITCH) : 1.0f; }
+
+bool IsWavFile(const fs::directory_entry& entry) {
+    std::error_code ec;
+    if (!entry.is_regular_file(ec)) return false;
+    std::string ext = entry.path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".wav";
+}
+
+// Uploads a decoded sound into a new OpenAL buffer; 0 when OpenAL refuses it.
+ALuint Upload(const WavSound& sound) {
+    alGetError();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR) return 0;
+    alBufferData(buffer, sound.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, sound.samples.data(),
+                 static_cast<ALsizei>(sound.samples.size() * sizeof(std::int16_t)), sound.sampleRate);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &buffer);
+        return 0;
+    }
+    return buffer;
+}
+
+ALint SourceState(ALuint source) {
+    ALint state = AL_INITIAL;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    return state;
+}
+
+struct Voice {
+    ALuint source = 0;
+    std::uint64_t startedAt = 0;  // play order, to find the oldest
+};
+
+struct Music {
+    ALuint source = 0;
+    ALuint buffer = 0;
+    fs::path file;        // the decoded file held in `buffer`
+    bool chosen = false;  // PlayMusic was called and StopMusic was not
+    bool paused = false;
+    bool loop = true;
+};
+
+}  // namespace
+
+struct AudioSystem::Impl {
+    AudioOutput output = AudioOutput::None;
+    AudioDevice device;
+    Options options;
+    std::vector<Voice> voices;
+    std::uint64_t playCount = 0;
+    std::map<std::string, ALuint, std::less<>> effects;  // buffer 0 when nothing is mixed
+    std::set<std::string, std::less<>> reportedMissing;
+    Music music;
+    float masterVolume = 1.0f;
+    float musicVolume = 1.0f;
+    bool effectsEnabled = true;
+    bool musicEnabled = true;
+
+    bool Audible() const { return output == AudioOutput::Device || output == AudioOutput::Loopback; }
+
+    bool Start(const std::string& failure, AudioOutput mode) {
+        if (failure.empty() && CreateSources()) {
+            output = mode;
+            Log::Info("Audio: mixing on '{}' with {} voices", device.name(), voices.size());
+            return true;
+        }
+        device.Close();
+        voices.clear();
+        output = AudioOutput::Silent;
+        Log::Warning("Audio: {}; the game runs silent", failure.empty() ? "cannot create sound sources" : failure);
+        return false;
+    }
+
+    bool CreateSources() {
+        alDistanceModel(AL_NONE);  // effects and music are heard as played, wherever they come from
+        alListenerf(AL_GAIN, masterVolume);
+        alGetError();
+        for (int i = 0; i < std::max(options.voices, 1); ++i) {
+            Voice v;
+            alGenSources(1, &v.source);
+            if (alGetError() != AL_NO_ERROR) break;  // a device may offer fewer sources: use what there is
+            alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
+            voices.push_back(v);
+        }
+        alGenSources(1, &music.source);
+        if (alGetError() != AL_NO_ERROR) music.source = 0;
+        if (music.source) alSourcei(music.source, AL_SOURCE_RELATIVE, AL_TRUE);
+        return !voices.empty();
+    }
+
+    Voice& PickVoice() {
+        for (Voice& v : voices) {
+            const ALint state = SourceState(v.source);
+            if (state != AL_PLAYING && state != AL_PAUSED) return v;
+        }
+        return *std::min_element(voices.begin(), voices.end(),
+                                 [](const Voice& a, const Voice& b) { return a.startedAt < b.startedAt; });
+    }
+
+    // Stops and detaches every voice playing `buffer`, so the buffer may be deleted.
+    void ReleaseBuffer(ALuint buffer) {
+        for (Voice& v : voices) {
+            ALint current = 0;
+            alGetSourcei(v.source, AL_BUFFER, &current);
+            if (static_cast<ALuint>(current) == buffer) {
+                alSourceStop(v.source);
+                alSourcei(v.source, AL_BUFFER, 0);
+            }
+        }
+    }
+
+    void ApplyMusicState() {
+        if (!Audible() || !music.source) return;
+        const bool wanted = music.chosen && !music.paused && musicEnabled;
+        const ALint state = SourceState(music.source);
+        if (wanted && (state == AL_PAUSED || state == AL_INITIAL)) alSourcePlay(music.source);
+        if (!wanted && state == AL_PLAYING) alSourcePause(music.source);
+    }
+
+    std::optional<fs::path> FindMusic(std::string_view fileOrName) const {
+        std::error_code ec;
+        const fs::path asGiven(fileOrName);
+        if (fs::is_regular_file(asGiven, ec)) return asGiven;
+        if (!options.musicDir.empty() && asGiven.has_filename() && !asGiven.has_parent_path()) {
+            for (const fs::path& candidate : {options.musicDir / asGiven, options.musicDir / (std::string(fileOrName) + ".wav")}) {
+                if (fs::is_regular_file(candidate, ec)) return candidate;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Makes `file` the music held in the music buffer (decoding it once); false when unusable.
+    bool LoadMusic(const fs::path& file) {
+        if (music.file == file && (music.buffer || !Audible())) return true;
+        std::string error;
+        std::optional<WavSound> sound = WavReader::ReadFile(file, error);
+        if (!sound) {
+            Log::Error("Audio: music '{}' rejected: {}", file.string(), error);
+            return false;
+        }
+        ALuint buffer = 0;
+        if (Audible() && music.source) {
+            buffer = Upload(*sound);
+            if (!buffer) {
+                Log::Error("Audio: OpenAL refused the music '{}'", file.string());
+                return false;
+            }
+            alSourceStop(music.source);
+            alSourcei(music.source, AL_BUFFER, 0);
+            if (music.buffer) alDeleteBuffers(1, &music.buffer);
+        }
+        music.buffer = buffer;
+        music.file = file;
+        return true;
+    }
+
+    void Release() {
+        if (device.IsOpen()) {
+            for (Voice& v : voices) {
+                alSourceStop(v.source);
+                alDeleteSources(1, &v.source);
+            }
+            if (music.source) {
+                alSourceStop(music.source);
+                alDeleteSources(1, &music.source);
+            }
+            for (auto& [name, buffer] : effects) {
+                if (buffer) alDeleteBuffers(1, &buffer);
+            }
+            if (music.buffer) alDeleteBuffers(1, &music.buffer);
+        }
+        device.Close();
+        voices.clear();
+        effects.clear();
+        reportedMissing.clear();
+        music = Music{};
+        output = AudioOutput::None;
+    }
+};
+
+AudioSystem::AudioSystem() : impl(std::make_unique<Impl>()) {}
+AudioSystem::~AudioSystem() { Shutdown(); }
+
+bool AudioSystem::Init(const Options& options) {
+    Shutdown();
+    impl->options = options;
+    return impl->Start(impl->device.OpenOutput(options.deviceName), AudioOutput::Device);
+}
+
+bool AudioSystem::InitLoopback(int sampleRate, const Options& options) {
+    Shutdown();
+    impl->options = options;
+    return impl->Start(impl->device.OpenLoopback(sampleRate), AudioOutput::Loopback);
+}
+
+bool AudioSystem::RenderLoopback(float* out, int frames) {
+    if (impl->output == AudioOutput::Loopback && impl->device.Render(out, frames)) return true;
+    if (out && frames > 0) std::fill(out, out + frames, 0.0f);
+    return false;
+}
+
+void AudioSystem::Shutdown() { impl->Release(); }
+
+AudioOutput AudioSystem::output() const { return impl->output; }
+bool AudioSystem::IsAudible() const { return impl->Audible(); }
+
+int AudioSystem::LoadEffects(const fs::path& dir) {
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (IsWavFile(*it)) files.push_back(it->path());
+    }
+    if (ec) {
+        Log::Error("Audio: cannot read the effects folder '{}': {}", dir.string(), ec.message());
+        return 0;
+    }
+    std::sort(files.begin(), files.end());
+    int loaded = 0;
+    for (const fs::path& file : files) loaded += LoadEffect(file.stem().string(), file) ? 1 : 0;
+    Log::Info("Audio: {} of {} effects loaded from '{}'", loaded, files.size(), dir.string());
+    return loaded;
+}
+
+bool AudioSystem::LoadEffect(const std::string& name, const fs::path& file) {
+    std::string error;
+    std::optional<WavSound> sound = WavReader::ReadFile(file, error);
+    if (!sound) {
+        Log::Error("Audio: effect '{}' rejected: {}", file.string(), error);
+        return false;
+    }
+    ALuint buffer = 0;
+    if (impl->Audible()) {
+        buffer = Upload(*sound);
+        if (!buffer) {
+            Log::Error("Audio: OpenAL refused the effect '{}'", file.string());
+            return false;
+        }
+    }
+    auto [it, added] = impl->effects.try_emplace(name, buffer);
+    if (!added) {
+        if (it->second) {
+            impl->ReleaseBuffer(it->second);
+            alDeleteBuffers(1, &it->second);
+        }
+        it->second = buffer;
+    }
+    return true;
+}
+
+bool AudioSystem::HasEffect(std::string_view name) const { return impl->effects.find(name) != impl->effects.end(); }
+int AudioSystem::EffectCount() const { return static_cast<int>(impl->effects.size()); }
+
+bool AudioSystem::PlayEffect(std::string_view name, float volume, float pitch) {
+    auto it = impl->effects.find(name);
+    if (it == impl->effects.end()) {
+        if (impl->reportedMissing.emplace(name).second) Log::Error("Audio: no effect named '{}'", name);
+        return false;
+    }
+    if (!impl->effectsEnabled || !impl->Audible() || !it->second) return true;
+    Voice& voice = impl->PickVoice();
+    alSourceStop(voice.source);
+    alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(it->second));
+    alSourcef(voice.source, AL_GAIN, Clamp01(volume));
+    alSourcef(voice.source, AL_PITCH, ClampPitch(pitch));
+    alSourcePlay(voice.source);
+    voice.startedAt = ++impl->playCount;
+    return true;
+}
+
+void AudioSystem::StopEffects() {
+    for (Voice& v : impl->voices) alSourceStop(v.source);
+}
+
+int AudioSystem::VoiceCount() const { return static_cast<int>(impl->voices.size()); }
+
+int AudioSystem::PlayingVoices() const {
+    return static_cast<int>(std::count_if(impl->voices.begin(), impl->voices.end(),
+                                          [](const Voice& v) { return SourceState(v.source) == AL_PLAYING; }));
+}
+
+float AudioSystem::masterVolume() const { return impl->masterVolume; }
+
+void AudioSystem::setMasterVolume(float volume) {
+    impl->masterVolume = Clamp01(volume);
+    if (impl->Audible()) alListenerf(AL_GAIN, impl->masterVolume);
+}
+
+bool AudioSystem::effectsEnabled() const { return impl->effectsEnabled; }
+
+void AudioSystem::setEffectsEnabled(bool enabled) {
+    impl->effectsEnabled = enabled;
+    if (!enabled) StopEffects();
+}
+
+bool AudioSystem::PlayMusic(std::string_view fileOrName, bool loop) {
+    std::optional<fs::path> file = impl->FindMusic(fileOrName);
+    if (!file) {
+        Log::Error("Audio: no music file '{}'", fileOrName);
+        return false;
+    }
+    if (!impl->LoadMusic(*file)) return false;
+    Music& m = impl->music;
+    m.chosen = true;
+    m.paused = false;
+    m.loop = loop;
+    if (impl->Audible() && m.source) {
+        alSourceStop(m.source);
+        alSourcei(m.source, AL_BUFFER, static_cast<ALint>(m.buffer));
+        alSourcei(m.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        alSourcef(m.source, AL_GAIN, impl->musicVolume);
+        alSourceRewind(m.source);  // back to the start, in the initial state
+    }
+    impl->ApplyMusicState();
+    return true;
+}
+
+void AudioSystem::PauseMusic() {
+    impl->music.paused = true;
+    impl->ApplyMusicState();
+}
+
+void AudioSystem::ResumeMusic() {
+    impl->music.paused = false;
+    impl->ApplyMusicState();
+}
+
+void AudioSystem::StopMusic() {
+    impl->music.chosen = false;
+    impl->music.paused = false;
+    if (impl->Audible() && impl->music.source) alSourceStop(impl->music.source);
+}
+
+bool AudioSystem::IsMusicPlaying() const {
+    const Music& m = impl->music;
+    if (!m.chosen || m.paused || !impl->musicEnabled) return false;
+    return !impl->Audible() || (m.source && SourceState(m.source) == AL_PLAYING);
+}
+
+bool AudioSystem::musicEnabled() const { return impl->musicEnabled; }
+
+void AudioSystem::setMusicEnabled(bool enabled) {
+    impl->musicEnabled = enabled;
+    impl->ApplyMusicState();
+}
+
+float AudioSystem::musicVolume() const { return impl->musicVolume; }
+
+void AudioSystem::setMusicVolume(float volume) {
+    impl->musicVolume = Clamp01(volume);
+    if (impl->Audible() && impl->music.source) alSourcef(impl->music.source, AL_GAIN, impl->musicVolume);
+}
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#include "engine/audio/WavReader.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+constexpr std::uint16_t FORMAT_PCM = 1;
+constexpr std::uint16_t FORMAT_FLOAT = 3;
+constexpr std::uint16_t FORMAT_EXTENSIBLE = 0xFFFE;
+constexpr std::uint32_t MAX_SAMPLE_RATE = 384000;
+
+using Bytes = std::span<const std::uint8_t>;
+
+std::uint16_t U16(Bytes b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)); }
+std::uint32_t U32(Bytes b, std::size_t at) { return U16(b, at) | (static_cast<std::uint32_t>(U16(b, at + 2)) << 16); }
+bool IdIs(Bytes b, std::size_t at, const char* id) { return std::memcmp(b.data() + at, id, 4) == 0; }
+
+// Chunk ids come from the file: show them without control characters.
+std::string Printable(Bytes b, std::size_t at) {
+    std::string id;
+    for (std::size_t i = 0; i < 4; ++i) id += (b[at + i] >= 32 && b[at + i] < 127) ? static_cast<char>(b[at + i]) : '?';
+    return id;
+}
+
+struct Format {
+    std::uint16_t tag = 0;
+    int channels = 0;
+    std::uint32_t sampleRate = 0;
+    int blockAlign = 0;
+    int bits = 0;
+};
+
+std::optional<Format> ParseFormat(Bytes chunk, std::string& error) {
+    if (chunk.size() < 16) {
+        error = fmt::format("'fmt ' chunk is too short ({} bytes)", chunk.size());
+        return std::nullopt;
+    }
+    Format f{U16(chunk, 0), U16(chunk, 2), U32(chunk, 4), U16(chunk, 12), U16(chunk, 14)};
+    if (f.tag == FORMAT_EXTENSIBLE) {
+        if (chunk.size() < 40) {
+            error = "extensible 'fmt ' chunk is too short";
+            return std::nullopt;
+        }
+        f.tag = U16(chunk, 24);  // first two bytes of the sub-format GUID
+    }
+    if (f.tag != FORMAT_PCM && f.tag != FORMAT_FLOAT) {
+        error = fmt::format("unsupported encoding (format tag {:#06x}); only PCM and float are read", f.tag);
+    } else if (f.channels < 1 || f.channels > 2) {
+        error = fmt::format("{} channels; only mono and stereo are read", f.channels);
+    } else if (f.sampleRate == 0 || f.sampleRate > MAX_SAMPLE_RATE) {
+        error = fmt::format("sample rate {} Hz is out of range", f.sampleRate);
+    } else if (f.tag == FORMAT_PCM ? (f.bits != 8 && f.bits != 16 && f.bits != 24 && f.bits != 32) : f.bits != 32) {
+        error = fmt::format("{}-bit {} samples are not supported", f.bits, f.tag == FORMAT_PCM ? "PCM" : "float");
+    } else if (f.blockAlign != f.channels * f.bits / 8) {
+        error = fmt::format("block align {} does not match {} channels of {} bits", f.blockAlign, f.channels, f.bits);
+    } else {
+        return f;
+    }
+    return std::nullopt;
+}
+
+std::int16_t ToInt16(const std::uint8_t* p, const Format& f) {
+    if (f.tag == FORMAT_FLOAT) {
+        float v;
+        std::memcpy(&v, p, 4);
+        if (!std::isfinite(v)) return 0;
+        return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+    }
+    switch (f.bits) {
+        case 8: return static_cast<std::int16_t>((p[0] - 128) * 256);  // 8-bit WAV is unsigned
+        case 16: return static_cast<std::int16_t>(p[0] | (p[1] << 8));
+        case 24: return static_cast<std::int16_t>(p[1] | (p[2] << 8));
+        default: return static_cast<std::int16_t>(p[2] | (p[3] << 8));
+    }
+}
+
+}  // namespace
+
+std::optional<WavSound> WavReader::Decode(Bytes bytes, std::string& error) {
+    if (bytes.size() < 12 || !IdIs(bytes, 0, "RIFF") || !IdIs(bytes, 8, "WAVE")) {
+        error = "not a RIFF/WAVE file";
+        return std::nullopt;
+    }
+    std::optional<Format> format;
+    std::optional<Bytes> data;
+    // The RIFF size field is often wrong in the wild; the chunks themselves are trusted instead.
+    for (std::size_t pos = 12; pos + 8 <= bytes.size();) {
+        const std::size_t length = U32(bytes, pos + 4), body = pos + 8;
+        if (length > bytes.size() - body) {
+            error = fmt::format("chunk '{}' claims {} bytes but only {} remain (truncated file)", Printable(bytes, pos),
+                                length, bytes.size() - body);
+            return std::nullopt;
+        }
+        if (IdIs(bytes, pos, "fmt ")) {
+            format = ParseFormat(bytes.subspan(body, length), error);
+            if (!format) return std::nullopt;
+        } else if (IdIs(bytes, pos, "data")) {
+            data = bytes.subspan(body, length);
+        }
+        pos = body + length + (length & 1);  // chunks are padded to even sizes
+    }
+    if (!format) {
+        error = "no 'fmt ' chunk";
+        return std::nullopt;
+    }
+    if (!data) {
+        error = "no 'data' chunk";
+        return std::nullopt;
+    }
+    const std::size_t frames = data->size() / static_cast<std::size_t>(format->blockAlign);
+    if (frames == 0) {
+        error = "no samples";
+        return std::nullopt;
+    }
+    WavSound sound;
+    sound.sampleRate = static_cast<int>(format->sampleRate);
+    sound.channels = format->channels;
+    sound.bitsPerSample = format->bits;
+    const std::size_t count = frames * static_cast<std::size_t>(format->channels);
+    const std::size_t width = static_cast<std::size_t>(format->bits / 8);
+    sound.samples.resize(count);
+    for (std::size_t i = 0; i < count; ++i) sound.samples[i] = ToInt16(data->data() + i * width, *format);
+    return sound;
+}
+
+std::optional<WavSound> WavReader::ReadFile(const std::filesystem::path& path, std::string& error) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        error = fmt::format("cannot read it: {}", ec.message());
+        return std::nullopt;
+    }
+    if (size > MAX_FILE_BYTES) {
+        error = fmt::format("it is too large ({} bytes)", size);
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::ifstream in(path, std::ios::binary);
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        error = "cannot read it";
+        return std::nullopt;
+    }
+    return Decode(bytes, error);
+}
+
+}  // namespace engine
