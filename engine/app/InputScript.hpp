@@ -1,0 +1,38 @@
+// A scripted input file (--input FILE): pointer events and widget taps replayed at simulated times.
+//   {"events": [{"at": 1.0, "type": "down", "x": 300, "y": 400, "finger": 1},
+//               {"at": 1.2, "type": "tap", "target": "MenuHome/bPlay"}]}
+// Screen pixels, origin bottom left. A malformed file is a usage error naming the place.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ScriptedInput {
+    enum class Type { Down, Move, Up, Tap };
+    double at = 0;
+    Type type = Type::Down;
+    float x = 0, y = 0;
+    int finger = 0;
+    std::string target;  // for taps: the end of the path of an active object
+};
+
+class InputScript {
+public:
+    // Parses the file; on failure returns nothing and sets `error` ("file: /events/3/at: ...").
+    static std::optional<InputScript> Load(const std::string& file, std::string& error);
+    static std::optional<InputScript> Parse(const std::string& text, const std::string& file, std::string& error);
+
+    // Events due by `time` that were not handed out yet, in file order (stable by time).
+    std::vector<ScriptedInput> TakeDue(double time);
+    bool finished() const { return next_ >= events_.size(); }
+    const std::vector<ScriptedInput>& events() const { return events_; }
+
+private:
+    std::vector<ScriptedInput> events_;
+    size_t next_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/app/App.hpp"
+#include "engine/app/AppOptions.hpp"
+#include "engine/app/InputScript.hpp"
+#include "engine/app/Trace.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/time/Time.hpp"
+
+using namespace engine;
+
+namespace {
+
+std::optional<int> Parse(std::vector<std::string> args, AppOptions& o) {
+    args.insert(args.begin(), "game");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), o);
+}
+
+TEST(CommandLine, ReadsOptionsAndRejectsBadOnesWithUsageErrors) {
+    AppOptions o;
+    EXPECT_FALSE(Parse({"--headless", "--frames", "5", "--seed", "9", "--quit-on-state", "Win,Lose", "--size", "300x600"}, o));
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(*o.frames, 5);
+    EXPECT_EQ(o.seed, 9u);
+    EXPECT_EQ(o.quitOnStates, (std::vector<std::string>{"Win", "Lose"}));
+    EXPECT_EQ(o.width, 300);
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"}, {"--frames", "x"}, {"--frames", "0"}, {"--seconds", "-1"}, {"--size", "300"}, {"--size", "3x3"}};
+    for (auto& args : bad) {
+        AppOptions b;
+        testing::internal::CaptureStderr();
+        auto code = Parse(args, b);
+        std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(code) << args[0];
+        EXPECT_EQ(*code, 2) << args[0];
+        EXPECT_NE(err.find(args[0]), std::string::npos) << err;  // names the option
+    }
+}
+
+TEST(AppLoop, RunsSimulatedFramesAndQuitsOnAState) {
+    AppOptions o;
+    o.headless = true;
+    o.seconds = 1.0;
+    App app(o);
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(Time::frameCount, 60);
+    AppOptions q;
+    q.headless = true;
+    q.quitOnStates = {"Win"};
+    App other(q);
+    other.NotifyState("Home");
+    EXPECT_FALSE(other.quitRequested());
+    other.NotifyState("Win");
+    EXPECT_TRUE(other.quitRequested());
+}
+
+TEST(Trace, WritesOneJsonObjectALineWithFrameTimeAndLogLines) {
+    std::string file = testing::TempDir() + "trace.jsonl";
+    ASSERT_TRUE(Trace::Open(file));
+    Trace::Write({{"event", "state"}, {"state", "Home"}});
+    Log::SetStderrEnabled(false);
+    Log::Info("hello {}", 1);
+    Log::SetStderrEnabled(true);
+    Trace::Close();
+    std::ifstream in(file);
+    std::string line;
+    std::vector<nlohmann::json> lines;
+    while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["event"], "state");
+    EXPECT_TRUE(lines[0].contains("frame"));
+    EXPECT_TRUE(lines[0].contains("time"));
+    EXPECT_EQ(lines[1]["event"], "log");
+    EXPECT_EQ(lines[1]["text"], "hello 1");
+}
+
+TEST(InputScript, ParsesSortsAndHandsOutDueEvents) {
+    std::string error;
+    auto s = InputScript::Parse(R"({"events": [{"at": 2, "type": "tap", "target": "MenuHome/bPlay"},
+        {"at": 1, "type": "down", "x": 10, "y": 20, "finger": 1}, {"at": 1.5, "type": "up", "x": 10, "y": 20}]})",
+                                "in.json", error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->TakeDue(0.5).size(), 0u);
+    auto due = s->TakeDue(1.6);
+    ASSERT_EQ(due.size(), 2u);
+    EXPECT_EQ(due[0].finger, 1);
+    EXPECT_EQ(due[1].type, ScriptedInput::Type::Up);
+    EXPECT_EQ(s->TakeDue(5)[0].target, "MenuHome/bPlay");
+    EXPECT_TRUE(s->finished());
+}
+
+TEST(InputScript, MalformedFilesNameThePlace) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[", "malformed JSON"},
+        {R"({"moves": []})", "expected an object"},
+        {R"({"events": [{"type": "down", "x": 1, "y": 2}]})", "/events/0: \"at\""},
+        {R"({"events": [{"at": 1, "type": "swipe"}]})", "/events/0: \"type\""},
+        {R"({"events": [{"at": 1, "type": "tap"}]})", "needs \"target\""},
+        {R"({"events": [{"at": 1, "type": "down", "x": "a", "y": 2}]})", "\"x\" and \"y\""},
+        {R"({"events": [{"at": 0, "type": "up", "x": 1, "y": 1}, {"at": 1, "type": "down", "x": 1, "y": 1, "finger": -2}]})",
+         "/events/1: \"finger\""},
+    };
+    for (auto [text, expected] : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(text, "in.json", error));
+        EXPECT_NE(error.find(expected), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("in.json", 0), 0u);
+    }
+}
+
+}  // namespace
