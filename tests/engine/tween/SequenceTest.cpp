@@ -54,19 +54,45 @@ TEST_F(TweenTest, SequenceTimelineWithAppendJoinInsertIntervalsAndCallbacks) {
     EXPECT_FALSE(s.IsActive());
 }
 
-TEST_F(TweenTest, SequenceRestartLoopsRewindChildrenSharingATarget) {
-    int rounds = 0;
-    Sequence::Create(t)
-        .Append(Tween::LocalMove(t, {1, 0, 0}, 1).SetEase(Ease::Linear))
-        .Append(Tween::LocalMove(t, {3, 0, 0}, 1).SetEase(Ease::Linear))
-        .AppendCallback([&] { ++rounds; })
-        .SetLoops(2);
-    const std::pair<double, float> samples[] = {{0.5, 0.5f}, {1.5, 2}, {2.5, 0.5f}, {3.5, 2}, {4.0, 3}};
-    for (auto [time, x] : samples) {
-        RunTo(time);
-        EXPECT_NEAR(t->localPosition().x, x, 1e-4f) << "at " << time;
+TEST_F(TweenTest, SequenceLoopsAndRestartRewindChildrenSharingATarget) {
+    struct Case {
+        LoopType type;
+        float first;                                    // length of the first move
+        std::vector<std::pair<double, float>> samples;  // time, expected x
+    };
+    const Case cases[] = {
+        {LoopType::Restart, 1, {{0.5, 0.5f}, {1.5, 2}, {2.5, 0.5f}, {3.5, 2}, {4.0, 3}}},
+        // On the way back the second move hands over to the first in the frame it passes its start
+        // (at 2.99 s, so in the frame at 3 s).
+        {LoopType::Yoyo, 0.99f, {{1.5, 2.02f}, {3.0, 0.98f / 0.99f}, {3.5, 0.48f / 0.99f}, {4.0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        Time::Reset();
+        t->setLocalPosition({});
+        int rounds = 0;
+        Sequence::Create(t)
+            .Append(Tween::LocalMove(t, {1, 0, 0}, c.first).SetEase(Ease::Linear))
+            .Append(Tween::LocalMove(t, {3, 0, 0}, 1).SetEase(Ease::Linear))
+            .AppendCallback([&] { ++rounds; })
+            .SetLoops(2, c.type);
+        for (auto [time, x] : c.samples) {
+            RunTo(time);
+            EXPECT_NEAR(t->localPosition().x, x, 1e-4f) << "at " << time;
+        }
+        EXPECT_EQ(rounds, c.type == LoopType::Restart ? 2 : 1);
     }
-    EXPECT_EQ(rounds, 2);
+
+    Time::Reset();
+    t->setLocalPosition({});
+    Sequence s = Sequence::Create(t)
+                     .Append(Tween::LocalMove(t, {1, 0, 0}, 1))
+                     .Append(Tween::LocalMove(t, {3, 0, 0}, 1));
+    RunTo(1.5);
+    s.Restart();
+    EXPECT_EQ(t->localPosition(), Vec3(0, 0, 0));
+    RunTo(3.5);
+    EXPECT_EQ(t->localPosition(), Vec3(3, 0, 0));
 }
 
 TEST_F(TweenTest, NestedSequenceInAYoyoSequencePlaysBackwards) {
