@@ -91,8 +91,10 @@ public:
     // Takes the rest poses from the transforms as they stand now and indexes the data; call it after
     // changing clips, states or transitions in code.
     void Bind();
-    // Advances by dt * speed, takes at most one transition and writes the pose.
+    // Advances by dt * speed, takes at most one transition and writes the pose. (The per-frame hook
+    // Update() stays the component's empty one: the AnimatorSystem drives animators after LateUpdate.)
     void Update(float dt);
+    using Component::Update;
 
     // --- state --------------------------------------------------------------------------------------
     // Name of the current state (the target of a running transition), or empty before the first update.

@@ -392,3 +392,23 @@ TEST_F(TweenTest, PathThroughASetterStartsWhereTheGetterSaysAndDiesWithItsTarget
     RunTo(2.5);
     EXPECT_EQ(moved, last);
 }
+
+namespace {
+// Puts its object back at x = 100 in every Update and remembers what LateUpdate saw.
+class Pusher : public Component {
+public:
+    float seenInLate = 0;
+    void Update() override { transform()->setLocalPosition({100, 0, 0}); }
+    void LateUpdate() override { seenInLate = transform()->localPosition().x; }
+};
+}  // namespace
+
+TEST_F(TweenTest, TweensRunAfterUpdateAndBeforeLateUpdate) {
+    auto* pusher = cube->AddComponent<Pusher>();
+    Frames(1);  // the pusher's first frame runs Start
+    Tween::LocalMove(t, {1, 0, 0}, 1).SetEase(Ease::Linear);
+    Frames(30);
+    // It began from where the pusher had put the object and had the last word in each frame.
+    EXPECT_NEAR(t->localPosition().x, 50.5f, 1e-3f);
+    EXPECT_EQ(pusher->seenInLate, t->localPosition().x);
+}
