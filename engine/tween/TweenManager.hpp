@@ -1,0 +1,176 @@
+// TweenManager: the scene system that owns and runs every tween of one scene.
+//
+// Tweens live as records in a pool (stable addresses, slots reused under a new generation) and are
+// reached through small handles (engine::Tween, engine::Sequence) holding {manager, slot,
+// generation}. Each frame the manager advances, in creation order, the scaled tweens and then the
+// unscaled ones in Phase::Update (after the routines); physics-step tweens advance in
+// Phase::FixedEarly. Tweens created during a pass first move in the next one.
+//
+// A tween bound to a target (and optionally a link) resolves them on every step and dies silently,
+// without touching them or calling back, once either is gone. Killing takes effect at once; the
+// record is recycled only between passes, so a callback can kill anything, itself included.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/math/Quat.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/tween/Ease.hpp"
+#include "engine/tween/TweenShapes.hpp"
+
+namespace engine {
+
+enum class LoopType : uint8_t { Restart, Yoyo, Incremental };
+// Which clock drives a tween: scaled frame time, real frame time, or the physics steps.
+enum class UpdateType : uint8_t { Scaled, Unscaled, Fixed };
+// Shortest: the shortest way to the end rotation. Beyond360: the Euler angles are interpolated as
+// given, so (0, 0, 1080) makes three full turns.
+enum class RotateMode : uint8_t { Shortest, Beyond360 };
+
+struct TweenId {
+    uint32_t manager = 0;
+    uint32_t slot = 0;
+    uint32_t generation = 0;
+    explicit operator bool() const { return slot != 0; }
+    bool operator==(const TweenId&) const = default;
+};
+
+enum class TweenKind : uint8_t {
+    Move, LocalMove, Rotate, LocalRotate, Scale,
+    PunchPosition, PunchScale, ShakePosition, ShakeRotation,
+    Jump, LocalJump, Path, Value, Sequence, Callback,
+};
+
+// One tween, sequence or sequence callback. Hot fields first: the per-frame step reads little else.
+struct TweenRecord {
+    uint32_t generation = 1;
+    uint32_t parent = 0;  // slot of the owning sequence; 0 at the top level
+    bool inUse = false;
+    bool started = false;    // start values captured
+    bool completed = false;
+    bool killed = false;
+    bool paused = false;
+    bool relative = false;
+    bool autoKill = true;
+    TweenKind kind = TweenKind::Value;
+    Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
+    UpdateType update = UpdateType::Scaled;
+    RotateMode rotateMode = RotateMode::Shortest;
+    int loops = 1;  // -1: forever
+    float duration = 0;
+    float delay = 0;
+    double position = 0;  // seconds since the tween began, delay included; below 0 inside a sequence before its start
+    uint8_t listed = 0;   // bit per clock: which of the manager's lists hold it
+    bool quatEnd = false; // rotations: `to` is a quaternion, not Euler angles
+    Handle subject;       // the transform a transform tween moves (dies with it)
+    Handle target;        // what it is bound to, or empty for a free tween
+    Handle targetObject;  // the game object of a component target (KillTweensOf(gameObject) reaches it)
+    Handle link;          // an extra owner it dies with
+    Vec4 from, to, change;  // value space of the kind (positions, Euler angles, quaternions, scales, colours)
+    float height = 0;       // jump height
+    int count = 0;          // jump hops
+
+    std::function<void()> onUpdate, onComplete, onKill;
+    std::function<Vec4()> get;                 // value tweens
+    std::function<void(const Vec4&)> set;      // value and path tweens
+    std::function<Vec3()> pathFrom;            // path tweens: where the path begins, if not at its first point
+    Vec3 shapeAmount;                          // punch amount or shake strength
+    int vibrato = 10;
+    float elasticity = 1, randomness = 90;
+    bool fadeOut = true;
+    std::vector<Vec3> keys;                    // punch and shake offsets
+    TweenShapes::Path path;
+
+    struct Child {
+        double start;
+        uint32_t slot;
+        uint32_t generation;
+    };
+    std::vector<Child> children;  // sequences: the timeline, sorted by start when it begins
+    double lastStart = 0;         // sequences: where Join puts the next child
+    double timeline = 0;          // sequences: timeline time last applied
+    int64_t lastLoop = 0;         // sequences: loop of that time
+};
+
+class TweenManager : public SceneSystem {
+public:
+    TweenManager();
+    ~TweenManager() override;
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    // The scene's manager, installed on first use unless `install` is false; null for an inert
+    // (template) scene.
+    static TweenManager* Of(Scene& scene, bool install = true);
+    // The manager of the scene of a game object or component (see above), or null.
+    static TweenManager* Of(const Object* target, bool install = true);
+    // The most recently created live manager: free tweens without a target go there.
+    static TweenManager* Main();
+    static TweenManager* Find(uint32_t id);
+
+    void Run(Scene& scene, Phase phase) override;
+    void OnComponentRemoved(Component& c) override;
+
+    // Advances every top-level tween of one clock by dt seconds (the scene calls it through Run).
+    void Advance(UpdateType type, double dt);
+
+    // --- handles' operations ----------------------------------------------------------------------
+    TweenId Create(TweenKind kind, const Object* target, float duration);
+    // The live record behind a handle (killed ones included until recycled), or null.
+    TweenRecord* Get(TweenId id);
+    bool IsActive(TweenId id);
+    void Kill(TweenId id, bool complete);
+    void Complete(TweenId id);
+    void Restart(TweenId id);
+    void SetPaused(TweenId id, bool paused);
+    void SetUpdate(TweenId id, UpdateType type);
+    void Bind(TweenId id, const Object* target, bool asLink);
+    // Places `child` on the timeline of `sequence` at `time`; it stops running on its own.
+    bool Insert(TweenId sequence, double time, TweenId child, bool joinPoint = true);
+    void Shift(TweenId sequence, double interval);
+    // Length in seconds: the delay and every loop (infinite for endless loops).
+    double TotalLength(const TweenRecord& r) const;
+
+    // --- by target ----------------------------------------------------------------------------------
+    // Kills the tweens bound to `target` (for a game object, also those bound to its components).
+    int KillTweensOf(const Object* target, bool complete);
+    bool IsTweening(const Object* target);
+    void KillAll(bool complete);
+    // Tweens alive, nested ones included.
+    size_t ActiveCount() const;
+
+    uint32_t id() const { return id_; }
+
+private:
+    uint32_t Allocate();
+    TweenRecord& At(uint32_t slot) { return records_[slot]; }
+    bool Matches(const TweenRecord& r, Handle h) const;
+    bool TargetsAlive(const TweenRecord& r) const;
+    // Moves a record to `position` (seconds since it began); false once it is gone.
+    bool Goto(uint32_t slot, double position);
+    void Startup(uint32_t slot);
+    void ApplyTween(uint32_t slot, int64_t loop, float progress);
+    bool MoveTimeline(uint32_t slot, double from, double to);
+    bool ApplySequence(uint32_t slot, int64_t loop, float progress);
+    void Finish(uint32_t slot);
+    void Die(uint32_t slot, bool silently);
+    void Sweep();
+    void Recycle(uint32_t slot);
+    void CompactLists();
+
+    uint32_t id_;
+    std::deque<TweenRecord> records_;  // slot 0 is the null tween
+    std::vector<uint32_t> free_;
+    std::vector<uint32_t> dead_;                 // killed, recycled at the next sweep
+    std::vector<TweenId> lists_[3];              // top-level tweens per clock, creation order
+    std::unordered_set<uint64_t> removed_;       // objects gone since the last sweep (handle keys)
+    int depth_ = 0;                              // > 0 while a pass or a handle's call runs tweens
+    bool listsDirty_ = false;
+};
+
+}  // namespace engine
