@@ -13,7 +13,7 @@ Scene::Scene(bool inert)
 Scene::~Scene() {
     quitting_ = true;
     // Hooks still run (OnDisable, OnDestroy) while the systems they may use still exist.
-    while (!roots_.empty()) DestroyNow(roots_.back()->gameObject());
+    DestroyAll();
     objects_.clear();
     systems_.clear();
 }
@@ -125,7 +125,11 @@ void Scene::ForEachLive(Fn&& fn) {
 }
 
 void Scene::RunSystems(Phase phase) {
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Run(*this, phase);
+    // A snapshot: a system added during the phase (installed lazily) first runs in the next one.
+    std::vector<SceneSystem*> running;
+    running.reserve(systems_.size());
+    for (auto& s : systems_) running.push_back(s.get());
+    for (SceneSystem* s : running) s->Run(*this, phase);
 }
 
 void Scene::RunStarts() {
@@ -190,7 +194,22 @@ void Scene::Quit() {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i)
         if (Component* c = behaviours_[i]; c && c->created_) c->OnApplicationQuit();
-    while (!roots_.empty()) DestroyNow(roots_.back()->gameObject());
+    DestroyAll();
+}
+
+void Scene::DestroyAll() {
+    // Hooks may create objects while the scene goes down; repeat until nothing is left.
+    while (!roots_.empty()) {
+        // One holder for every root makes the teardown one linear pass.
+        std::vector<Transform*> roots;
+        roots.swap(roots_);
+        GameObject* holder = CreateGameObject("(teardown)");
+        for (Transform* r : roots) {
+            r->parent_ = holder->transform_;
+            holder->transform_->children_.push_back(r);
+        }
+        DestroyNow(holder);
+    }
 }
 
 // ------------------------------------------------------------------------------ destruction

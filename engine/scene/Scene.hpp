@@ -108,6 +108,7 @@ private:
     void RemoveObject(GameObject* go);
     void RemoveComponent(Component* c);
     void DestroyNow(GameObject* go);
+    void DestroyAll();
     void MarkSubtree(GameObject* go);
     void Unlist(Component* c);
     GameObject* CloneTree(const GameObject& src, Transform* parent, struct CloneMap& map);
