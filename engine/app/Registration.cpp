@@ -1,6 +1,9 @@
 #include "engine/app/Registration.hpp"
 
+#include "engine/anim/Animator.hpp"
+#include "engine/anim/AnimatorSystem.hpp"
 #include "engine/resources/Template.hpp"
+#include "engine/tween/TweenManager.hpp"
 
 namespace engine {
 
@@ -9,6 +12,12 @@ void RegisterEngineComponents() {
     if (done) return;
     done = true;
     Template::RegisterLoader();
+    RegisterAnimComponents();
+}
+
+void InstallEngineSystems(Scene& scene) {
+    TweenManager::Of(scene);
+    AnimatorSystem::Of(scene);
 }
 
 }  // namespace engine

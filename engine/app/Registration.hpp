@@ -1,7 +1,9 @@
-// Registers every engine component type and resource loader (templates, and those of the
-// physics, render, UI, animation and audio layers).
+// Registers every engine component type and resource loader, and installs the engine's systems
+// (tweens, animators, and those of the physics, UI, input and render layers) on a scene.
 #pragma once
 
 namespace engine {
+class Scene;
 void RegisterEngineComponents();
-}
+void InstallEngineSystems(Scene& scene);
+}  // namespace engine
