@@ -66,6 +66,7 @@ public:
     std::optional<Vec2> ScreenToCanvas(Vec2 screen, const ScreenRayFn& ray, float* distance = nullptr) const;
 
     void OnCreate() override;
+    void OnEnable() override { UpdateRootRect(); }
     void Reflect(Fields& f) override;
 };
 

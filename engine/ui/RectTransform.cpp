@@ -20,6 +20,7 @@ UiRect UiRect::Intersect(const UiRect& a, const UiRect& b) {
 RectTransform* RectTransform::Ensure(GameObject* go) {
     if (!go) return nullptr;
     if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) return rt;
+    ComponentRegistry::EnsureFactory<RectTransform>();  // so copies made by Instantiate stay rectangles
     return go->ReplaceTransform<RectTransform>();
 }
 
