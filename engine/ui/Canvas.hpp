@@ -37,8 +37,9 @@ public:
     Vec2 referenceResolution = kReferenceResolution;
     // 0 matches the screen's width to the reference width, 1 its height, values between blend them.
     float matchWidthOrHeight = 0;
-    // World-space canvases: screen pixels per canvas unit assumed when baking text.
-    float dynamicPixelsPerUnit = 1;
+    // World-space canvases: screen pixels per canvas unit assumed when baking text, when the event
+    // system cannot project points to the screen to measure it.
+    float dynamicPixelsPerUnit = 100;
 
     RectTransform* rectTransform() const;
     // Canvas units to screen pixels (overlays); 1 for world-space canvases.

@@ -42,7 +42,21 @@ struct Font::Impl {
     };
     Bucket buckets[kBucketCount];
 
-    int GlyphIndex(uint32_t cp) const { return stbtt_FindGlyphIndex(&info, static_cast<int>(cp)); }
+    // Glyph index and advance (font units) by codepoint: layout asks for them over and over.
+    struct Metrics {
+        int index = 0, advance = 0;
+    };
+    mutable std::unordered_map<uint32_t, Metrics> metrics;
+    const Metrics& MetricsOf(uint32_t cp) const {
+        auto it = metrics.find(cp);
+        if (it != metrics.end()) return it->second;
+        Metrics m;
+        m.index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        int lsb = 0;
+        stbtt_GetGlyphHMetrics(&info, m.index, &m.advance, &lsb);
+        return metrics.emplace(cp, m).first->second;
+    }
+    int GlyphIndex(uint32_t cp) const { return MetricsOf(cp).index; }
     float Scale(float size) const { return size / unitsPerEm; }
 
     // Doubles the atlas (height first), keeping every pixel where it was.
@@ -168,11 +182,7 @@ float Font::LineHeight(float size) const {
     return (impl_->ascent - impl_->descent + impl_->lineGap) * impl_->Scale(size);
 }
 
-float Font::Advance(uint32_t cp, float size) const {
-    int advance, lsb;
-    stbtt_GetGlyphHMetrics(&impl_->info, impl_->GlyphIndex(cp), &advance, &lsb);
-    return advance * impl_->Scale(size);
-}
+float Font::Advance(uint32_t cp, float size) const { return impl_->MetricsOf(cp).advance * impl_->Scale(size); }
 
 float Font::Kerning(uint32_t left, uint32_t right, float size) const {
     int k = stbtt_GetGlyphKernAdvance(&impl_->info, impl_->GlyphIndex(left), impl_->GlyphIndex(right));

@@ -84,13 +84,25 @@ void UiSystem::ForEachGraphic(Canvas& canvas, const std::function<void(const Gra
     VisitTree(root, root->worldToLocalMatrix(), std::nullopt, fn);
 }
 
+// How many screen pixels a unit of a world-space canvas covers, measured through the camera when
+// the event system can project points, so text is baked at the size it is seen at.
+float UiSystem::WorldPixelsPerUnit(Canvas& canvas) {
+    if (!events_.worldToScreen) return canvas.dynamicPixelsPerUnit;
+    Transform* t = canvas.transform();
+    auto a = events_.worldToScreen(t->position());
+    auto b = events_.worldToScreen(t->TransformPoint({0, 1, 0}));
+    if (!a || !b) return canvas.dynamicPixelsPerUnit;
+    float measured = Vec2::Distance(*a, *b);
+    return measured > 0 ? measured : canvas.dynamicPixelsPerUnit;
+}
+
 void UiSystem::BuildList(Canvas& canvas, DrawList2D& list) {
     list.Clear();
     list.worldSpace = !canvas.isOverlay();
     list.localToWorld = canvas.transform()->localToWorldMatrix();
     list.sortingOrder = canvas.sortingOrder;
     Mat4 canvasToDraw = canvas.CanvasToDrawSpace();
-    float pixelsPerCanvasUnit = canvas.isOverlay() ? canvas.scaleFactor() : canvas.dynamicPixelsPerUnit;
+    float pixelsPerCanvasUnit = canvas.isOverlay() ? canvas.scaleFactor() : WorldPixelsPerUnit(canvas);
     ForEachGraphic(canvas, [&](const GraphicVisit& v) {
         if (v.graphic->drawColor().a <= 0) return;
         if (v.clip && (v.clip->width <= 0 || v.clip->height <= 0)) return;

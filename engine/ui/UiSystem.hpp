@@ -53,6 +53,7 @@ public:
 private:
     void Track(Canvas* c);
     void BuildList(Canvas& canvas, DrawList2D& list);
+    float WorldPixelsPerUnit(Canvas& canvas);
 
     Scene& scene_;
     std::vector<Ref<Canvas>> canvases_;

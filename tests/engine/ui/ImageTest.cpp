@@ -79,7 +79,9 @@ TEST_F(ImageFixture, FilledGeometryCoversTheFilledFraction) {
         EXPECT_NEAR(Coverage(list, Part(0, 0, 1, 1)), c.total, 0.01f);
         EXPECT_NEAR(SignedArea(list), c.total * 200 * 200, 200 * 200 * 1e-3f);  // counter-clockwise, no overlap
         EXPECT_GT(Coverage(list, c.full), 0.97f);
-        if (c.empty.width > 0) EXPECT_LT(Coverage(list, c.empty), 0.01f);
+        if (c.empty.width > 0) {
+            EXPECT_LT(Coverage(list, c.empty), 0.01f);
+        }
         // Nothing outside the rectangle.
         EXPECT_EQ(Coverage(list, UiRect::MinMax({500, 380}, {524, 620})), 0.0f);
     }

@@ -104,7 +104,9 @@ TEST_F(TextFixture, LevelLabelProducesInkedGlyphQuads) {
         EXPECT_EQ(q.codepoint, expected[i]);
         EXPECT_GT(q.max.x - q.min.x, 10);
         EXPECT_GT(q.max.y - q.min.y, 20);
-        if (i > 0) EXPECT_GT(q.min.x, layout.quads[i - 1].min.x);  // left to right
+        if (i > 0) {
+            EXPECT_GT(q.min.x, layout.quads[i - 1].min.x);  // left to right
+        }
         // A glyph fills a good part of its box: CJK strokes, a bold digit.
         int area = int((q.uvMax.x - q.uvMin.x) * layout.atlas->width() * (q.uvMax.y - q.uvMin.y) * layout.atlas->height());
         EXPECT_GT(InkedPixels(*layout.atlas, q), area / 6) << "glyph " << i;
@@ -151,12 +153,24 @@ TEST_F(TextFixture, AlignmentPlacesTheBlockInTheRectangle) {
             bottom = std::min(bottom, q.min.y);
         }
         SCOPED_TRACE(int(c.anchor));
-        if (c.column == 0) EXPECT_NEAR(left, r.xMin(), 6);
-        if (c.column == 1) EXPECT_NEAR((left + right) / 2, r.center().x, 3);
-        if (c.column == 2) EXPECT_NEAR(right, r.xMax(), 6);
-        if (c.row == 0) EXPECT_NEAR(top, r.yMax(), 14);  // the font's ascent sits above capitals
-        if (c.row == 1) EXPECT_NEAR((top + bottom) / 2, r.center().y, 8);
-        if (c.row == 2) EXPECT_NEAR(bottom, r.yMin(), 14);
+        if (c.column == 0) {
+            EXPECT_NEAR(left, r.xMin(), 6);
+        }
+        if (c.column == 1) {
+            EXPECT_NEAR((left + right) / 2, r.center().x, 3);
+        }
+        if (c.column == 2) {
+            EXPECT_NEAR(right, r.xMax(), 6);
+        }
+        if (c.row == 0) {
+            EXPECT_NEAR(top, r.yMax(), 14);  // the font's ascent sits above capitals
+        }
+        if (c.row == 1) {
+            EXPECT_NEAR((top + bottom) / 2, r.center().y, 8);
+        }
+        if (c.row == 2) {
+            EXPECT_NEAR(bottom, r.yMin(), 14);
+        }
         EXPECT_LE(top, r.yMax());
         EXPECT_GE(bottom, r.yMin());
     }
