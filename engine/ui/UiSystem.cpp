@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/LayoutGroup.hpp"
 #include "engine/ui/RectMask2D.hpp"
+#include "engine/ui/Text.hpp"
 
 namespace engine {
 
@@ -84,6 +85,29 @@ void UiSystem::ForEachGraphic(Canvas& canvas, const std::function<void(const Gra
     VisitTree(root, root->worldToLocalMatrix(), std::nullopt, fn);
 }
 
+namespace {
+
+// Whether any of a graphic's rectangle (in canvas space) shows inside a clip rectangle.
+bool Overlaps(const UiRect& clip, const UiSystem::GraphicVisit& v) {
+    if (clip.width <= 0 || clip.height <= 0) return false;
+    RectTransform* rt = v.graphic->rectTransform();
+    if (!rt) return true;
+    Vec3 corners[4];
+    rt->GetLocalCorners(corners);
+    Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+    for (const Vec3& c : corners) {
+        Vec3 p = v.localToCanvas.MultiplyPoint3x4(c);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    // Text may spill over its rectangle (overflow, outline): a margin keeps it from popping out early.
+    float margin = dynamic_cast<Text*>(v.graphic) ? (hi.y - lo.y) : 0;
+    return hi.x + margin >= clip.xMin() && lo.x - margin <= clip.xMax() && hi.y + margin >= clip.yMin() &&
+           lo.y - margin <= clip.yMax();
+}
+
+}  // namespace
+
 // How many screen pixels a unit of a world-space canvas covers, measured through the camera when
 // the event system can project points, so text is baked at the size it is seen at.
 float UiSystem::WorldPixelsPerUnit(Canvas& canvas) {
@@ -105,7 +129,7 @@ void UiSystem::BuildList(Canvas& canvas, DrawList2D& list) {
     float pixelsPerCanvasUnit = canvas.isOverlay() ? canvas.scaleFactor() : WorldPixelsPerUnit(canvas);
     ForEachGraphic(canvas, [&](const GraphicVisit& v) {
         if (v.graphic->drawColor().a <= 0) return;
-        if (v.clip && (v.clip->width <= 0 || v.clip->height <= 0)) return;
+        if (v.clip && !Overlaps(*v.clip, v)) return;  // scrolled out of its viewport
         float unitScale = v.localToCanvas.MultiplyVector({0, 1, 0}).Length();
         UiMesh mesh(list, v.localToCanvas, canvasToDraw, v.clip, pixelsPerCanvasUnit * unitScale, canvas.isOverlay());
         v.graphic->PopulateMesh(mesh);
