@@ -59,9 +59,11 @@ void UiSystem::UpdateLayout() {
 namespace {
 
 void VisitTree(Transform* t, const Mat4& worldToCanvas, std::optional<UiRect> clip,
-               const std::function<void(const UiSystem::GraphicVisit&)>& fn) {
+               const std::function<void(const UiSystem::GraphicVisit&)>& fn, bool root) {
     GameObject* go = t->gameObject();
     if (!go->activeSelf() || go->destroying()) return;
+    // A switched-off canvas inside this one hides what it holds.
+    if (auto* nested = go->GetComponent<Canvas>(); nested && !root && !nested->enabled()) return;
     if (auto* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) {
         UiRect r = mask->CanvasRect(worldToCanvas);
         clip = clip ? UiRect::Intersect(*clip, r) : r;
@@ -75,14 +77,14 @@ void VisitTree(Transform* t, const Mat4& worldToCanvas, std::optional<UiRect> cl
         placed = true;
         fn({g, localToCanvas, clip});
     }
-    for (Transform* child : t->children()) VisitTree(child, worldToCanvas, clip, fn);
+    for (Transform* child : t->children()) VisitTree(child, worldToCanvas, clip, fn, false);
 }
 
 }  // namespace
 
 void UiSystem::ForEachGraphic(Canvas& canvas, const std::function<void(const GraphicVisit&)>& fn) {
     Transform* root = canvas.transform();
-    VisitTree(root, root->worldToLocalMatrix(), std::nullopt, fn);
+    VisitTree(root, root->worldToLocalMatrix(), std::nullopt, fn, true);
 }
 
 namespace {

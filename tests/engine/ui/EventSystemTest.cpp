@@ -46,6 +46,14 @@ TEST_F(HitFixture, LaterSiblingsAndChildrenAreHitFirst) {
     EXPECT_EQ(Top({-50, -50}), back->gameObject());
     back->gameObject()->SetActive(false);
     EXPECT_EQ(Top({-90, 90}), nullptr);
+
+    // A canvas inside the canvas is part of it; switched off, it hides its widgets.
+    RectTransform* popup = ui.MakeRect("Popup", canvas->transform(), {}, {100, 100});
+    auto* nested = popup->gameObject()->AddComponent<Canvas>();
+    Image* inPopup = Img("InPopup", popup, {}, {100, 100});
+    EXPECT_EQ(Top({0, 0}), inPopup->gameObject());
+    nested->setEnabled(false);
+    EXPECT_EQ(Top({0, 0}), nullptr);
 }
 
 TEST_F(HitFixture, HigherSortingOrderWinsAndOverlaysCoverWorldCanvases) {
