@@ -45,6 +45,9 @@ struct Sprite {
     std::shared_ptr<Texture> texture;
     float x = 0, y = 0, width = 0, height = 0;
     Vec2 pivot{0.5f, 0.5f};
+    // Nine-slice insets in pixels (x left, y bottom, z right, w top): sliced images keep these
+    // margins unstretched (rounded corners stay round).
+    Vec4 border{};
     std::string name;
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> tex, float x, float y, float w, float h,
                                           Vec2 pivot = {0.5f, 0.5f});

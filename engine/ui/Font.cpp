@@ -1,0 +1,218 @@
+#include "engine/ui/Font.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+#include "engine/log/Log.hpp"
+
+// Static: keeps stb's symbols private to this file, whoever else compiles stb_truetype.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+#ifndef RH_UI_DEFAULT_FONT
+#define RH_UI_DEFAULT_FONT "resources/Fonts/GameSans-Bold.ttf"
+#endif
+
+namespace engine {
+
+namespace {
+constexpr int kBucketSizes[] = {16, 24, 32, 48, 64, 96, 128};
+constexpr int kBucketCount = static_cast<int>(std::size(kBucketSizes));
+constexpr int kPadding = 1;  // empty pixels around each glyph so filtering never bleeds
+constexpr int kStartSize = 256;
+constexpr int kMaxSize = 2048;
+uint64_t gAtlasResizes = 0;
+}  // namespace
+
+struct Font::Impl {
+    std::vector<uint8_t> data;
+    stbtt_fontinfo info{};
+    float unitsPerEm = 1000;
+    int ascent = 0, descent = 0, lineGap = 0;
+
+    struct Bucket {
+        std::shared_ptr<Texture> atlas;
+        std::unordered_map<uint32_t, Glyph> glyphs;
+        int shelfX = 0, shelfY = 0, shelfHeight = 0;
+        bool fullReported = false;
+    };
+    Bucket buckets[kBucketCount];
+
+    // Glyph index and advance (font units) by codepoint: layout asks for them over and over.
+    struct Metrics {
+        int index = 0, advance = 0;
+    };
+    mutable std::unordered_map<uint32_t, Metrics> metrics;
+    const Metrics& MetricsOf(uint32_t cp) const {
+        auto it = metrics.find(cp);
+        if (it != metrics.end()) return it->second;
+        Metrics m;
+        m.index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        int lsb = 0;
+        stbtt_GetGlyphHMetrics(&info, m.index, &m.advance, &lsb);
+        return metrics.emplace(cp, m).first->second;
+    }
+    int GlyphIndex(uint32_t cp) const { return MetricsOf(cp).index; }
+    float Scale(float size) const { return size / unitsPerEm; }
+
+    // Doubles the atlas (height first), keeping every pixel where it was.
+    bool Grow(Bucket& b) {
+        Texture& t = *b.atlas;
+        int w = t.width(), h = t.height();
+        if (w >= kMaxSize && h >= kMaxSize) return false;
+        int nw = h < kMaxSize ? w : w * 2;
+        int nh = h < kMaxSize ? h * 2 : h;
+        std::vector<uint8_t> old = t.pixels();
+        t.Resize(nw, nh);
+        std::vector<uint8_t>& px = t.mutablePixels();
+        for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&px[size_t(y) * nw * 4], &old[size_t(y) * w * 4], size_t(w) * 4);
+        ++gAtlasResizes;
+        return true;
+    }
+
+    // A free spot of w x h pixels on the shelves, growing the atlas when needed.
+    bool Place(Bucket& b, int w, int h, int& x, int& y) {
+        for (;;) {
+            Texture& t = *b.atlas;
+            if (b.shelfX + w > t.width()) {
+                b.shelfY += b.shelfHeight;
+                b.shelfX = 0;
+                b.shelfHeight = 0;
+            }
+            if (w <= t.width() && b.shelfY + h <= t.height()) {
+                x = b.shelfX;
+                y = b.shelfY;
+                b.shelfX += w;
+                b.shelfHeight = std::max(b.shelfHeight, h);
+                return true;
+            }
+            if (!Grow(b)) return false;
+        }
+    }
+
+    Glyph Bake(Bucket& b, uint32_t cp, int pixelSize) {
+        Glyph g;
+        int index = GlyphIndex(cp);
+        float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
+        int x0, y0, x1, y1;
+        stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
+        int w = x1 - x0, h = y1 - y0;
+        if (w <= 0 || h <= 0) return g;  // blank (space)
+        int ax, ay;
+        if (!Place(b, w + 2 * kPadding, h + 2 * kPadding, ax, ay)) {
+            if (!b.fullReported) Log::Warning("glyph atlas for {} px is full; some glyphs are not drawn", pixelSize);
+            b.fullReported = true;
+            return g;
+        }
+        std::vector<uint8_t> bitmap(size_t(w) * h);
+        stbtt_MakeGlyphBitmap(&info, bitmap.data(), w, h, w, scale, scale, index);
+        Texture& t = *b.atlas;
+        std::vector<uint8_t>& px = t.mutablePixels();
+        // stb writes rows top-down; the atlas keeps rows bottom-up.
+        for (int r = 0; r < h; ++r) {
+            int ty = ay + kPadding + (h - 1 - r);
+            for (int c = 0; c < w; ++c) px[(size_t(ty) * t.width() + ax + kPadding + c) * 4 + 3] = bitmap[size_t(r) * w + c];
+        }
+        g.empty = false;
+        g.x = ax + kPadding;
+        g.y = ay + kPadding;
+        g.w = w;
+        g.h = h;
+        g.left = static_cast<float>(x0);
+        g.bottom = static_cast<float>(-y1);
+        return g;
+    }
+};
+
+Font::~Font() = default;
+
+uint64_t Font::atlasResizeCount() { return gAtlasResizes; }
+
+std::shared_ptr<Font> Font::FromBytes(std::vector<uint8_t> data, std::string name) {
+    auto impl = std::make_unique<Impl>();
+    impl->data = std::move(data);
+    int offset = impl->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
+        Log::Error("font '{}': not a TrueType font", name);
+        return nullptr;
+    }
+    // unitsPerEm from the 'head' table; stb exposes the scale, not the number.
+    impl->unitsPerEm = 1.0f / stbtt_ScaleForMappingEmToPixels(&impl->info, 1.0f);
+    stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);
+    std::shared_ptr<Font> font(new Font());
+    font->impl_ = std::move(impl);
+    font->name_ = std::move(name);
+    return font;
+}
+
+std::shared_ptr<Font> Font::Load(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("font '{}': cannot open the file", file);
+        return nullptr;
+    }
+    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FromBytes(std::move(data), file);
+}
+
+std::shared_ptr<Font> Font::Default() {
+    static std::shared_ptr<Font> font;
+    static std::string loadedFrom;
+    static bool failed = false;
+    std::string file = defaultFile.empty() ? std::string(RH_UI_DEFAULT_FONT) : defaultFile;
+    if ((!font && !failed) || loadedFrom != file) {
+        font = Load(file);
+        failed = !font;
+        loadedFrom = file;
+    }
+    return font;
+}
+
+bool Font::HasGlyph(uint32_t cp) const { return impl_->GlyphIndex(cp) != 0; }
+
+float Font::Ascent(float size) const { return impl_->ascent * impl_->Scale(size); }
+float Font::Descent(float size) const { return impl_->descent * impl_->Scale(size); }
+float Font::LineHeight(float size) const {
+    return (impl_->ascent - impl_->descent + impl_->lineGap) * impl_->Scale(size);
+}
+
+float Font::Advance(uint32_t cp, float size) const { return impl_->MetricsOf(cp).advance * impl_->Scale(size); }
+
+float Font::Kerning(uint32_t left, uint32_t right, float size) const {
+    int k = stbtt_GetGlyphKernAdvance(&impl_->info, impl_->GlyphIndex(left), impl_->GlyphIndex(right));
+    return k * impl_->Scale(size);
+}
+
+int Font::BucketFor(float pixelSize) const {
+    for (int i = 0; i < kBucketCount; ++i)
+        if (kBucketSizes[i] >= pixelSize) return i;
+    return kBucketCount - 1;
+}
+
+int Font::BucketPixelSize(int bucket) const { return kBucketSizes[std::clamp(bucket, 0, kBucketCount - 1)]; }
+
+const std::shared_ptr<Texture>& Font::Atlas(int bucket) {
+    Impl::Bucket& b = impl_->buckets[std::clamp(bucket, 0, kBucketCount - 1)];
+    if (!b.atlas) {
+        b.atlas = std::make_shared<Texture>(kStartSize, kStartSize, Color(1, 1, 1, 0));
+        b.atlas->name = name_ + "@" + std::to_string(BucketPixelSize(bucket));
+    }
+    return b.atlas;
+}
+
+const Font::Glyph& Font::GetGlyph(uint32_t cp, int bucket) {
+    bucket = std::clamp(bucket, 0, kBucketCount - 1);
+    Impl::Bucket& b = impl_->buckets[bucket];
+    auto it = b.glyphs.find(cp);
+    if (it != b.glyphs.end()) return it->second;
+    Atlas(bucket);
+    return b.glyphs.emplace(cp, impl_->Bake(b, cp, kBucketSizes[bucket])).first->second;
+}
+
+}  // namespace engine

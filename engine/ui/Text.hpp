@@ -1,0 +1,98 @@
+// Text: a UTF-8 label laid out inside the widget's rectangle (word wrap, CJK characters break
+// anywhere, nine alignments, optional best fit), drawn from the font's glyph atlas with an optional
+// outline and drop shadow.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Font.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/UiAssets.hpp"
+
+namespace engine {
+
+enum class TextAnchor {
+    UpperLeft = 0, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+
+template <>
+struct EnumTraits<TextAnchor> {
+    static const EnumInfo& Info();
+};
+template <>
+struct EnumTraits<HorizontalWrapMode> {
+    static const EnumInfo& Info();
+};
+template <>
+struct EnumTraits<VerticalWrapMode> {
+    static const EnumInfo& Info();
+};
+
+// Decodes UTF-8; malformed bytes become U+FFFD.
+std::u32string DecodeUtf8(std::string_view text);
+
+// Where the glyphs of a text go, in the widget's local space.
+struct TextLayout {
+    struct Quad {
+        uint32_t codepoint = 0;
+        Vec2 min, max;      // local units
+        Vec2 uvMin, uvMax;  // in `atlas`
+    };
+    std::shared_ptr<Texture> atlas;
+    std::vector<Quad> quads;
+    int lineCount = 0;
+    float fontSize = 0;  // after best fit
+    Vec2 extent;         // widest line, height of the lines
+};
+
+class Text : public Graphic {
+public:
+    std::string text;
+    std::shared_ptr<Font> font;  // null: Font::Default()
+    int fontSize = 40;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    float lineSpacing = 1;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    // Shrinks the size (not below the minimum) until the text fits the rectangle.
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10;
+    int resizeTextMaxSize = 40;
+    // Outline drawn around the glyphs when outlineWidth > 0 (local units).
+    Color outlineColor{0.1f, 0.1f, 0.15f, 0.9f};
+    float outlineWidth = 0;
+    // Drop shadow drawn when shadowOffset is not zero (local units, y up).
+    Color shadowColor{0, 0, 0, 0.5f};
+    Vec2 shadowOffset{};
+
+    Font* activeFont() const;
+    // Lays out the glyphs for text seen at `pixelsPerUnit` screen pixels per local unit.
+    TextLayout Layout(float pixelsPerUnit = 1);
+    // Width of the text on one line; height of the text wrapped in the current width.
+    float preferredWidth() const;
+    float preferredHeight() const;
+
+    void PopulateMesh(UiMesh& mesh) override;
+    float PreferredSize(int axis) const override { return axis == 0 ? preferredWidth() : preferredHeight(); }
+    void Reflect(Fields& f) override;
+    void OnCopied(const Component& source) override;
+
+private:
+    struct Line {
+        size_t begin = 0, end = 0;
+        float width = 0;
+    };
+    std::vector<Line> BreakLines(const std::u32string& cps, float size, float maxWidth) const;
+    float Measure(const std::u32string& cps, size_t begin, size_t end, float size) const;
+    float BlockHeight(int lines, float size) const;
+    int FittingSize(const std::u32string& cps, const UiRect& r) const;
+
+    UiAssetPath fontPath_{"Font"};
+};
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/LayoutGroup.hpp"
+#include "tests/engine/ui/UiTestKit.hpp"
+
+using namespace engine;
+using uitest::UiScene;
+
+namespace {
+
+struct Box {
+    float left, bottom, right, top;
+};
+
+Box WorldBox(RectTransform* rt) {
+    Vec3 c[4];
+    rt->GetWorldCorners(c);
+    return {c[0].x, c[0].y, c[2].x, c[2].y};
+}
+
+void ExpectBox(RectTransform* rt, Box want) {
+    Box b = WorldBox(rt);
+    EXPECT_NEAR(b.left, want.left, 1e-3f) << rt->name();
+    EXPECT_NEAR(b.bottom, want.bottom, 1e-3f) << rt->name();
+    EXPECT_NEAR(b.right, want.right, 1e-3f) << rt->name();
+    EXPECT_NEAR(b.top, want.top, 1e-3f) << rt->name();
+}
+
+// A 400 x 300 panel on a 1248 x 1000 overlay: world x 424..824, y 350..650.
+class LayoutFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        canvas = ui.MakeCanvas();
+        panel = ui.MakeRect("Panel", canvas->transform(), {}, {400, 300});
+    }
+    RectTransform* Child(const char* name, Vec2 size) { return ui.MakeRect(name, panel, {}, size); }
+    void Rebuild() { LayoutRebuilder::ForceRebuildLayoutImmediate(panel); }
+
+    UiScene ui;
+    Canvas* canvas = nullptr;
+    RectTransform* panel = nullptr;
+};
+
+TEST_F(LayoutFixture, VerticalGroupStacksFromTheTopWithPaddingSpacingAndAlignment) {
+    auto* group = panel->gameObject()->AddComponent<VerticalLayoutGroup>();
+    group->padding = {10, 20, 5, 0};
+    group->spacing = 8;
+    RectTransform* a = Child("A", {100, 40});
+    RectTransform* b = Child("B", {150, 60});
+    RectTransform* c = Child("C", {50, 20});
+
+    Rebuild();
+    ExpectBox(a, {434, 605, 534, 645});
+    ExpectBox(b, {434, 537, 584, 597});
+    ExpectBox(c, {434, 509, 484, 529});
+
+    group->childAlignment = TextAnchor::UpperCenter;  // inner width 370
+    Rebuild();
+    ExpectBox(a, {569, 605, 669, 645});
+
+    group->childAlignment = TextAnchor::LowerRight;  // block 136 high in 295: 159 spare
+    Rebuild();
+    ExpectBox(a, {704, 446, 804, 486});
+    ExpectBox(c, {754, 350, 804, 370});
+}
+
+TEST_F(LayoutFixture, ControlledWidthsExpandToTheGroup) {
+    auto* group = panel->gameObject()->AddComponent<VerticalLayoutGroup>();
+    group->padding = {10, 20, 0, 0};
+    group->childControlWidth = true;
+    group->childForceExpandWidth = true;
+    RectTransform* a = Child("A", {100, 40});
+    Rebuild();
+    ExpectBox(a, {434, 610, 804, 650});
+}
+
+TEST_F(LayoutFixture, HorizontalGroupSharesSpareRoomByFlexibilityAndShrinksTowardsMinimum) {
+    auto* group = panel->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    group->spacing = 10;
+    group->childControlWidth = true;
+    RectTransform* a = Child("A", {10, 300});
+    RectTransform* b = Child("B", {10, 300});
+    auto* la = a->gameObject()->AddComponent<LayoutElement>();
+    auto* lb = b->gameObject()->AddComponent<LayoutElement>();
+    la->preferredWidth = lb->preferredWidth = 50;
+    la->flexibleWidth = 1;
+    lb->flexibleWidth = 3;
+    Rebuild();  // 290 spare: a gets a quarter, b three quarters
+    ExpectBox(a, {424, 350, 546.5f, 650});
+    ExpectBox(b, {556.5f, 350, 824, 650});
+
+    la->flexibleWidth = lb->flexibleWidth = -1;
+    group->spacing = 0;
+    la->minWidth = lb->minWidth = 100;
+    la->preferredWidth = lb->preferredWidth = 300;
+    Rebuild();  // 400 between minimum 200 and preferred 600: half way
+    ExpectBox(a, {424, 350, 624, 650});
+    ExpectBox(b, {624, 350, 824, 650});
+}
+
+TEST_F(LayoutFixture, GridFillsRowsOfFixedCells) {
+    auto* grid = panel->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {100, 50};
+    grid->spacing = {10, 5};
+    std::vector<RectTransform*> cells;
+    for (const char* n : {"0", "1", "2", "3", "4"}) cells.push_back(Child(n, {7, 7}));
+
+    Rebuild();  // (400 + 10) / 110: three columns
+    EXPECT_EQ(grid->ColumnCount(5), 3);
+    ExpectBox(cells[0], {424, 600, 524, 650});
+    ExpectBox(cells[2], {644, 600, 744, 650});
+    ExpectBox(cells[3], {424, 545, 524, 595});
+
+    grid->childAlignment = TextAnchor::UpperCenter;  // 320 wide block in 400
+    Rebuild();
+    ExpectBox(cells[0], {464, 600, 564, 650});
+
+    grid->childAlignment = TextAnchor::UpperLeft;
+    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 2;
+    Rebuild();
+    ExpectBox(cells[3], {534, 545, 634, 595});
+    ExpectBox(cells[4], {424, 490, 524, 540});
+    EXPECT_FLOAT_EQ(grid->CalculateAxis(1).preferred, 3 * 50 + 2 * 5);
+}
+
+TEST_F(LayoutFixture, FitterSizesContentToItsGroup) {
+    RectTransform* content = ui.MakeRect("Content", panel);
+    content->setAnchors({0, 1}, {1, 1});
+    content->setPivot({0.5f, 1});
+    content->setSizeDelta({0, 10});
+    content->setAnchoredPosition({0, 0});
+    auto* group = content->gameObject()->AddComponent<VerticalLayoutGroup>();
+    group->padding = {0, 0, 5, 5};
+    group->spacing = 10;
+    auto* fitter = content->gameObject()->AddComponent<ContentSizeFitter>();
+    fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (const char* n : {"a", "b", "c"}) ui.MakeRect(n, content, {}, {100, 40});
+
+    LayoutRebuilder::ForceRebuildLayoutImmediate(content);
+    EXPECT_NEAR(content->rect().height, 5 + 3 * 40 + 2 * 10 + 5, 1e-3f);
+    ExpectBox(content, {424, 650 - 150, 824, 650});
+}
+
+TEST_F(LayoutFixture, InactiveAndIgnoredChildrenTakeNoPlace) {
+    auto* group = panel->gameObject()->AddComponent<VerticalLayoutGroup>();
+    RectTransform* a = Child("A", {100, 40});
+    RectTransform* hidden = Child("Hidden", {100, 40});
+    RectTransform* ignored = Child("Ignored", {100, 40});
+    RectTransform* b = Child("B", {100, 40});
+    hidden->gameObject()->SetActive(false);
+    ignored->gameObject()->AddComponent<LayoutElement>()->ignoreLayout = true;
+    ignored->setAnchoredPosition({33, 44});
+    Rebuild();
+    ExpectBox(a, {424, 610, 524, 650});
+    ExpectBox(b, {424, 570, 524, 610});
+    EXPECT_EQ(ignored->anchoredPosition(), Vec2(33, 44));
+    (void)group;
+}
+
+TEST_F(LayoutFixture, TheUiSystemLaysOutEveryFrame) {
+    panel->gameObject()->AddComponent<VerticalLayoutGroup>()->spacing = 10;
+    RectTransform* a = Child("A", {100, 40});
+    ui.scene.Tick(1.0 / 60);
+    RectTransform* b = Child("B", {100, 40});  // added between frames
+    ui.scene.Tick(1.0 / 60);
+    ExpectBox(a, {424, 610, 524, 650});
+    ExpectBox(b, {424, 560, 524, 600});
+}
+
+}  // namespace
