@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/time/Random.hpp"
 #include "engine/time/Time.hpp"
@@ -62,6 +63,8 @@ int App::Run() {
             }
         }
         if (quit_) break;
+        if (Input* input = Input::current())
+            for (auto& e : events) input->Push(e);
         if (onEvents) onEvents(events);
         double dt = 1.0 / 60.0;
         if (!simulated) {

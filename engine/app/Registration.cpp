@@ -2,10 +2,26 @@
 
 #include "engine/anim/Animator.hpp"
 #include "engine/anim/AnimatorSystem.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "engine/ui/UiAssets.hpp"
+#include "engine/ui/UiComponents.hpp"
+#include "engine/ui/UiSprites.hpp"
+#include "engine/ui/UiSystem.hpp"
 
 namespace engine {
+
+namespace {
+// Procedural sprites by name; anything else is a resource path.
+std::shared_ptr<Sprite> LoadSprite(const std::string& path) {
+    if (path == "rounded") return UiSprites::RoundedButton();
+    if (path == "circle") return UiSprites::Circle(128);
+    if (path == "white") return UiSprites::White();
+    return Resources::Load<Sprite>(path);
+}
+}  // namespace
 
 void RegisterEngineComponents() {
     static bool done = false;
@@ -13,11 +29,15 @@ void RegisterEngineComponents() {
     done = true;
     Template::RegisterLoader();
     RegisterAnimComponents();
+    RegisterUiComponents();
+    UiAssets::loadSprite = LoadSprite;
 }
 
 void InstallEngineSystems(Scene& scene) {
+    Input::Install(scene);
     TweenManager::Of(scene);
     AnimatorSystem::Of(scene);
+    UiSystem::Install(scene);
 }
 
 }  // namespace engine

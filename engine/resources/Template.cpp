@@ -220,6 +220,10 @@ public:
 
 private:
     const json* Get(const char* n) {
+        if (componentLevel_ && std::string_view(n) == "type") {
+            b_.Error(at_, "a component field may not be called 'type' (it names the component)");
+            return nullptr;
+        }
         auto it = obj_.find(n);
         if (it == obj_.end()) return nullptr;
         seen_.insert(n);
@@ -243,6 +247,9 @@ private:
     std::string at_;
     std::set<std::string> seen_;
     bool renameV_ = false;
+
+public:
+    bool componentLevel_ = false;
 };
 
 bool TemplateBuilder::ReadVec3(const json& j, Vec3& out, const std::string& at) {
@@ -338,6 +345,7 @@ void TemplateBuilder::LoadComponents(GameObject* go, const json& list, const std
             target = go->AddComponent(std::move(c));
         }
         JsonFieldReader reader(*this, cj, where);
+        reader.componentLevel_ = true;
         target->Reflect(reader);
         if (auto e = cj.find("enabled"); e != cj.end()) {
             if (e->is_boolean()) target->setEnabled(e->get<bool>());

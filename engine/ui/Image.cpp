@@ -183,7 +183,7 @@ void Image::Reflect(Fields& f) {
         spritePath_.changed = false;
         if (!spritePath_.path.empty()) sprite = UiAssets::LoadSprite(spritePath_.path);
     }
-    f("type", type);
+    f("imageType", type);  // "type" names the component in templates
     f("fillMethod", fillMethod);
     f("fillOrigin", fillOrigin);
     float fill = fillAmount_;

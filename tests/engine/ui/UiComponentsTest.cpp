@@ -54,7 +54,7 @@ TEST(UiComponents, EnumerationsAreDescribedByName) {
     image.type = Image::Type::Filled;
     EnumNames imageNames;
     image.Reflect(imageNames);
-    EXPECT_EQ(imageNames.names["type"], "Filled");
+    EXPECT_EQ(imageNames.names["imageType"], "Filled");
     EXPECT_EQ(imageNames.names["fillMethod"], "Radial360");
 
     Text text;
