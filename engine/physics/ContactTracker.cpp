@@ -18,6 +18,10 @@ ContactTracker::TrackedPair* ContactTracker::Find(const PairKey& key) {
 
 PairEvent ContactTracker::MakeEvent(PairEventKind kind, const TrackedPair& p) {
     PairEvent e{kind, p.key, p.a->handle, p.b->handle, {}, VelocityOf(p.a), VelocityOf(p.b)};
+    if (kind == PairEventKind::TriggerExit) {
+        e.toA = p.announcedA;
+        e.toB = p.announcedB;
+    }
     return e;
 }
 
@@ -59,7 +63,7 @@ void ContactTracker::Gather(btDispatcher& dispatcher, std::vector<PairEvent>& ev
         // A pair begins when the shapes overlap, and lasts while Bullet keeps any point of it.
         if (deepest < 0 || before) {
             bool trigger = t.a->trigger || t.b->trigger;
-            next_.push_back({t.key, t.a, t.b, trigger, before && before->announced});
+            next_.push_back({t.key, t.a, t.b, trigger, before && before->announcedA, before && before->announcedB});
             if (!before) {
                 PairEvent e = MakeEvent(trigger ? PairEventKind::TriggerEnter : PairEventKind::ContactBegin, next_.back());
                 if (!trigger)
@@ -79,7 +83,7 @@ void ContactTracker::Gather(btDispatcher& dispatcher, std::vector<PairEvent>& ev
     for (const TrackedPair& p : pairs_) {
         while (j < next_.size() && next_[j].key < p.key) ++j;
         bool stays = j < next_.size() && next_[j].key == p.key;
-        if (!stays && p.trigger && p.announced) exits.push_back(MakeEvent(PairEventKind::TriggerExit, p));
+        if (!stays && p.trigger && p.announced()) exits.push_back(MakeEvent(PairEventKind::TriggerExit, p));
     }
     events.insert(events.begin() + static_cast<long>(exitsAt), std::make_move_iterator(exits.begin()),
                   std::make_move_iterator(exits.end()));
@@ -89,13 +93,13 @@ void ContactTracker::Gather(btDispatcher& dispatcher, std::vector<PairEvent>& ev
 void ContactTracker::Forget(const ColliderRec& rec, std::vector<PairEvent>* exits) {
     std::erase_if(pairs_, [&](const TrackedPair& p) {
         if (p.a != &rec && p.b != &rec) return false;
-        if (exits && p.trigger && p.announced) exits->push_back(MakeEvent(PairEventKind::TriggerExit, p));
+        if (exits && p.trigger && p.announced()) exits->push_back(MakeEvent(PairEventKind::TriggerExit, p));
         return true;
     });
 }
 
-void ContactTracker::MarkAnnounced(const PairKey& key) {
-    if (TrackedPair* p = Find(key)) p->announced = true;
+void ContactTracker::MarkAnnounced(const PairKey& key, int side) {
+    if (TrackedPair* p = Find(key)) (side == 0 ? p->announcedA : p->announcedB) = true;
 }
 
 }  // namespace engine::physics_detail

@@ -24,6 +24,8 @@ struct PairEvent {
     Handle a, b;  // the colliders, a being the one with the lower serial
     std::vector<ContactPoint> points;  // contact begin only; normals point towards a
     Vec3 velocityA, velocityB;         // of their bodies just before the step
+    // Which sides hear it; an exit goes only to a side that heard the enter.
+    bool toA = true, toB = true;
 };
 
 class ContactTracker {
@@ -33,7 +35,8 @@ public:
     void Gather(btDispatcher& dispatcher, std::vector<PairEvent>& events);
     // Drops every pair `rec` is part of; appends exits for the trigger pairs already entered.
     void Forget(const ColliderRec& rec, std::vector<PairEvent>* exits);
-    void MarkAnnounced(const PairKey& key);
+    // Side 0 (a) or 1 (b) of the pair has started hearing its begin or enter.
+    void MarkAnnounced(const PairKey& key, int side);
     size_t pairCount() const { return pairs_.size(); }
 
 private:
@@ -42,7 +45,8 @@ private:
         ColliderRec* a;
         ColliderRec* b;
         bool trigger;
-        bool announced;  // its begin or enter has been delivered
+        bool announcedA, announcedB;
+        bool announced() const { return announcedA || announcedB; }
     };
     struct Touch {
         PairKey key;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/log/Log.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -135,6 +136,10 @@ struct PhysicsWorld::Impl {
     std::vector<LayerChange> layerChanges;
     uint32_t nextBodyKey = 1;
     bool adopted = false;
+    int dispatchDepth = 0;
+    // Exits of colliders that left while an event was being delivered: they go out right after
+    // it, so no component hears an exit in the middle of an enter.
+    std::vector<PairEvent> deferredExits;
 
     Impl();
     ~Impl();
@@ -441,6 +446,9 @@ void PhysicsWorld::Impl::RefreshManifoldSurfaces(const btCollisionObject* o) {
             p.m_combinedFriction = CombinedFriction(m->getBody0(), m->getBody1());
             p.m_combinedRestitution = CombinedRestitution(m->getBody0(), m->getBody1());
         }
+        // A body held still by the old value may have fallen asleep; let it feel the new one.
+        const_cast<btCollisionObject*>(m->getBody0())->activate();
+        const_cast<btCollisionObject*>(m->getBody1())->activate();
     }
 }
 
@@ -692,7 +700,11 @@ void PhysicsWorld::OnComponentRemoved(Component& c) {
     } else if (auto* col = dynamic_cast<Collider*>(&c); col && col->rec_) {
         std::vector<PairEvent> exits;
         impl_->RemoveCollider(*col, exits);
-        if (!exits.empty() && !(impl_->scene && impl_->scene->quitting())) Dispatch(exits, true);
+        if (exits.empty() || (impl_->scene && impl_->scene->quitting())) return;
+        if (impl_->dispatchDepth > 0)
+            std::move(exits.begin(), exits.end(), std::back_inserter(impl_->deferredExits));
+        else
+            Dispatch(exits, true);
     }
 }
 
@@ -731,18 +743,19 @@ void Receivers(const Collider& c, std::vector<Handle>& out) {
 }  // namespace
 
 void PhysicsWorld::Dispatch(std::vector<physics_detail::PairEvent>& events, bool removalExits) {
+    ++impl_->dispatchDepth;
     std::vector<Handle> receivers;
     for (PairEvent& e : events) {
-        Collider* a = ColliderFromHandle(e.a);
-        Collider* b = ColliderFromHandle(e.b);
-        // A leaving collider is out of the world already; its exits still go out once. Each
-        // call may destroy, disable or move either side, so both are looked up again before it.
-        auto stillValid = [&] {
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        // Both sides must still be in the world and not on their way out; a collider that just
+        // left is out already, and only has to exist.
+        auto sidesValid = [&] {
             a = ColliderFromHandle(e.a);
             b = ColliderFromHandle(e.b);
             return removalExits ? a && b : Deliverable(a) && Deliverable(b);
         };
-        if (!stillValid()) continue;
+        if (!sidesValid()) continue;
 
         Contact contactA, contactB;
         if (e.kind == PairEventKind::ContactBegin) {
@@ -750,13 +763,19 @@ void PhysicsWorld::Dispatch(std::vector<physics_detail::PairEvent>& events, bool
             contactB = {b, a, a->gameObject(), a->attachedRigidbody(), e.points, e.velocityA - e.velocityB};
             for (ContactPoint& p : contactB.points) p.normal = -p.normal;
         }
-        bool valid = true;
-        for (int side = 0; side < 2 && valid; ++side) {
+        bool begins = e.kind == PairEventKind::ContactBegin || e.kind == PairEventKind::TriggerEnter;
+        for (int side = 0; side < 2; ++side) {
+            // A side is delivered whole once started; the other side only if both still hold.
+            if (side == 1 && !sidesValid()) break;
+            if (!(side == 0 ? e.toA : e.toB)) continue;
+            if (begins) impl_->tracker.MarkAnnounced(e.key, side);
             Receivers(side == 0 ? *a : *b, receivers);
             for (Handle h : receivers) {
                 auto* r = dynamic_cast<Component*>(HandleTable::Resolve(h));
                 if (!r || !CanReceive(*r)) continue;
-                if (!(valid = stillValid())) break;
+                a = ColliderFromHandle(e.a);
+                b = ColliderFromHandle(e.b);
+                if (!a || !b) break;
                 Collider& other = side == 0 ? *b : *a;
                 switch (e.kind) {
                     case PairEventKind::ContactBegin: r->OnContact(side == 0 ? contactA : contactB); break;
@@ -765,10 +784,17 @@ void PhysicsWorld::Dispatch(std::vector<physics_detail::PairEvent>& events, bool
                     case PairEventKind::TriggerExit: r->OnTriggerExit(other); break;
                 }
             }
-            valid = valid && stillValid();
         }
-        if (!removalExits && (e.kind == PairEventKind::ContactBegin || e.kind == PairEventKind::TriggerEnter))
-            impl_->tracker.MarkAnnounced(e.key);
+        if (impl_->dispatchDepth == 1) DispatchDeferredExits();
+    }
+    if (--impl_->dispatchDepth == 0) DispatchDeferredExits();
+}
+
+void PhysicsWorld::DispatchDeferredExits() {
+    while (!impl_->deferredExits.empty()) {
+        std::vector<PairEvent> exits;
+        exits.swap(impl_->deferredExits);
+        Dispatch(exits, true);
     }
 }
 

@@ -222,20 +222,24 @@ TEST_F(PhysicsTest, KinematicBodyFollowsMovePositionIgnoresGravityAndPushesOther
 }
 
 TEST_F(PhysicsTest, ChangingASharedMaterialsFrictionActsOnContactsAlreadyTouching) {
-    Ground();
-    auto ice = std::make_shared<PhysicMaterial>();
-    Rigidbody* a = DynamicBox("A", {0, 0.5f, 0});
-    Rigidbody* b = DynamicBox("B", {0, 0.5f, 3});
-    a->gameObject()->GetComponent<BoxCollider>()->material = ice;  // b keeps the default material
-    Steps(10);
-    a->setVelocity({4, 0, 0});
-    b->setVelocity({4, 0, 0});
-    Steps(3);
-    ice->dynamicFriction = 0;
-    ice->frictionCombine = PhysicMaterialCombine::Minimum;
-    Steps(50);
-    EXPECT_GT(a->velocity().x, 3.5f);
-    EXPECT_LT(b->velocity().x, 0.05f);
+    // A 20 degree slope: a friction of 0.6 holds a box, none lets it slide.
+    GameObject* slope = Make("Slope", {0, 0, 0});
+    slope->transform()->setEulerAngles({0, 0, 20});
+    AddBox(slope, {20, 1, 4});
+    auto grip = std::make_shared<PhysicMaterial>();
+    Vec3 up = slope->transform()->up();
+    Rigidbody* box = DynamicBox("Box", up * 1.0f);
+    box->gameObject()->transform()->setEulerAngles({0, 0, 20});
+    box->gameObject()->GetComponent<BoxCollider>()->material = grip;
+    Steps(60);
+    Vec3 rest = box->position();
+    Steps(20);
+    ASSERT_LT(Vec3::Distance(box->position(), rest), 0.01f) << "the slope should hold it";
+
+    grip->dynamicFriction = 0;
+    grip->frictionCombine = PhysicMaterialCombine::Minimum;
+    Steps(30);
+    EXPECT_GT(Vec3::Distance(box->position(), rest), 0.5f);
 }
 
 // A small scripted world: a pile of boxes and balls, a driven runner and a kick half-way.
