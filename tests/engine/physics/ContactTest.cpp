@@ -73,15 +73,15 @@ TEST_F(PhysicsTest, TriggerOnABodysChildFollowsTheBodyIntoStaticColliders) {
     auto* rb = runner->AddComponent<Rigidbody>();
     rb->useGravity = false;
     runner->AddComponent<CapsuleCollider>()->radius = 0.2f;  // its own body: never "entered"
-    GameObject* sensor = Make("Sensor", {0, 0, 1}, runner->transform());
+    GameObject* sensor = Make("Sensor", {0, 0, 0.5f}, runner->transform());  // overlaps the capsule
     sensor->AddComponent<SphereCollider>()->isTrigger = true;
     auto* driver = runner->AddComponent<FixedDriver>();
     driver->step = [&] { rb->MovePosition(rb->position() + Vec3{0, 0, 0.1f}); };
     Lines lines;
     Listen(runner, lines);
-    Steps(30);  // the sensor, 1 ahead, reaches the wall at about z = 3.5
+    Steps(30);  // the sensor's front, 1 ahead of the runner, reaches the wall once it is at 3.9
     EXPECT_TRUE(lines.empty());
-    Steps(10);
+    Steps(15);
     EXPECT_EQ(lines, (Lines{"Runner: enter Wall"}));
 }
 
