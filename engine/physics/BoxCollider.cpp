@@ -1,0 +1,10 @@
+#include "engine/physics/BoxCollider.hpp"
+
+namespace engine {
+
+void BoxCollider::Reflect(Fields& f) {
+    Collider::Reflect(f);
+    f("size", size);
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/physics/BulletBridge.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/CapsuleCollider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "engine/scene/Transform.hpp"
+
+namespace engine::physics_detail {
+
+namespace {
+// Degenerate shapes make the narrow phase misbehave; nothing thinner than a millimetre.
+constexpr float kMinDimension = 1e-3f;
+
+Vec3 Abs(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+}  // namespace
+
+btTransform PoseOf(const Transform& t) { return ToBt(t.position(), t.rotation()); }
+
+bool NearlyEqual(const btTransform& a, const btTransform& b) {
+    constexpr float eps = 1e-5f;
+    if ((a.getOrigin() - b.getOrigin()).length2() > eps * eps) return false;
+    btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    return std::fabs(std::fabs(qa.dot(qb)) - 1.0f) < eps;
+}
+
+SurfaceValues SurfaceValues::Of(const PhysicMaterial* m) {
+    if (!m) return {};
+    return {m->dynamicFriction, m->bounciness, m->frictionCombine, m->bounceCombine};
+}
+
+BodyProps BodyProps::Of(const Rigidbody& rb) {
+    return {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.freezeRotation};
+}
+
+ShapeDesc Describe(const Collider& c, const Vec3& lossyScale) {
+    Vec3 s = Abs(lossyScale);
+    switch (c.shapeKind()) {
+        case ColliderShape::Box: {
+            Vec3 half = Vec3::Scale(Abs(static_cast<const BoxCollider&>(c).size), s) * 0.5f;
+            return {ColliderShape::Box, Vec3::Max(half, {kMinDimension, kMinDimension, kMinDimension})};
+        }
+        case ColliderShape::Sphere: {
+            float r = std::fabs(static_cast<const SphereCollider&>(c).radius) * std::max({s.x, s.y, s.z});
+            return {ColliderShape::Sphere, {std::max(r, kMinDimension), 0, 0}};
+        }
+        case ColliderShape::Capsule: {
+            auto& cap = static_cast<const CapsuleCollider&>(c);
+            float r = std::max(std::fabs(cap.radius) * std::max(s.x, s.z), kMinDimension);
+            float h = std::max(std::fabs(cap.height) * s.y, 2 * r);
+            return {ColliderShape::Capsule, {r, h, 0}};
+        }
+    }
+    return {};
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& d) {
+    switch (d.kind) {
+        case ColliderShape::Box: return std::make_unique<btBoxShape>(ToBt(d.dims));
+        case ColliderShape::Sphere: return std::make_unique<btSphereShape>(d.dims.x);
+        // Bullet's capsule height is the straight part between the caps.
+        case ColliderShape::Capsule: return std::make_unique<btCapsuleShape>(d.dims.x, d.dims.y - 2 * d.dims.x);
+    }
+    return nullptr;
+}
+
+btTransform WorldPlacement(const ColliderRec& c) {
+    if (c.body) return c.body->body->getWorldTransform() * c.place;
+    return c.place;
+}
+
+ColliderRec* ColliderOf(const ObjectLink& link, const btCollisionObject* object, int childIndex) {
+    if (link.collider) return link.collider;
+    BodyRec* b = link.body;
+    if (!b || b->members.empty()) return nullptr;
+    // Only compound shapes number their children; elsewhere the index means nothing.
+    if (b->compound && object->getCollisionShape() == b->compound.get()) {
+        if (childIndex < 0 || childIndex >= static_cast<int>(b->members.size())) return nullptr;
+        return b->members[childIndex];
+    }
+    return b->members.front();
+}
+
+}  // namespace engine::physics_detail

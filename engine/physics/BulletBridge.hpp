@@ -1,0 +1,136 @@
+// Internal to engine/physics: what the physics world keeps per body and per collider, and the
+// conversions between our math types and Bullet's. Nothing outside engine/physics includes it.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/math/Quat.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/PhysicMaterial.hpp"
+#include "engine/scene/Handle.hpp"
+
+namespace engine {
+class PhysicsWorld;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+namespace engine::physics_detail {
+
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+// The unscaled world pose of a transform.
+btTransform PoseOf(const Transform& t);
+bool NearlyEqual(const btTransform& a, const btTransform& b);
+
+struct BodyRec;
+struct ColliderRec;
+
+// Surface values as the solver sees them.
+struct SurfaceValues {
+    float friction = 0.6f;
+    float bounciness = 0;
+    PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
+    PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
+    bool operator==(const SurfaceValues&) const = default;
+    static SurfaceValues Of(const PhysicMaterial* m);
+};
+
+// What a Bullet collision object stands for; set as its user pointer. The layer filter, the
+// contact tracker and the queries read it.
+struct ObjectLink {
+    BodyRec* body = nullptr;          // the body this object is, or follows
+    ColliderRec* collider = nullptr;  // the collider of an object of its own; null for a body
+    int layer = 0;
+    uint32_t bodyKey = 0;  // objects of one body share it and never pair with each other
+    bool moving = false;   // belongs to a rigid body, dynamic or kinematic
+    bool dynamic = false;  // a dynamic body's own shape (gets contact response)
+    bool trigger = false;
+    bool solid = true;  // false for a body without any collider shape
+    SurfaceValues surface;
+};
+
+inline ObjectLink* LinkOf(const btCollisionObject* o) {
+    return o ? static_cast<ObjectLink*>(o->getUserPointer()) : nullptr;
+}
+
+// A collider's shape as built: kind and world-scaled dimensions.
+struct ShapeDesc {
+    ColliderShape kind = ColliderShape::Box;
+    Vec3 dims;  // box: half extents; sphere: (radius, 0, 0); capsule: (radius, total height, 0)
+    bool operator==(const ShapeDesc&) const = default;
+};
+ShapeDesc Describe(const Collider& c, const Vec3& lossyScale);
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& d);
+
+struct ColliderRec {
+    Collider* collider = nullptr;
+    Handle handle;
+    uint64_t serial = 0;
+    BodyRec* body = nullptr;  // attached moving body; null when static
+    // Either part of the body's shape (member), or an object of its own: a static collider, or a
+    // "follower" of a body (a trigger, or a collider on another layer than its body).
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    ObjectLink link;
+    int childIndex = -1;  // in the body's compound, when a member
+    bool member = false;
+    // Static: world pose of the shape. Attached: pose relative to the body.
+    btTransform place = btTransform::getIdentity();
+
+    // What the build was made from, compared each step to notice changes.
+    ShapeDesc desc;
+    Vec3 scale{1, 1, 1};
+    Vec3 center{};
+    bool trigger = false;
+    int layer = 0;
+    SurfaceValues surface;
+    uint64_t stamp = 0;
+    bool dirty = true;
+};
+
+// The body's properties as last applied to Bullet.
+struct BodyProps {
+    float mass = 1, drag = 0, angularDrag = 0;
+    bool useGravity = true, isKinematic = false, freezeRotation = false;
+    bool operator==(const BodyProps&) const = default;
+    static BodyProps Of(const Rigidbody& rb);
+};
+
+struct BodyRec {
+    Rigidbody* rb = nullptr;
+    Handle handle;
+    uint64_t serial = 0;
+    btDiscreteDynamicsWorld* dynamics = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
+    ObjectLink link;
+    std::vector<ColliderRec*> colliders;  // every attached collider, in order of attachment
+    std::vector<ColliderRec*> members;    // those forming the body's shape, in child order
+    bool inWorld = false;
+    bool dirty = true;
+    BodyProps props;
+    int layer = 0;
+    uint64_t stamp = 0;
+    // Set by MovePosition / MoveRotation, applied just before the step.
+    bool hasMovePosition = false, hasMoveRotation = false;
+    btVector3 movePosition;
+    btQuaternion moveRotation;
+    bool movedThisStep = false;
+    btVector3 velocityBeforeStep{0, 0, 0};
+};
+
+// World pose of a collider's shape (static or attached).
+btTransform WorldPlacement(const ColliderRec& c);
+// The collider a collision object stands for; for a body's compound, its child `childIndex`.
+ColliderRec* ColliderOf(const ObjectLink& link, const btCollisionObject* object, int childIndex);
+inline bool InWorld(const btCollisionObject& o) { return o.getBroadphaseHandle() != nullptr; }
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,51 @@
+#include "engine/physics/Collider.hpp"
+
+#include "engine/physics/BulletBridge.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/scene/GameObject.hpp"
+
+namespace engine {
+
+bool Bounds::Contains(const Vec3& p) const {
+    Vec3 lo = min(), hi = max();
+    return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+}
+
+bool Bounds::Intersects(const Bounds& o) const {
+    Vec3 a0 = min(), a1 = max(), b0 = o.min(), b1 = o.max();
+    return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
+}
+
+Collider::Collider() : materialRef_(&material) {}
+Collider::~Collider() = default;
+
+Rigidbody* Collider::attachedRigidbody() const {
+    if (rec_) return rec_->body ? rec_->body->rb : nullptr;
+    // Not simulated (yet): answer from the hierarchy.
+    if (!gameObject()) return nullptr;
+    for (Transform* t = transform(); t; t = t->parent())
+        for (auto& c : t->gameObject()->components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->enabled()) return rb;
+    return nullptr;
+}
+
+Bounds Collider::bounds() const {
+    if (!rec_ || !rec_->shape) return {transform() ? transform()->position() : Vec3{}, {}};
+    btVector3 lo, hi;
+    rec_->shape->getAabb(physics_detail::WorldPlacement(*rec_), lo, hi);
+    Vec3 a = physics_detail::FromBt(lo), b = physics_detail::FromBt(hi);
+    return {(a + b) * 0.5f, (b - a) * 0.5f};
+}
+
+void Collider::Reflect(Fields& f) {
+    f("center", center);
+    f("isTrigger", isTrigger);
+    f("material", materialRef_);
+}
+
+void Collider::OnCopied(const Component& source) {
+    // Copies share the material, as templates that name one do.
+    if (auto* src = dynamic_cast<const Collider*>(&source)) material = src->material;
+}
+
+}  // namespace engine

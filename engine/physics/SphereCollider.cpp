@@ -1,0 +1,10 @@
+#include "engine/physics/SphereCollider.hpp"
+
+namespace engine {
+
+void SphereCollider::Reflect(Fields& f) {
+    Collider::Reflect(f);
+    f("radius", radius);
+}
+
+}  // namespace engine
