@@ -69,6 +69,7 @@ public:
     void RenderFrame(const Scene& scene);
     const FrameStats& lastFrameStats() const { return stats_; }
     const std::vector<RenderCommand>& lastFramePlan() const { return commands_; }
+    const std::vector<MeshInstance>& lastFrameInstances() const { return instances_; }
 
     // The framebuffer as drawn by the last frame (valid until the buffers are swapped).
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
