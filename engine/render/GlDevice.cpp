@@ -1,0 +1,497 @@
+#include "engine/render/GlDevice.hpp"
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+
+#include "engine/log/Log.hpp"
+#include "engine/render/Shaders.hpp"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RH_HAS_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RH_HAS_LSAN 1
+#endif
+#endif
+#ifdef RH_HAS_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+// Vertex layout of uploaded meshes: position, normal, uv.
+struct MeshVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+};
+
+constexpr GLuint kInstanceFirstAttribute = 3;
+constexpr size_t kSweepEveryFrames = 120;
+
+// Without a current context (EGL or GLX) the GL library answers every query with nothing.
+bool HasContext() { return glGetString(GL_VERSION) != nullptr; }
+
+const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+GLuint Compile(GLenum type, const char* source, const char* name) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Error("shader '{}' ({}) does not compile: {}", name, type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+DriverAllocations::DriverAllocations() {
+#ifdef RH_HAS_LSAN
+    __lsan_disable();
+#endif
+}
+
+DriverAllocations::~DriverAllocations() {
+#ifdef RH_HAS_LSAN
+    __lsan_enable();
+#endif
+}
+
+void MeshInstance::SetMatrix(const Mat4& m) {
+    for (int c = 0; c < 4; ++c) {
+        row0[c] = m.m[c][0];
+        row1[c] = m.m[c][1];
+        row2[c] = m.m[c][2];
+    }
+}
+
+std::unique_ptr<GlDevice> GlDevice::Create() {
+    if (!HasContext()) {
+        Log::Warning("no current OpenGL ES context: rendering is off");
+        return nullptr;
+    }
+    DriverAllocations quiet;
+    std::unique_ptr<GlDevice> device(new GlDevice());
+    if (!device->Init()) return nullptr;
+    return device;
+}
+
+bool GlDevice::Build(Program& p, const char* vs, const char* fs, const char* name) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, name), f = Compile(GL_FRAGMENT_SHADER, fs, name);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return false;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        Log::Error("program '{}' does not link: {}", name, log);
+        return false;
+    }
+    auto at = [&](const char* u) { return glGetUniformLocation(p.id, u); };
+    p.uViewProj = at("uViewProj");
+    p.uTexture = at("uTexture");
+    p.uCameraPos = at("uCameraPos");
+    p.uLightDir = at("uLightDir");
+    p.uLightColor = at("uLightColor");
+    p.uAmbientSky = at("uAmbientSky");
+    p.uAmbientGround = at("uAmbientGround");
+    p.uFogColor = at("uFogColor");
+    p.uFog = at("uFog");
+    p.uInvViewProj = at("uInvViewProj");
+    p.uTop = at("uTop");
+    p.uHorizon = at("uHorizon");
+    p.uUseTexture = at("uUseTexture");
+    p.uSoftness = at("uSoftness");
+    p.uMvp = at("uMvp");
+    p.uAlphaTexture = at("uAlphaTexture");
+    glUseProgram(p.id);
+    if (p.uTexture >= 0) glUniform1i(p.uTexture, 0);
+    return true;
+}
+
+bool GlDevice::Init() {
+    if (!Build(lit_, shaders::kLitVertex, shaders::kLitFragment, "lit") ||
+        !Build(sky_, shaders::kSkyVertex, shaders::kSkyFragment, "sky") ||
+        !Build(quad_, shaders::kQuadVertex, shaders::kQuadFragment, "quad") ||
+        !Build(ui_, shaders::k2DVertex, shaders::k2DFragment, "ui"))
+        return false;
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceBuffer_);
+
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glGenBuffers(1, &quadIbo_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), Offset(offsetof(QuadVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), Offset(offsetof(QuadVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), Offset(offsetof(QuadVertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glGenBuffers(1, &uiIbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), Offset(offsetof(Vertex2D, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), Offset(offsetof(Vertex2D, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), Offset(offsetof(Vertex2D, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+    glBindVertexArray(0);
+
+    // Left-handed world seen through a left-handed clip space: outward faces wind clockwise.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDepthFunc(GL_LEQUAL);
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        Log::Error("OpenGL error {:#x} while setting up the renderer", err);
+        return false;
+    }
+    Log::Info("renderer on {} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return true;
+}
+
+GlDevice::~GlDevice() {
+    // The context may already be gone (the window closed first): nothing left to free then.
+    if (!HasContext()) return;
+    for (auto& [ptr, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [ptr, t] : textures_) glDeleteTextures(1, &t.id);
+    GLuint buffers[] = {instanceBuffer_, quadVbo_, quadIbo_, uiVbo_, uiIbo_};
+    glDeleteBuffers(5, buffers);
+    GLuint vaos[] = {emptyVao_, quadVao_, uiVao_};
+    glDeleteVertexArrays(3, vaos);
+    glDeleteTextures(1, &whiteTexture_);
+    for (Program* p : {&lit_, &sky_, &quad_, &ui_})
+        if (p->id) glDeleteProgram(p->id);
+}
+
+// ------------------------------------------------------------------------------ state
+
+void GlDevice::Use(const Program& p) {
+    if (currentProgram_ != p.id) glUseProgram(p.id);
+    currentProgram_ = p.id;
+}
+
+void GlDevice::SetBlend(BlendMode mode) {
+    if (mode == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    if (mode == BlendMode::Alpha)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+}
+
+void GlDevice::SetDepth(bool test, bool write) {
+    if (test)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthMask(write ? GL_TRUE : GL_FALSE);
+}
+
+void GlDevice::SetCull(bool cull) {
+    if (cull)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+}
+
+void GlDevice::BeginFrame() {
+    drawCalls_ = 0;
+    currentProgram_ = 0;
+    if (++frames_ % kSweepEveryFrames == 0) Sweep();
+}
+
+void GlDevice::Sweep() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlDevice::SetViewport(const PixelRect& r) {
+    glViewport(GLint(r.x), GLint(r.y), GLsizei(r.width), GLsizei(r.height));
+}
+
+void GlDevice::Clear(const PixelRect& r, const Color* color, bool depth) {
+    if (!color && !depth) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(GLint(r.x), GLint(r.y), GLsizei(r.width), GLsizei(r.height));
+    GLbitfield bits = 0;
+    if (color) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(color->r, color->g, color->b, color->a);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (depth) {
+        glDepthMask(GL_TRUE);
+        glClearDepthf(1.0f);
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// ------------------------------------------------------------------------------ resources
+
+GlDevice::GpuMesh* GlDevice::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
+    if (!mesh || mesh->indices.empty()) return nullptr;
+    GpuMesh& g = meshes_[mesh.get()];
+    // A mesh freed and another made at the same address: the old entry's owner has expired.
+    if (g.vao && !g.owner.expired() && g.version == mesh->version()) return &g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    g.owner = mesh;
+    g.version = mesh->version();
+    std::vector<MeshVertex> verts(mesh->vertexCount());
+    for (size_t i = 0; i < verts.size(); ++i) {
+        const Vec3& p = mesh->positions[i];
+        Vec3 n = i < mesh->normals.size() ? mesh->normals[i] : Vec3::Up();
+        Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2{};
+        verts[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}};
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, uv)));
+    for (GLuint a = 0; a < 5; ++a) {
+        glEnableVertexAttribArray(kInstanceFirstAttribute + a);
+        glVertexAttribDivisor(kInstanceFirstAttribute + a, 1);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
+                 GL_STATIC_DRAW);
+    g.indexCount = int(mesh->indices.size());
+    return &g;
+}
+
+uint32_t GlDevice::TextureFor(const std::shared_ptr<Texture>& texture) {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return whiteTexture_;
+    GpuTexture& g = textures_[texture.get()];
+    if (g.id && !g.owner.expired() && g.version == texture->version()) return g.id;
+    bool fresh = !g.id || g.owner.expired();
+    if (!g.id) glGenTextures(1, &g.id);
+    g.owner = texture;
+    g.version = texture->version();
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->pixels().data());
+    GLint filter = texture->filterLinear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    if (fresh) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    texture->gpuId = g.id;
+    texture->gpuVersion = g.version;
+    return g.id;
+}
+
+void GlDevice::EnsureQuadIndices(size_t quads) {
+    if (quads <= quadIndexCapacity_) return;
+    size_t capacity = std::max<size_t>(1024, quadIndexCapacity_ * 2);
+    while (capacity < quads) capacity *= 2;
+    std::vector<uint32_t> idx(capacity * 6);
+    for (size_t q = 0; q < capacity; ++q) {
+        uint32_t b = uint32_t(q * 4);
+        uint32_t* o = &idx[q * 6];
+        o[0] = b;
+        o[1] = b + 1;
+        o[2] = b + 2;
+        o[3] = b;
+        o[4] = b + 2;
+        o[5] = b + 3;
+    }
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    quadIndexCapacity_ = capacity;
+}
+
+// ------------------------------------------------------------------------------ draws
+
+void GlDevice::DrawSky(const Mat4& inverseViewProjection, const Vec3& cam, const Color& top, const Color& horizon) {
+    Use(sky_);
+    glUniformMatrix4fv(sky_.uInvViewProj, 1, GL_FALSE, inverseViewProjection.Data());
+    glUniform3f(sky_.uCameraPos, cam.x, cam.y, cam.z);
+    glUniform3f(sky_.uTop, top.r, top.g, top.b);
+    glUniform3f(sky_.uHorizon, horizon.r, horizon.g, horizon.b);
+    SetBlend(BlendMode::Opaque);
+    SetDepth(false, false);
+    SetCull(false);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+}
+
+void GlDevice::SetScene(const Mat4& viewProjection, const SceneLighting& l) {
+    Use(lit_);
+    glUniformMatrix4fv(lit_.uViewProj, 1, GL_FALSE, viewProjection.Data());
+    glUniform3f(lit_.uCameraPos, l.cameraPosition.x, l.cameraPosition.y, l.cameraPosition.z);
+    glUniform3f(lit_.uLightDir, l.lightDirection.x, l.lightDirection.y, l.lightDirection.z);
+    glUniform3f(lit_.uLightColor, l.lightColor.r, l.lightColor.g, l.lightColor.b);
+    glUniform3f(lit_.uAmbientSky, l.ambientSky.r, l.ambientSky.g, l.ambientSky.b);
+    glUniform3f(lit_.uAmbientGround, l.ambientGround.r, l.ambientGround.g, l.ambientGround.b);
+    glUniform3f(lit_.uFogColor, l.fogColor.r, l.fogColor.g, l.fogColor.b);
+    glUniform4f(lit_.uFog, l.fogStart, std::max(l.fogEnd, l.fogStart + 1e-3f), l.fogOpacity, l.fog ? 1.0f : 0.0f);
+    Use(quad_);
+    glUniformMatrix4fv(quad_.uViewProj, 1, GL_FALSE, viewProjection.Data());
+}
+
+void GlDevice::UploadInstances(const std::vector<MeshInstance>& instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    GLsizeiptr bytes = GLsizeiptr(instances.size() * sizeof(MeshInstance));
+    // Orphan last frame's storage so the driver need not wait for draws still reading it.
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
+}
+
+void GlDevice::DrawMeshes(const std::shared_ptr<const Mesh>& mesh, const std::shared_ptr<Texture>& texture,
+                          BlendMode blend, size_t first, size_t count) {
+    if (!count) return;
+    GpuMesh* g = MeshFor(mesh);
+    if (!g) return;
+    Use(lit_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
+    SetBlend(blend);
+    SetDepth(true, blend == BlendMode::Opaque);
+    SetCull(true);
+    glBindVertexArray(g->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    size_t base = first * sizeof(MeshInstance);
+    const GLsizei stride = sizeof(MeshInstance);
+    glVertexAttribPointer(kInstanceFirstAttribute + 0, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, row0)));
+    glVertexAttribPointer(kInstanceFirstAttribute + 1, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, row1)));
+    glVertexAttribPointer(kInstanceFirstAttribute + 2, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, row2)));
+    glVertexAttribPointer(kInstanceFirstAttribute + 3, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, color)));
+    glVertexAttribPointer(kInstanceFirstAttribute + 4, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, emission)));
+    glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+    ++drawCalls_;
+}
+
+void GlDevice::UploadQuads(const std::vector<QuadVertex>& vertices) {
+    EnsureQuadIndices(vertices.size() / 4);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    GLsizeiptr bytes = GLsizeiptr(vertices.size() * sizeof(QuadVertex));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+}
+
+void GlDevice::DrawQuads(const std::shared_ptr<Texture>& texture, BlendMode blend, float softness, size_t first,
+                         size_t count) {
+    if (!count) return;
+    Use(quad_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
+    glUniform1f(quad_.uUseTexture, texture ? 1.0f : 0.0f);
+    glUniform1f(quad_.uSoftness, softness);
+    SetBlend(blend == BlendMode::Opaque ? BlendMode::Alpha : blend);
+    SetDepth(true, false);
+    SetCull(false);
+    glBindVertexArray(quadVao_);
+    glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_INT, Offset(first * 6 * sizeof(uint32_t)));
+    ++drawCalls_;
+}
+
+void GlDevice::Draw2D(const DrawList2D& list, const Mat4& mvp, bool depthTest) {
+    if (list.indices.empty() || list.vertices.empty()) return;
+    Use(ui_);
+    glUniformMatrix4fv(ui_.uMvp, 1, GL_FALSE, mvp.Data());
+    SetBlend(BlendMode::Alpha);
+    SetDepth(depthTest, false);
+    SetCull(false);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(Vertex2D)), list.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(uint32_t)), list.indices.data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const DrawBatch2D& b : list.batches) {
+        if (!b.indexCount || b.firstIndex + b.indexCount > list.indices.size()) continue;
+        glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+        glUniform1f(ui_.uAlphaTexture, b.alphaTexture && b.texture ? 1.0f : 0.0f);
+        glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT, Offset(b.firstIndex * sizeof(uint32_t)));
+        ++drawCalls_;
+    }
+}
+
+bool GlDevice::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {
+    if (width <= 0 || height <= 0) return false;
+    rgba.resize(size_t(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+// GlDevice: the renderer's OpenGL ES 3.0 backend. It owns the programs, uploads meshes and
+// textures on first use (again when they change, freed once they are gone) and issues the draws
+// the Renderer plans. It needs a current GL context; the Renderer runs without one (headless).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Camera.hpp"
+#include "engine/render/Draw2D.hpp"
+#include "engine/render/Mesh.hpp"
+
+namespace engine {
+
+// One drawn copy of a mesh: world matrix rows (3 x 4), colour, emission (alpha 1 = unlit).
+struct MeshInstance {
+    float row0[4], row1[4], row2[4];
+    Color color;
+    Color emission;
+    void SetMatrix(const Mat4& m);
+};
+
+// A corner of a camera-facing quad (particles, blob shadows).
+struct QuadVertex {
+    Vec3 position;
+    Vec2 uv;
+    uint8_t color[4];
+};
+
+// While one lives, allocations on this thread are not reported as leaks. The GL driver compiles
+// shaders at draw time and keeps some of that memory for the life of the process, losing track of
+// it when it unloads; it is not ours to free. Scoped around driver calls only.
+struct DriverAllocations {
+    DriverAllocations();
+    ~DriverAllocations();
+    DriverAllocations(const DriverAllocations&) = delete;
+    DriverAllocations& operator=(const DriverAllocations&) = delete;
+};
+
+enum class BlendMode { Opaque, Alpha, Additive };
+
+struct SceneLighting {
+    Vec3 cameraPosition;
+    Vec3 lightDirection;  // the way the light travels
+    Color lightColor;
+    Color ambientSky, ambientGround;
+    Color fogColor;
+    float fogStart = 0, fogEnd = 1, fogOpacity = 0;
+    bool fog = false;
+};
+
+class GlDevice {
+public:
+    // Null when no GL context is current or a program does not build (the reason is logged).
+    static std::unique_ptr<GlDevice> Create();
+    ~GlDevice();
+    GlDevice(const GlDevice&) = delete;
+    GlDevice& operator=(const GlDevice&) = delete;
+
+    // Starts a frame: counters to zero, buffers of meshes and textures that are gone freed.
+    void BeginFrame();
+    int drawCalls() const { return drawCalls_; }
+
+    void SetViewport(const PixelRect& r);
+    // Clears the rectangle: colour when given, depth when asked.
+    void Clear(const PixelRect& r, const Color* color, bool depth);
+    void DrawSky(const Mat4& inverseViewProjection, const Vec3& cameraPosition, const Color& top, const Color& horizon);
+
+    // Camera and lights for the draws that follow.
+    void SetScene(const Mat4& viewProjection, const SceneLighting& lighting);
+    void UploadInstances(const std::vector<MeshInstance>& instances);
+    // Draws instances [first, first + count) of the uploaded ones.
+    void DrawMeshes(const std::shared_ptr<const Mesh>& mesh, const std::shared_ptr<Texture>& texture, BlendMode blend,
+                    size_t first, size_t count);
+
+    void UploadQuads(const std::vector<QuadVertex>& vertices);
+    // Quads [first, first + count) of the uploaded ones; no texture draws the round sprite.
+    void DrawQuads(const std::shared_ptr<Texture>& texture, BlendMode blend, float softness, size_t first,
+                   size_t count);
+
+    // A UI list: world-space ones use `mvp` with depth testing, overlays a pixel projection.
+    void Draw2D(const DrawList2D& list, const Mat4& mvp, bool depthTest);
+
+    // RGBA8 of the framebuffer's rectangle, bottom row first.
+    bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
+
+private:
+    GlDevice() = default;
+    struct Program {
+        uint32_t id = 0;
+        int uViewProj = -1, uTexture = -1, uCameraPos = -1, uLightDir = -1, uLightColor = -1, uAmbientSky = -1,
+            uAmbientGround = -1, uFogColor = -1, uFog = -1, uInvViewProj = -1, uTop = -1, uHorizon = -1,
+            uUseTexture = -1, uSoftness = -1, uMvp = -1, uAlphaTexture = -1;
+    };
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> owner;
+        uint64_t version = 0;
+        uint32_t vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+    };
+    struct GpuTexture {
+        std::weak_ptr<Texture> owner;
+        uint64_t version = 0;
+        uint32_t id = 0;
+    };
+    bool Init();
+    bool Build(Program& p, const char* vs, const char* fs, const char* name);
+    void Use(const Program& p);
+    void SetBlend(BlendMode mode);
+    void SetDepth(bool test, bool write);
+    void SetCull(bool cull);
+    GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
+    uint32_t TextureFor(const std::shared_ptr<Texture>& texture);
+    void EnsureQuadIndices(size_t quads);
+    void Sweep();
+
+    Program lit_, sky_, quad_, ui_;
+    uint32_t currentProgram_ = 0;
+    uint32_t whiteTexture_ = 0;
+    uint32_t emptyVao_ = 0;
+    uint32_t instanceBuffer_ = 0;
+    uint32_t quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
+    size_t quadIndexCapacity_ = 0;  // quads the index buffer covers
+    uint32_t uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<const Texture*, GpuTexture> textures_;
+    int drawCalls_ = 0;
+    int64_t frames_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,446 @@
+#include "engine/render/Renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/Platform.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/render/BlobShadow.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/Png.hpp"
+#include "engine/render/RenderSettings.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr float kShadowSoftness = 0.9f;
+constexpr float kShadowLift = 0.02f;  // above the ground, so the disc never fights with it
+
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& vp) {
+        auto row = [&](int r) { return Vec4(vp.m[0][r], vp.m[1][r], vp.m[2][r], vp.m[3][r]); };
+        Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        auto add = [](const Vec4& a, const Vec4& b, float s) {
+            return Vec4(a.x + s * b.x, a.y + s * b.y, a.z + s * b.z, a.w + s * b.w);
+        };
+        planes[0] = add(r3, r0, 1);
+        planes[1] = add(r3, r0, -1);
+        planes[2] = add(r3, r1, 1);
+        planes[3] = add(r3, r1, -1);
+        planes[4] = add(r3, r2, 1);
+        planes[5] = add(r3, r2, -1);
+    }
+    bool Sees(const Bounds& b) const {
+        for (const Vec4& p : planes) {
+            float reach = b.extents.x * std::fabs(p.x) + b.extents.y * std::fabs(p.y) + b.extents.z * std::fabs(p.z);
+            if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w + reach < 0) return false;
+        }
+        return true;
+    }
+};
+
+uint8_t ToByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+void PushQuad(std::vector<QuadVertex>& out, const Vec3& c, const Vec3& ax, const Vec3& ay, const Color& col) {
+    uint8_t rgba[4] = {ToByte(col.r), ToByte(col.g), ToByte(col.b), ToByte(col.a)};
+    const Vec3 corners[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
+    const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) out.push_back({corners[i], uvs[i], {rgba[0], rgba[1], rgba[2], rgba[3]}});
+}
+
+MeshInstance InstanceOf(const Mat4& world, const Material& mat) {
+    MeshInstance inst;
+    inst.SetMatrix(world);
+    inst.color = mat.color;
+    Color e = mat.EffectiveEmission();
+    inst.emission = {e.r, e.g, e.b, mat.unlit ? 1.0f : 0.0f};
+    return inst;
+}
+
+bool IsDraw(RenderCommand::Kind k) {
+    using K = RenderCommand::Kind;
+    return k == K::Sky || k == K::Meshes || k == K::Quads;
+}
+
+}  // namespace
+
+Renderer::Renderer(bool graphics) {
+    if (graphics) device_ = GlDevice::Create();
+}
+
+Renderer::~Renderer() {
+    for (MeshRenderer* r : renderers_) r->renderSlot = SIZE_MAX;
+    for (ParticleSystem* p : systems_) p->renderSlot = SIZE_MAX;
+}
+
+// ------------------------------------------------------------------------------ tracking
+
+void Renderer::Track(Component& c) {
+    if (auto* r = dynamic_cast<MeshRenderer*>(&c)) {
+        if (r->renderSlot != SIZE_MAX) return;
+        r->renderSlot = renderers_.size();
+        renderers_.push_back(r);
+    } else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) {
+        if (p->renderSlot != SIZE_MAX) return;
+        p->renderSlot = systems_.size();
+        systems_.push_back(p);
+    } else if (auto* s = dynamic_cast<BlobShadow*>(&c)) {
+        if (std::find(shadows_.begin(), shadows_.end(), s) == shadows_.end()) shadows_.push_back(s);
+    }
+}
+
+template <typename T>
+static void SwapRemove(std::vector<T*>& list, T* item) {
+    size_t slot = item->renderSlot;
+    if (slot >= list.size() || list[slot] != item) return;
+    list[slot] = list.back();
+    list[slot]->renderSlot = slot;
+    list.pop_back();
+    item->renderSlot = SIZE_MAX;
+}
+
+void Renderer::Untrack(Component& c) {
+    if (auto* r = dynamic_cast<MeshRenderer*>(&c))
+        SwapRemove(renderers_, r);
+    else if (auto* p = dynamic_cast<ParticleSystem*>(&c))
+        SwapRemove(systems_, p);
+    else if (auto* s = dynamic_cast<BlobShadow*>(&c))
+        std::erase(shadows_, s);
+}
+
+void Renderer::OnComponentLive(Component& c, bool live) {
+    if (live)
+        Track(c);
+    else
+        Untrack(c);
+}
+
+void Renderer::OnComponentRemoved(Component& c) { Untrack(c); }
+
+// Components that went live before this system joined the scene.
+void Renderer::ScanScene(const Scene& scene) {
+    scanned_ = true;
+    for (Transform* root : scene.roots()) {
+        GameObject* go = root->gameObject();
+        for (auto* r : go->GetComponentsInChildren<MeshRenderer>())
+            if (r->live()) Track(*r);
+        for (auto* p : go->GetComponentsInChildren<ParticleSystem>())
+            if (p->live()) Track(*p);
+        for (auto* s : go->GetComponentsInChildren<BlobShadow>())
+            if (s->live()) Track(*s);
+    }
+}
+
+// ------------------------------------------------------------------------------ frame
+
+void Renderer::Run(Scene& scene, Phase phase) {
+    if (phase == Phase::Render) RenderFrame(scene);
+}
+
+void Renderer::Submit2D(const DrawList2D& list) {
+    if (!device_ && !planWithoutGraphics) return;
+    if (listCount_ == lists_.size()) lists_.emplace_back();
+    lists_[listCount_++] = list;
+}
+
+void Renderer::RenderFrame(const Scene& scene) {
+    commands_.clear();
+    instances_.clear();
+    quads_.clear();
+    stats_ = {};
+    if (!device_ && !planWithoutGraphics) {
+        listCount_ = 0;
+        return;
+    }
+    if (!scanned_) ScanScene(scene);
+    frameWidth_ = Screen::width;
+    frameHeight_ = Screen::height;
+
+    std::vector<const Camera*> cameras;
+    for (const Camera* c : Camera::allCameras())
+        if (c->scene() == &scene && c->isActiveAndEnabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
+    if (cameras.empty()) {
+        RenderCommand clear;
+        clear.rect = {0, 0, float(frameWidth_), float(frameHeight_)};
+        clear.clearColor = RenderSettings::look.skyHorizon;
+        clear.clearColorBuffer = clear.clearDepth = true;
+        commands_.push_back(clear);
+    }
+    for (const Camera* cam : cameras) PlanCamera(scene, *cam);
+    PlanOverlays();
+
+    for (const RenderCommand& c : commands_) {
+        if (IsDraw(c.kind)) ++stats_.drawCalls;
+        if (c.kind == RenderCommand::Kind::List2D)
+            for (const DrawBatch2D& b : c.list->batches) stats_.drawCalls += b.indexCount > 0;
+    }
+    if (device_) Execute();
+    listCount_ = 0;
+}
+
+void Renderer::PlanCamera(const Scene& scene, const Camera& cam) {
+    PixelRect vp = cam.pixelRect();
+    if (vp.width < 1 || vp.height < 1) return;
+    ++stats_.cameras;
+    const Transform* ct = cam.transform();
+    Vec3 eye = ct->position();
+    Quat rot = ct->rotation();
+    Vec3 forward = rot * Vec3::Forward(), right = rot * Vec3::Right(), up = rot * Vec3::Up();
+    Mat4 viewProj = cam.viewProjectionMatrix();
+    Frustum frustum(viewProj);
+    const EnvironmentLook& look = RenderSettings::look;
+
+    RenderCommand clear;
+    clear.rect = vp;
+    clear.clearDepth = cam.clearFlags != CameraClear::Nothing;
+    clear.clearColorBuffer = cam.clearFlags == CameraClear::Sky || cam.clearFlags == CameraClear::SolidColor;
+    clear.clearColor = cam.clearFlags == CameraClear::Sky ? look.skyHorizon : cam.backgroundColor;
+    commands_.push_back(clear);
+    if (cam.clearFlags == CameraClear::Sky) {
+        RenderCommand sky;
+        sky.kind = RenderCommand::Kind::Sky;
+        sky.rect = vp;
+        sky.matrix = viewProj.Inverse();
+        sky.lighting.cameraPosition = eye;
+        sky.skyTop = look.skyTop;
+        sky.skyHorizon = look.skyHorizon;
+        commands_.push_back(sky);
+    }
+
+    RenderCommand setup;
+    setup.kind = RenderCommand::Kind::Scene;
+    setup.rect = vp;
+    setup.matrix = viewProj;
+    SceneLighting& l = setup.lighting;
+    l.cameraPosition = eye;
+    l.lightDirection = Light::DefaultDirection();
+    l.lightColor = Color(1.0f, 0.97f, 0.92f);
+    for (const Light* light : Light::allLights())
+        if (light->scene() == &scene && light->isActiveAndEnabled()) {
+            l.lightDirection = light->direction();
+            l.lightColor = light->Radiance();
+            break;
+        }
+    l.ambientSky = look.ambientSky;
+    l.ambientGround = look.ambientGround;
+    l.fog = look.fog;
+    l.fogColor = look.fogColor;
+    l.fogStart = look.fogStart;
+    l.fogEnd = look.fogEnd;
+    l.fogOpacity = look.fogMaxOpacity;
+    commands_.push_back(setup);
+
+    // --- gather what this camera sees ----------------------------------------------------------
+    struct Item {
+        int queue;
+        const Texture* texture;
+        const Mesh* mesh;
+        float depth;
+        const MeshRenderer* renderer;
+        const Material* material;
+    };
+    std::vector<Item> opaque, transparent;
+    for (const MeshRenderer* r : renderers_) {
+        if (!cam.Draws(r->gameObject()->layer)) continue;
+        const auto& mesh = r->sharedMesh();
+        if (!mesh || mesh->indices.empty()) continue;
+        Bounds wb = mesh->bounds().Transformed(r->transform()->localToWorldMatrix());
+        if (!frustum.Sees(wb)) {
+            ++stats_.meshesCulled;
+            continue;
+        }
+        ++stats_.meshesDrawn;
+        const Material& mat = r->currentMaterial();
+        Item item{mat.renderQueue, mat.mainTexture.get(), mesh.get(), Vec3::Dot(wb.center - eye, forward), r, &mat};
+        (mat.IsTransparent() ? transparent : opaque).push_back(item);
+    }
+
+    // --- opaque: sorted into runs of one mesh and texture, each run one instanced draw -----------
+    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        return a.mesh < b.mesh;
+    });
+    auto appendMesh = [&](const Item& it, BlendMode blend) {
+        size_t index = instances_.size();
+        instances_.push_back(InstanceOf(it.renderer->transform()->localToWorldMatrix(), *it.material));
+        RenderCommand* last = commands_.empty() ? nullptr : &commands_.back();
+        if (last && last->kind == RenderCommand::Kind::Meshes && last->mesh.get() == it.mesh &&
+            last->texture.get() == it.texture && last->blend == blend && last->first + last->count == index) {
+            ++last->count;
+            return;
+        }
+        RenderCommand draw;
+        draw.kind = RenderCommand::Kind::Meshes;
+        draw.rect = vp;
+        draw.mesh = it.renderer->sharedMesh();
+        draw.texture = it.material->mainTexture;
+        draw.blend = blend;
+        draw.first = index;
+        draw.count = 1;
+        commands_.push_back(std::move(draw));
+    };
+    for (const Item& it : opaque) appendMesh(it, BlendMode::Opaque);
+
+    // --- blob shadows: one draw for all ---------------------------------------------------------
+    size_t firstShadow = quads_.size() / 4;
+    for (const BlobShadow* s : shadows_) {
+        if (!cam.Draws(s->gameObject()->layer)) continue;
+        BlobShadow::Placement p;
+        if (!s->Place(p)) continue;
+        Vec3 centre = p.center + Vec3{0, kShadowLift, 0};
+        if (!frustum.Sees({centre, {p.radius, 0.01f, p.radius}})) continue;
+        PushQuad(quads_, centre, {p.radius, 0, 0}, {0, 0, p.radius}, Color(0.05f, 0.08f, 0.15f, p.alpha));
+        ++stats_.blobShadows;
+    }
+    if (size_t n = quads_.size() / 4 - firstShadow) {
+        RenderCommand draw;
+        draw.kind = RenderCommand::Kind::Quads;
+        draw.rect = vp;
+        draw.blend = BlendMode::Alpha;
+        draw.softness = kShadowSoftness;
+        draw.first = firstShadow;
+        draw.count = n;
+        commands_.push_back(std::move(draw));
+    }
+
+    // --- transparent meshes, particles and world-space UI, back to front -------------------------
+    enum class Kind { Mesh, Particles, List };
+    struct Late {
+        int queue;
+        float depth;
+        Kind kind;
+        size_t index;
+    };
+    std::vector<Late> late;
+    for (size_t i = 0; i < transparent.size(); ++i)
+        late.push_back({transparent[i].queue, transparent[i].depth, Kind::Mesh, i});
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        const ParticleSystem* ps = systems_[i];
+        if (ps->particleCount() == 0 || !cam.Draws(ps->gameObject()->layer)) continue;
+        float d = Vec3::Dot(ps->transform()->position() - eye, forward);
+        late.push_back({RenderQueue::Transparent, d, Kind::Particles, i});
+    }
+    for (size_t i = 0; i < listCount_; ++i) {
+        if (!lists_[i].worldSpace) continue;
+        float d = Vec3::Dot(lists_[i].localToWorld.Translation() - eye, forward);
+        late.push_back({RenderQueue::Transparent, d, Kind::List, i});
+    }
+    std::stable_sort(late.begin(), late.end(), [](const Late& a, const Late& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.depth > b.depth;
+    });
+    for (const Late& it : late) {
+        if (it.kind == Kind::Mesh) {
+            appendMesh(transparent[it.index], BlendMode::Alpha);
+        } else if (it.kind == Kind::Particles) {
+            const ParticleSystem& ps = *systems_[it.index];
+            size_t first = quads_.size() / 4;
+            for (const Particle& p : ps.particles()) {
+                float h = ps.SizeOf(p) * 0.5f;
+                PushQuad(quads_, ps.WorldPosition(p), right * h, up * h, ps.ColorOf(p));
+            }
+            size_t n = quads_.size() / 4 - first;
+            stats_.particles += int(n);
+            BlendMode blend = ps.blend == ParticleBlend::Additive ? BlendMode::Additive : BlendMode::Alpha;
+            RenderCommand* last = &commands_.back();
+            if (last->kind == RenderCommand::Kind::Quads && last->texture == ps.texture && last->blend == blend &&
+                last->softness == ps.softness && last->first + last->count == first) {
+                last->count += n;
+                continue;
+            }
+            RenderCommand draw;
+            draw.kind = RenderCommand::Kind::Quads;
+            draw.rect = vp;
+            draw.texture = ps.texture;
+            draw.blend = blend;
+            draw.softness = ps.softness;
+            draw.first = first;
+            draw.count = n;
+            commands_.push_back(std::move(draw));
+        } else {
+            RenderCommand draw;
+            draw.kind = RenderCommand::Kind::List2D;
+            draw.rect = vp;
+            draw.list = &lists_[it.index];
+            draw.matrix = viewProj * lists_[it.index].localToWorld;
+            draw.depthTest = true;
+            commands_.push_back(std::move(draw));
+            ++stats_.lists2D;
+        }
+    }
+}
+
+void Renderer::PlanOverlays() {
+    std::vector<const DrawList2D*> overlays;
+    for (size_t i = 0; i < listCount_; ++i)
+        if (!lists_[i].worldSpace) overlays.push_back(&lists_[i]);
+    std::stable_sort(overlays.begin(), overlays.end(),
+                     [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
+    Mat4 pixels = Mat4::Orthographic(0, float(frameWidth_), 0, float(frameHeight_), -1, 1);
+    for (const DrawList2D* list : overlays) {
+        RenderCommand draw;
+        draw.kind = RenderCommand::Kind::List2D;
+        draw.rect = {0, 0, float(frameWidth_), float(frameHeight_)};
+        draw.list = list;
+        draw.matrix = pixels;
+        commands_.push_back(std::move(draw));
+        ++stats_.lists2D;
+    }
+}
+
+void Renderer::Execute() {
+    GlDevice& d = *device_;
+    DriverAllocations driver;
+    d.BeginFrame();
+    d.UploadInstances(instances_);
+    d.UploadQuads(quads_);
+    PixelRect viewport{-1, -1, -1, -1};
+    for (const RenderCommand& c : commands_) {
+        if (c.rect.x != viewport.x || c.rect.y != viewport.y || c.rect.width != viewport.width ||
+            c.rect.height != viewport.height) {
+            viewport = c.rect;
+            d.SetViewport(viewport);
+        }
+        switch (c.kind) {
+            case RenderCommand::Kind::Clear:
+                d.Clear(c.rect, c.clearColorBuffer ? &c.clearColor : nullptr, c.clearDepth);
+                break;
+            case RenderCommand::Kind::Sky:
+                d.DrawSky(c.matrix, c.lighting.cameraPosition, c.skyTop, c.skyHorizon);
+                break;
+            case RenderCommand::Kind::Scene: d.SetScene(c.matrix, c.lighting); break;
+            case RenderCommand::Kind::Meshes: d.DrawMeshes(c.mesh, c.texture, c.blend, c.first, c.count); break;
+            case RenderCommand::Kind::Quads: d.DrawQuads(c.texture, c.blend, c.softness, c.first, c.count); break;
+            case RenderCommand::Kind::List2D: d.Draw2D(*c.list, c.matrix, c.depthTest); break;
+        }
+    }
+    if (d.drawCalls() != stats_.drawCalls)
+        Log::Warning("renderer issued {} draws for a plan of {}", d.drawCalls(), stats_.drawCalls);
+}
+
+// ------------------------------------------------------------------------------ read-back
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    if (!device_) return false;
+    width = frameWidth_ > 0 ? frameWidth_ : Screen::width;
+    height = frameHeight_ > 0 ? frameHeight_ : Screen::height;
+    return device_->ReadPixels(width, height, rgba);
+}
+
+bool Renderer::Screenshot(const std::string& path) const {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ReadPixels(rgba, w, h)) {
+        Log::Warning("no screenshot '{}': nothing is drawn without graphics", path);
+        return false;
+    }
+    return WritePng(path, w, h, rgba);
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+// Renderer: the scene system that draws a frame in the render phase. For each camera (in depth
+// order) it clears to the sky, draws the opaque meshes sorted and instanced by mesh and texture,
+// the blob shadows, then everything transparent back to front (meshes, particles, world-space UI),
+// and finally the screen overlays the UI submitted, in pixels. Without a graphics context it draws
+// nothing, while the components keep working (headless runs).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Camera.hpp"
+#include "engine/render/Draw2D.hpp"
+#include "engine/render/GlDevice.hpp"
+#include "engine/scene/Scene.hpp"
+
+namespace engine {
+
+class MeshRenderer;
+class ParticleSystem;
+class BlobShadow;
+
+struct FrameStats {
+    int drawCalls = 0;
+    int cameras = 0;
+    int meshesDrawn = 0;   // mesh renderers inside a camera's view
+    int meshesCulled = 0;  // outside every view
+    int particles = 0;
+    int blobShadows = 0;
+    int lists2D = 0;
+};
+
+// One step of a planned frame; the device runs them in order.
+struct RenderCommand {
+    enum class Kind { Clear, Sky, Scene, Meshes, Quads, List2D };
+    Kind kind = Kind::Clear;
+    PixelRect rect;            // viewport: the camera's, or the whole screen for overlays
+    Color clearColor;
+    Color skyTop, skyHorizon;
+    bool clearColorBuffer = false, clearDepth = false;
+    Mat4 matrix;               // view-projection; its inverse for the sky; the list's for UI
+    SceneLighting lighting;
+    std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<Texture> texture;
+    BlendMode blend = BlendMode::Opaque;
+    float softness = 0.5f;
+    size_t first = 0, count = 0;  // instances or quads
+    const DrawList2D* list = nullptr;
+    bool depthTest = false;
+};
+
+class Renderer : public SceneSystem {
+public:
+    // With `graphics`, draws through the GL context current now (rendering stays off, with a
+    // warning, if none can be used).
+    explicit Renderer(bool graphics = false);
+    ~Renderer() override;
+    static Renderer* Of(const Scene& scene) { return scene.GetSystem<Renderer>(); }
+
+    bool hasGraphics() const { return device_ != nullptr; }
+    // Plans frames even without graphics, so tests and tools can read the statistics headless.
+    bool planWithoutGraphics = false;
+
+    // A UI draw list for the coming frame (copied); world-space lists draw with the 3D scene,
+    // overlays after it in sortingOrder. Lists are dropped after each frame.
+    void Submit2D(const DrawList2D& list);
+
+    // Plans and draws a frame of `scene` now (the render phase calls this).
+    void RenderFrame(const Scene& scene);
+    const FrameStats& lastFrameStats() const { return stats_; }
+    const std::vector<RenderCommand>& lastFramePlan() const { return commands_; }
+    const std::vector<MeshInstance>& lastFrameInstances() const { return instances_; }
+
+    // The framebuffer as drawn by the last frame (valid until the buffers are swapped).
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    // Writes the framebuffer to a PNG file.
+    bool Screenshot(const std::string& path) const;
+
+    void Run(Scene& scene, Phase phase) override;
+    void OnComponentLive(Component& c, bool live) override;
+    void OnComponentRemoved(Component& c) override;
+    // Last in the render phase, after the UI has submitted its lists.
+    int Order() const override { return 1000; }
+
+private:
+    void Track(Component& c);
+    void Untrack(Component& c);
+    void ScanScene(const Scene& scene);
+    void PlanCamera(const Scene& scene, const Camera& cam);
+    void PlanOverlays();
+    void Execute();
+
+    std::unique_ptr<GlDevice> device_;
+    bool scanned_ = false;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<ParticleSystem*> systems_;
+    std::vector<BlobShadow*> shadows_;
+
+    std::vector<DrawList2D> lists_;  // pool; the first listCount_ are this frame's
+    size_t listCount_ = 0;
+
+    // This frame's plan and the data its commands point into.
+    std::vector<RenderCommand> commands_;
+    std::vector<MeshInstance> instances_;
+    std::vector<QuadVertex> quads_;
+    FrameStats stats_;
+    int frameWidth_ = 0, frameHeight_ = 0;
+};
+
+}  // namespace engine
