@@ -6,16 +6,6 @@
 
 namespace engine {
 
-bool Bounds::Contains(const Vec3& p) const {
-    Vec3 lo = min(), hi = max();
-    return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
-}
-
-bool Bounds::Intersects(const Bounds& o) const {
-    Vec3 a0 = min(), a1 = max(), b0 = o.min(), b1 = o.max();
-    return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
-}
-
 Collider::Collider() : materialRef_(&material) {}
 Collider::~Collider() = default;
 

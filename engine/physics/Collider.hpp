@@ -3,6 +3,8 @@
 // collider is static and follows its transform when game code moves it.
 #pragma once
 
+#include "engine/math/Bounds.hpp"
+
 #include <memory>
 
 #include "engine/physics/PhysicMaterial.hpp"
@@ -17,16 +19,6 @@ struct ColliderRec;
 
 enum class ColliderShape { Box, Sphere, Capsule };
 
-// An axis-aligned box in world space.
-struct Bounds {
-    Vec3 center;
-    Vec3 extents;  // half the size
-    Vec3 min() const { return center - extents; }
-    Vec3 max() const { return center + extents; }
-    Vec3 size() const { return extents * 2.0f; }
-    bool Contains(const Vec3& p) const;
-    bool Intersects(const Bounds& o) const;
-};
 
 class Collider : public Component {
 public:

@@ -19,20 +19,6 @@ const EnumInfo& EnumTraits<MeshShape>::Info() {
     return info;
 }
 
-Bounds Bounds::Transformed(const Mat4& m) const {
-    Vec3 c = m.MultiplyPoint3x4(center);
-    Vec3 e;
-    for (int row = 0; row < 3; ++row)
-        e[row] = std::fabs(m.m[0][row]) * extents.x + std::fabs(m.m[1][row]) * extents.y +
-                 std::fabs(m.m[2][row]) * extents.z;
-    return {c, e};
-}
-
-bool Bounds::Contains(const Vec3& p) const {
-    Vec3 d = p - center;
-    return std::fabs(d.x) <= extents.x && std::fabs(d.y) <= extents.y && std::fabs(d.z) <= extents.z;
-}
-
 void Mesh::MarkChanged() {
     ++version_;
     if (positions.empty()) {

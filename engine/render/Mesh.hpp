@@ -3,6 +3,8 @@
 // renderer asking for the same shape shares one mesh (and one GPU buffer).
 #pragma once
 
+#include "engine/math/Bounds.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,18 +25,6 @@ struct EnumTraits<MeshShape> {
     static const EnumInfo& Info();
 };
 
-// An axis-aligned box.
-struct Bounds {
-    Vec3 center;
-    Vec3 extents;  // half the size
-    Vec3 min() const { return center - extents; }
-    Vec3 max() const { return center + extents; }
-    Vec3 size() const { return extents * 2.0f; }
-    static Bounds FromMinMax(const Vec3& lo, const Vec3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
-    // The box around this one after an affine transform.
-    Bounds Transformed(const Mat4& m) const;
-    bool Contains(const Vec3& p) const;
-};
 
 class Mesh {
 public:
