@@ -32,6 +32,8 @@ public:
 
     int Run();
     void RequestQuit() { quit_ = true; }
+    // Ends the run after `seconds` of simulated time (when no --seconds or --frames was given).
+    void SetLength(double seconds) { options_.seconds = seconds; }
     bool quitRequested() const { return quit_; }
     // Game states reported by the game; quits when one is in --quit-on-state.
     void NotifyState(const std::string& name);

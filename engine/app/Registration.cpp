@@ -2,7 +2,11 @@
 
 #include "engine/anim/Animator.hpp"
 #include "engine/anim/AnimatorSystem.hpp"
+#include "engine/app/UiBridge.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/RenderComponents.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
 #include "engine/tween/TweenManager.hpp"
@@ -30,14 +34,19 @@ void RegisterEngineComponents() {
     Template::RegisterLoader();
     RegisterAnimComponents();
     RegisterUiComponents();
+    RegisterRenderComponents();
+    RegisterPhysicsComponents();
     UiAssets::loadSprite = LoadSprite;
 }
 
-void InstallEngineSystems(Scene& scene) {
+void InstallEngineSystems(Scene& scene, bool graphics) {
     Input::Install(scene);
+    PhysicsWorld::Of(scene);
     TweenManager::Of(scene);
     AnimatorSystem::Of(scene);
-    UiSystem::Install(scene);
+    UiSystem::Install(scene)->buildDrawLists = graphics;  // headless: layout and hit tests only
+    UiBridge::Install(scene);
+    if (!scene.GetSystem<Renderer>()) scene.AddSystem(std::make_unique<Renderer>(graphics));
 }
 
 }  // namespace engine

@@ -5,5 +5,6 @@
 namespace engine {
 class Scene;
 void RegisterEngineComponents();
-void InstallEngineSystems(Scene& scene);
+// With `graphics`, the renderer draws through the GL context current now.
+void InstallEngineSystems(Scene& scene, bool graphics = false);
 }  // namespace engine

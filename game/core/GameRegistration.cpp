@@ -1,13 +1,64 @@
 #include "game/core/GameRegistration.hpp"
 
 #include "engine/scene/ComponentRegistry.hpp"
+#include "game/apps/BatteryScreen.hpp"
+#include "game/apps/BtApp.hpp"
 #include "game/core/DataManager.hpp"
+#include "game/core/Game.hpp"
+#include "game/core/Map.hpp"
+#include "game/core/MapManager.hpp"
+#include "game/core/ResourcesManager.hpp"
+#include "game/menus/MenuGame.hpp"
+#include "game/menus/MenuHome.hpp"
+#include "game/menus/MenuLose.hpp"
+#include "game/menus/MenuSkins.hpp"
+#include "game/menus/MenuWin.hpp"
+#include "game/menus/SkinManager.hpp"
+#include "game/runner/Cam.hpp"
+#include "game/runner/CameraFollow.hpp"
+#include "game/runner/Character.hpp"
+#include "game/runner/PanController.hpp"
+#include "game/runner/Player.hpp"
+#include "game/services/AdsManager.hpp"
+#include "game/services/NoInternetManager.hpp"
+#include "game/services/OVManager.hpp"
+#include "game/services/SettingManager.hpp"
+#include "game/services/SoundManager.hpp"
+#include "game/services/VibrationManager.hpp"
 
 namespace Orvane {
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
+    // Core
     ComponentRegistry::Register<DataManager>("DataManager");
+    ComponentRegistry::Register<Game>("Game");
+    ComponentRegistry::Register<Map>("Map");
+    ComponentRegistry::Register<MapManager>("MapManager");
+    ComponentRegistry::Register<ResourcesManager>("ResourcesManager");
+    // Runner
+    ComponentRegistry::Register<Character>("Character");
+    ComponentRegistry::Register<Player>("Player");
+    ComponentRegistry::Register<PanController>("PanController");
+    ComponentRegistry::Register<Cam>("Cam");
+    ComponentRegistry::Register<CameraFollow>("CameraFollow");
+    // Apps
+    ComponentRegistry::Register<BtApp>("BtApp");
+    ComponentRegistry::Register<BatteryScreen>("BatteryScreen");
+    // Menus
+    ComponentRegistry::Register<MenuHome>("MenuHome");
+    ComponentRegistry::Register<MenuGame>("MenuGame");
+    ComponentRegistry::Register<MenuLose>("MenuLose");
+    ComponentRegistry::Register<MenuWin>("MenuWin");
+    ComponentRegistry::Register<MenuSkins>("MenuSkins");
+    ComponentRegistry::Register<SkinManager>("SkinManager");
+    // Services
+    ComponentRegistry::Register<OVManager>("OVManager");
+    ComponentRegistry::Register<SoundManager>("SoundManager");
+    ComponentRegistry::Register<VibrationManager>("VibrationManager");
+    ComponentRegistry::Register<AdsManager>("AdsManager");
+    ComponentRegistry::Register<SettingManager>("SettingManager");
+    ComponentRegistry::Register<NoInternetManager>("NoInternetManager");
 }
 
 }  // namespace Orvane

@@ -1,0 +1,60 @@
+#include "game/apps/BtApp.hpp"
+
+#include "engine/anim/Animator.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/tween/Tween.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/core/DataManager.hpp"
+#include "game/runner/Player.hpp"
+
+namespace Orvane {
+
+void BtApp::Reflect(engine::Fields& f) {
+    f("bAction", bAction);
+    f("cooldown", cooldown);
+    f("finger", finger);
+    f("hp", hp);
+}
+
+void BtApp::Start() {
+    if (dataManager() && dataManager()->GetLevel() <= 1 && finger) finger->SetActive(true);
+}
+
+void BtApp::OnEnable() {
+    if (auto* a = gameObject()->GetComponent<engine::Animator>()) _animator = a->handle();
+    if (bAction) {
+        clickListener_ = bAction->onClick.AddListener(this, [this] { StartCooldown(); });
+        bAction->setInteractable(true);
+    }
+}
+
+void BtApp::OnDisable() {
+    if (bAction) bAction->onClick.RemoveListener(clickListener_);
+    clickListener_ = {};
+}
+
+void BtApp::StartCooldown() {
+    engine::Log::Info("App button clicked {}", gameObject()->name);
+    if (!player() || !player()->canUseApps) return;
+    if (bAction) bAction->setInteractable(false);
+    Action();
+    InvokeCallback(cooldown, [this] {
+        if (bAction) bAction->setInteractable(true);
+    });
+}
+
+void BtApp::Action() {
+    if (auto* a = static_cast<engine::Animator*>(engine::HandleTable::Resolve(_animator))) a->SetTrigger("Action");
+    transform()->setLocalScale(engine::Vec3::One());
+    engine::Tween::Scale(transform(), 0.5f, 0.25f)
+        .SetLoops(2, engine::LoopType::Yoyo)
+        .OnComplete([this] { transform()->setLocalScale(engine::Vec3::One()); });
+}
+
+void BtApp::LoseHitPoint() {
+    hp -= 1;
+    if (hp <= 0) scene()->Destroy(gameObject());
+}
+
+}  // namespace Orvane

@@ -1,0 +1,39 @@
+// BtApp: base of every phone app. The tap with its log line, the gate while apps may not be used,
+// the cooldown, the press animation, the tutorial finger and the wear counter `hp`.
+#pragma once
+
+#include "engine/event/Event.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "game/core/OVBehaviour.hpp"
+
+namespace engine {
+class Button;
+class Animator;
+}  // namespace engine
+
+namespace Orvane {
+
+class BtApp : public OVBehaviour {
+public:
+    engine::Ref<engine::Button> bAction;
+    float cooldown = 0.5f;
+    engine::Ref<engine::GameObject> finger;
+    int hp = 1;
+
+    // The ability; overrides call this first (it plays the press animation).
+    virtual void Action();
+    // Wear: one map creation less to live; the app goes when none is left.
+    void LoseHitPoint();
+
+    void Reflect(engine::Fields& f) override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void StartCooldown();
+    engine::Handle _animator;
+    engine::ListenerId clickListener_;
+};
+
+}  // namespace Orvane

@@ -1,0 +1,30 @@
+// The home menu: play, settings, the battery upgrade for a rewarded ad, and the skins.
+#pragma once
+
+#include "engine/scene/Ref.hpp"
+#include "game/core/AMenu.hpp"
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace Orvane {
+
+class MenuHome : public AMenu {
+public:
+    engine::Ref<engine::Button> bPlay, bSetting, bBatteryUp, bSkins;
+    engine::Ref<engine::Image> iBattery;
+    engine::Ref<engine::Text> tLevel;
+
+    void Reflect(engine::Fields& f) override;
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    void IncreaseBatteryLevel();
+    static std::string LevelLabel(int level);
+};
+
+}  // namespace Orvane

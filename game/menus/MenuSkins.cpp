@@ -1,0 +1,77 @@
+#include "game/menus/MenuSkins.hpp"
+
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/core/DataManager.hpp"
+#include "game/core/Game.hpp"
+#include "game/menus/MenuHome.hpp"
+#include "game/menus/SkinManager.hpp"
+#include "game/services/AdsManager.hpp"
+#include "game/services/OVManager.hpp"
+
+namespace Orvane {
+
+void MenuSkins::Reflect(engine::Fields& f) {
+    f("bPrevious", bPrevious);
+    f("bNext", bNext);
+    f("bSelect", bSelect);
+    f("unlockedColor", unlockedColor);
+    f("lockedColor", lockedColor);
+}
+
+void MenuSkins::Start() {
+    if (bPrevious) bPrevious->AddListener(this, [this] { NavigateSkins(-1); });
+    if (bNext) bNext->AddListener(this, [this] { NavigateSkins(1); });
+}
+
+void MenuSkins::OnEnable() {
+    if (!dataManager()) return;
+    current_ = dataManager()->GetCurrentSkin();
+    ShowSelectable(true);
+}
+
+// Text, lock, colour and click handler of the select button for the skin on show.
+void MenuSkins::ShowSelectable(bool unlocked) {
+    if (!bSelect) return;
+    engine::Button& b = *bSelect;
+    b.onClick.RemoveAllListeners();
+    if (auto* label = b.gameObject()->GetComponentInChildren<engine::Text>(true)) label->text = unlocked ? "S  E" : "";
+    if (b.transform()->childCount() > 1) b.transform()->GetChild(1)->gameObject()->SetActive(!unlocked);
+    if (auto* image = b.gameObject()->GetComponent<engine::Image>()) image->color = unlocked ? unlockedColor : lockedColor;
+    b.setInteractable(true);
+    if (unlocked) {
+        b.AddListener(this, [this] { SelectSkin(); });
+    } else {
+        b.AddListener(this, [this] {
+            ovManager()->adsManager()->ShowRewarded([this](bool earned) {
+                if (!earned) return;
+                dataManager()->UnlockSkin(current_, true);
+                SelectSkin();
+            });
+        });
+    }
+}
+
+void MenuSkins::NavigateSkins(int n) {
+    SkinManager* skins = SkinManager::Instance();
+    if (!skins || skins->skinsData.empty()) return;
+    auto& data = skins->skinsData;
+    int count = static_cast<int>(data.size());
+    if (current_ < 0 || current_ >= count) current_ = 0;
+    if (data[current_].modelRef) data[current_].modelRef->SetActive(false);
+    current_ += n >= 0 ? 1 : -1;
+    if (current_ > count - 1) current_ = 0;
+    else if (current_ < 0) current_ = count - 1;
+    if (data[current_].modelRef) data[current_].modelRef->SetActive(true);
+    ShowSelectable(dataManager()->IsSkinUnlocked(current_));
+}
+
+void MenuSkins::SelectSkin() {
+    dataManager()->SetCurrentSkin(current_);
+    game()->HideAllMenus();
+    if (game()->menuHome) game()->menuHome->Display();
+}
+
+}  // namespace Orvane

@@ -1,0 +1,32 @@
+// The skins menu: browse the phones, select an unlocked one, unlock a locked one for a rewarded ad.
+#pragma once
+
+#include "engine/math/Vec.hpp"
+#include "engine/scene/Ref.hpp"
+#include "game/core/AMenu.hpp"
+
+namespace engine {
+class Button;
+}
+
+namespace Orvane {
+
+class MenuSkins : public AMenu {
+public:
+    engine::Ref<engine::Button> bPrevious, bNext, bSelect;
+    engine::Color unlockedColor{0.35f, 0.8f, 0.45f, 1};
+    engine::Color lockedColor{0.55f, 0.55f, 0.6f, 1};
+
+    void Reflect(engine::Fields& f) override;
+    void Start() override;
+    void OnEnable() override;
+    void NavigateSkins(int n);
+    int current() const { return current_; }
+
+private:
+    void SelectSkin();
+    void ShowSelectable(bool unlocked);
+    int current_ = 0;
+};
+
+}  // namespace Orvane

@@ -1,0 +1,57 @@
+// Character: moves the runner. Each physics step it pushes the body forward at the run speed,
+// slides it towards the lateral target and yaws it into its sideways motion.
+#pragma once
+
+#include "engine/math/Vec.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "game/core/OVBehaviour.hpp"
+
+namespace engine {
+class Rigidbody;
+class CapsuleCollider;
+class Animator;
+}  // namespace engine
+
+namespace Orvane {
+
+enum class PlayerState { None = 0, Idle = 1, Run = 2 };
+
+class Character : public OVBehaviour {
+public:
+    PlayerState playerState = PlayerState::None;
+    engine::Ref<engine::GameObject> fxPhoto, fxRainbowTrails, fxStarsTrails;
+    engine::Ref<engine::GameObject> PhoneTop;
+    float runSpeed = 25;
+    float speedBase = 0;
+    engine::Vec3 destination;
+    bool invincible = false;
+    engine::Vec3 trackedVelocity;
+    bool Freeze = false;
+
+    engine::Animator* animator() const;
+    engine::Rigidbody* rb() const;
+    engine::CapsuleCollider* col() const;
+
+    void ChangePlayerState(PlayerState newState);
+    void NormalSpeed();
+
+    void Reflect(engine::Fields& f) override;
+    void OnCreate() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+private:
+    engine::Vec3 lastPos;
+    engine::Handle animator_, rb_, col_;
+};
+
+}  // namespace Orvane
+
+template <>
+struct engine::EnumTraits<Orvane::PlayerState> {
+    static const EnumInfo& Info() {
+        static const EnumInfo info{"PlayerState", {{"None", 0}, {"Idle", 1}, {"Run", 2}}};
+        return info;
+    }
+};

@@ -1,0 +1,199 @@
+#include "game/runner/Player.hpp"
+
+#include <cmath>
+
+#include "engine/anim/Animator.hpp"
+#include "engine/input/PanGesture.hpp"
+#include "engine/physics/CapsuleCollider.hpp"
+#include "engine/physics/PhysicMaterial.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/time/Time.hpp"
+#include "game/apps/BtApp.hpp"
+#include "game/apps/BatteryScreen.hpp"
+#include "game/core/DataManager.hpp"
+#include "game/core/Game.hpp"
+#include "game/menus/SkinManager.hpp"
+#include "game/runner/Cam.hpp"
+#include "game/runner/CameraFollow.hpp"
+#include "game/runner/Character.hpp"
+#include "game/services/OVManager.hpp"
+#include "game/services/SoundManager.hpp"
+
+namespace Orvane {
+
+Player* OVBehaviour::player() const { return Slot<Player>(PLAYER); }
+
+namespace {
+// The runner's surface material, shared by its collider (made on first use, as the engine's default).
+engine::PhysicMaterial& SharedMaterialOf(engine::Collider& col) {
+    if (!col.material) col.material = engine::PhysicMaterial::Named("Runner");
+    return *col.material;
+}
+}  // namespace
+
+void Player::Reflect(engine::Fields& f) {
+    f("character", character);
+    f("fxSpeed", fxSpeed);
+    f("appPos", appPos);
+    f("screenSettings", screenSettings);
+    f("screenWhatsPhone", screenWhatsPhone);
+    f("batteryScreen", batteryScreen);
+    f("baseTime", baseTime);
+    f("maxTime", maxTime);
+    f("ghostMat", ghostMat);
+}
+
+void Player::OnCreate() {
+    Movable::OnCreate();
+    setPlayer(this);
+}
+
+void Player::Start() {
+    game()->onStateChange().AddListener(this, [this](Game::States s) { OnStateChanged(static_cast<int>(s)); });
+    if (character) basePos = character->transform()->position();
+}
+
+void Player::OnStateChanged(int state) {
+    auto s = static_cast<Game::States>(state);
+    if (s == Game::States::Home) {
+        StopAllRoutines();
+    } else if (s == Game::States::Playing) {
+        if (character) character->NormalSpeed();
+        SkinManager* skins = SkinManager::Instance();
+        const SkinData* skin = skins ? skins->GetSkinData() : nullptr;
+        engine::Transform* holder = appPos && appPos->parent() ? appPos->parent()->parent() : nullptr;
+        if (skin && holder) holder->setLocalPosition(skin->appPosOffset);
+    }
+}
+
+float Player::ClampAngle(float angle, float from, float to) {
+    if (angle < 0) angle += 360;
+    if (angle > 180) return std::max(angle, from + 360);
+    return std::min(angle, to);
+}
+
+float Player::DrainFactor(int level, int batteryLevel) {
+    return 0.01f / (1.0f + 9.0f * (level - 1) / 99.0f) / (1.0f + 0.15f * batteryLevel);
+}
+
+void Player::GesturePanDelta(float, float, engine::PanGesture& pan) {
+    if (!game() || game()->state() != Game::States::Playing || !character) return;
+    if (_tweenRotation) _tweenRotation.Kill();
+    Cam* c = cam();
+    if (!c || !c->ovCamera) return;
+    engine::Camera* lens = c->ovCamera.get();
+    engine::Vec3 runner = character->transform()->position();
+    engine::Vec3 onScreen = lens->WorldToScreenPoint({runner.x, basePos.y, runner.z});
+    engine::Ray ray = lens->ScreenPointToRay(engine::Vec3{pan.focus().x, onScreen.y, 0});
+    engine::RaycastHit hit;
+    auto& world = engine::PhysicsWorld::Of(*scene());
+    if (!world.Raycast(ray.origin, ray.direction, 50, engine::Layers::Mask(engine::Layers::Ground), &hit)) return;
+    character->destination = {hit.point.x, transform()->position().y, transform()->position().z};
+}
+
+void Player::WatchForward() {
+    if (!character || character->Freeze) return;
+    _tweenRotation = engine::Tween::Rotate(character->transform(), transform()->localEulerAngles(), 0.35f);
+}
+
+void Player::ResetCharacter() {
+    if (appPos) {
+        for (engine::Transform* t : std::vector<engine::Transform*>(appPos->children())) {
+            if (!t->gameObject()->activeInHierarchy()) continue;
+            if (auto* app = t->gameObject()->GetComponent<BtApp>()) app->LoseHitPoint();
+        }
+    }
+    tweenPath.Kill();
+    if (!character) return;
+    Character& ch = *character;
+    ch.invincible = false;
+    if (ch.fxRainbowTrails) ch.fxRainbowTrails->SetActive(false);
+    if (auto* col = ch.col(); col) SharedMaterialOf(*col).dynamicFriction = 0.6f;
+    ch.transform()->setPosition(engine::Vec3::Zero());
+    ch.destination = engine::Vec3::Zero();
+    ch.trackedVelocity = engine::Vec3::Zero();
+    ch.transform()->setLocalRotation(engine::Quat::Identity());
+    ch.Freeze = false;
+    if (cam() && cam()->cameraFollow()) cam()->cameraFollow()->setEndView(false);
+    if (auto* col = ch.col()) col->radius = 0.2f;
+    if (auto* a = ch.animator()) a->setEnabled(true);
+    if (auto* body = ch.rb()) {
+        body->setVelocity(engine::Vec3::Zero());
+        body->freezeRotation = true;
+    }
+    if (ch.transform()->childCount() > 0) ch.transform()->GetChild(0)->setLocalScale(engine::Vec3::One());
+    ch.NormalSpeed();
+    if (screenSettings) screenSettings->SetActive(false);
+    if (screenWhatsPhone) screenWhatsPhone->SetActive(false);
+    if (batteryScreen) batteryScreen->gameObject()->SetActive(false);
+    if (auto* a = ch.animator()) {
+        a->Rebind();
+        a->Update(0);
+    }
+    canUseApps = true;
+}
+
+void Player::Ghost(float time) {
+    engine::PhysicsWorld::Of(*scene()).IgnoreLayerCollision(engine::Layers::Player, engine::Layers::Obstacle, true);
+    engine::GameObject* model = SkinManager::Instance() ? SkinManager::Instance()->GetModel() : nullptr;
+    std::vector<engine::Ref<engine::MeshRenderer>> renderers;
+    std::vector<std::shared_ptr<engine::Material>> saved;
+    if (model)
+        for (auto* r : model->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            renderers.emplace_back(r);
+            saved.push_back(r->sharedMaterial());
+            r->setSharedMaterial(engine::Materials::Get(ghostMat));
+        }
+    InvokeCallback(time, [this, renderers, saved] {
+        engine::PhysicsWorld::Of(*scene()).IgnoreLayerCollision(engine::Layers::Player, engine::Layers::Obstacle, false);
+        for (size_t i = 0; i < renderers.size(); ++i)
+            if (renderers[i]) renderers[i]->setSharedMaterial(saved[i]);
+    });
+}
+
+engine::Routine Player::End() {
+    canUseApps = false;
+    if (cam() && cam()->cameraFollow()) cam()->cameraFollow()->setEndView(true);
+    if (screenSettings) screenSettings->SetActive(false);
+    if (screenWhatsPhone) screenWhatsPhone->SetActive(false);
+    if (batteryScreen) batteryScreen->gameObject()->SetActive(true);
+    character->NormalSpeed();
+    if (ovManager() && ovManager()->soundManager()) ovManager()->soundManager()->PlayEffect("End", 1.0f);
+
+    decreaseTick = 0;
+    timer = baseTime;
+    if (auto* col = character->col(); col) SharedMaterialOf(*col).dynamicFriction = 0.1f;
+    const float m = DrainFactor(dataManager()->GetLevel(), dataManager()->GetBatteryLevel());
+    while (timer > 0) {
+        decreaseTick += engine::Time::deltaTime * m;
+        timer -= 100.0f * decreaseTick * engine::Time::deltaTime;
+        if (batteryScreen) batteryScreen->Fill(timer / maxTime);
+        co_await engine::NextFrame();
+    }
+
+    if (batteryScreen) batteryScreen->Off();
+    Character& ch = *character;
+    ch.Freeze = true;
+    if (auto* body = ch.rb()) body->setVelocity(ch.trackedVelocity.Normalized() * ch.runSpeed);
+    ch.ChangePlayerState(PlayerState::Idle);
+    if (auto* a = ch.animator()) a->setEnabled(false);
+    engine::Vec3 e = ch.transform()->localEulerAngles();
+    engine::Tween::LocalRotate(ch.transform(), engine::Vec3{90, e.y, e.z}, 1.0f)
+        .SetEase(engine::Ease::InQuart)
+        .OnComplete([this] {
+            if (cam()) cam()->CamShakeMini();
+            if (ovManager() && ovManager()->soundManager())
+                ovManager()->soundManager()->PlayEffect("Punch1", 1.0f, 0.85f, "", 0.03f);
+        });
+    // Wait for the body to come to rest, then the win.
+    while (!(ch.rb() && ch.rb()->IsSleeping())) co_await engine::NextFrame();
+    co_await engine::Seconds(0.5);
+    if (ovManager() && ovManager()->soundManager()) ovManager()->soundManager()->PlayEffect("Win", 0.6f);
+    game()->Win();
+}
+
+}  // namespace Orvane

@@ -1,0 +1,56 @@
+// Player: the player's side of the runner. Turns the drag into a lateral target, resets the runner
+// for every new map, makes it a ghost for a while, and runs the finish run on the draining battery.
+#pragma once
+
+#include "engine/routine/Routine.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/tween/Tween.hpp"
+#include "game/runner/Movable.hpp"
+
+namespace engine {
+class Material;
+}
+
+namespace Orvane {
+
+class Character;
+class BatteryScreen;
+
+class Player : public Movable {
+public:
+    engine::Ref<Character> character;
+    engine::Ref<engine::GameObject> fxSpeed;
+    engine::Ref<engine::Transform> appPos;
+    engine::Ref<engine::GameObject> screenSettings, screenWhatsPhone;
+    bool canUseApps = true;
+    bool isBoosted = false;
+    engine::TweenHandle tweenPath;  // a side road's path movement, killed by a hit and by a reset
+    engine::Ref<BatteryScreen> batteryScreen;
+    float baseTime = 10;
+    float timer = 0;
+    float maxTime = 14;
+    std::string ghostMat = "Ghost";  // material name
+
+    void GesturePanDelta(float x, float y, engine::PanGesture& pan) override;
+    void WatchForward();
+    void ResetCharacter();
+    void Ghost(float time);
+    engine::Routine End();
+    static float ClampAngle(float angle, float from, float to);
+    // The drain factor of the finish run for a stored level and battery level.
+    static float DrainFactor(int level, int batteryLevel);
+
+    void Reflect(engine::Fields& f) override;
+    void OnCreate() override;
+    void Start() override;
+
+private:
+    void OnStateChanged(int state);
+    float decreaseTick = 0;
+    engine::TweenHandle _tweenRotation;
+    engine::RoutineHandle ghostRestore_;
+    std::string ghostSavedMaterial_;
+    engine::Vec3 basePos;
+};
+
+}  // namespace Orvane

@@ -1,0 +1,235 @@
+#include "game/scene/GameApp.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app/MaterialLibrary.hpp"
+#include "engine/app/PlatformSdl.hpp"
+#include "engine/app/Registration.hpp"
+#include "engine/app/Trace.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/resources/Template.hpp"
+#include "engine/store/KeyValueStore.hpp"
+#include "engine/time/Time.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "game/core/DataManager.hpp"
+#include "game/core/Game.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/runner/Character.hpp"
+#include "game/runner/Player.hpp"
+#include "game/services/AdsManager.hpp"
+#include "game/services/NoInternetManager.hpp"
+#include "game/services/OVManager.hpp"
+#include "game/services/SoundManager.hpp"
+
+namespace fs = std::filesystem;
+
+namespace Orvane {
+
+void AddGameOptions(CLI::App& cli, GameOptions& g) {
+    cli.add_option("--ads", g.ads, "Ads policy: house (window default), reward (headless default), fail, none")
+        ->check(CLI::IsMember({"house", "reward", "fail", "none"}));
+    auto* off = cli.add_flag("--offline", g.offline, "Report no network connection");
+    cli.add_flag("--online", g.online, "Report a network connection")->excludes(off);
+    cli.add_option("--level", g.level, "Start at level N (writes the stored level)")->check(CLI::Range(1, 100000));
+    cli.add_option("--trace-samples", g.traceSamples, "Trace the runner every S simulated seconds")
+        ->check(CLI::Range(0.001, 3600.0));
+    cli.add_option("--input", g.input, "Replay pointer events and taps from a JSON file");
+}
+
+namespace {
+
+fs::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "runaway-handset";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / "runaway-handset";
+    return fs::current_path() / "runaway-handset-data";
+}
+
+// The source tree's resources when run from a build folder, else next to the working folder.
+fs::path DefaultResources(const std::string& argv0) {
+    if (!argv0.empty())
+        for (fs::path p = fs::absolute(argv0).parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+            if (fs::is_directory(p / "resources" / "Scenes")) return p / "resources";
+    return fs::current_path() / "resources";
+}
+
+engine::GameObject* FindActiveByPathEnd(engine::Transform* t, const std::string& end) {
+    engine::GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) return nullptr;
+    std::string path = t->Path();
+    if (path == end || (path.size() > end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0 &&
+                        path[path.size() - end.size() - 1] == '/'))
+        return go;
+    for (engine::Transform* c : t->children())
+        if (engine::GameObject* found = FindActiveByPathEnd(c, end)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+GameApp::GameApp(engine::AppOptions options, GameOptions game) : options_(std::move(options)), game_(std::move(game)) {}
+
+GameApp::~GameApp() {
+    SoundManager::audio = nullptr;
+    app_.reset();
+    audio_.Shutdown();
+    engine::KeyValueStore::Default().Save();
+    engine::Trace::Close();
+}
+
+void GameApp::OpenPlatform() {
+    if (options_.headless) return;
+    auto sdl = std::make_unique<engine::PlatformSdl>();
+    engine::WindowOptions w;
+    w.title = "Runaway Handset";
+    w.width = options_.width;
+    w.height = options_.height;
+    if (!sdl->Open(w)) {
+        engine::Log::Warning("no window could be opened: running headless");
+        return;
+    }
+    windowed_ = true;
+    app_->SetPlatform(std::move(sdl));
+}
+
+bool GameApp::Boot(const std::string& argv0) {
+    if (!options_.trace.empty() && !engine::Trace::Open(options_.trace)) {
+        engine::Log::Error("cannot write the trace file '{}'", options_.trace);
+        exitCode_ = 1;
+        return false;
+    }
+    fs::path resources = options_.resources.empty() ? DefaultResources(argv0) : fs::path(options_.resources);
+    fs::path generated = RH_GENERATED_DIR;
+    engine::Resources::SetRoots({resources, generated});
+    fs::path dataDir = options_.dataDir.empty() ? DefaultDataDir() : fs::path(options_.dataDir);
+    engine::KeyValueStore::OpenDefault(dataDir);
+    OVManager::dataDir = dataDir;
+    engine::RegisterEngineComponents();
+    RegisterGameComponents();
+    engine::LoadMaterialLibrary("Data/Materials");
+
+    if (!game_.input.empty()) {
+        std::string error;
+        script_ = engine::InputScript::Load(game_.input, error);
+        if (!script_) {
+            engine::Log::Error("usage error: --input {}", error);
+            exitCode_ = 2;
+            return false;
+        }
+    }
+
+    app_ = std::make_unique<engine::App>(options_);
+    OpenPlatform();
+    if (!windowed_ && !options_.frames && !options_.seconds) {
+        // A headless run needs an end.
+        engine::Log::Info("headless: running 10 simulated seconds (use --seconds or --frames to choose)");
+        app_->SetLength(10.0);
+    }
+    engine::AudioSystem::Options audioOptions;
+    audioOptions.musicDir = generated / "Sounds" / "Music";
+    if (!windowed_) audioOptions.deviceName = "(headless: no device)";
+    audio_.Init(audioOptions);
+    audio_.LoadEffects(generated / "Sounds" / "Effects");
+    SoundManager::audio = &audio_;
+
+    engine::InstallEngineSystems(scene(), windowed_);
+    ConfigureServices();
+
+    auto mainScene = engine::Resources::Load<engine::Template>("Scenes/Main");
+    if (!mainScene) {
+        engine::Log::Error("the main scene 'Scenes/Main' is missing or malformed under '{}'", resources.string());
+        exitCode_ = 1;
+        return false;
+    }
+    scene().Instantiate(*mainScene->root());
+    app_->onEvents = [this](const std::vector<engine::PlatformEvent>&) { FeedScriptedInput(); };
+    app_->afterFrame = [this] { AfterFrame(); };
+    engine::Trace::Write({{"event", "start"}, {"seed", options_.seed}, {"windowed", windowed_}});
+    return true;
+}
+
+void GameApp::ConfigureServices() {
+    AdsPolicy policy = windowed_ ? AdsPolicy::House : AdsPolicy::Reward;
+    if (!game_.ads.empty()) ParseAdsPolicy(game_.ads, policy);
+    AdsManager::policy = policy;
+    if (game_.offline) NoInternetManager::forcedOnline = false;
+    else if (game_.online) NoInternetManager::forcedOnline = true;
+    else NoInternetManager::forcedOnline.reset();
+    if (game_.level)  // as a player's progress would be
+        engine::KeyValueStore::Default().SetInt(DataManager::LEVEL + "1", *game_.level);
+}
+
+void GameApp::FeedScriptedInput() {
+    engine::Input* input = engine::Input::current();
+    if (!script_ || !input) return;
+    using T = engine::PlatformEvent::Type;
+    for (const engine::ScriptedInput& e : script_->TakeDue(engine::Time::time)) {
+        if (e.type != engine::ScriptedInput::Type::Tap) {
+            T type = e.type == engine::ScriptedInput::Type::Down ? T::PointerDown
+                     : e.type == engine::ScriptedInput::Type::Move ? T::PointerMove
+                                                                    : T::PointerUp;
+            input->Push({type, e.finger, e.x, e.y, 0});
+            continue;
+        }
+        engine::GameObject* target = nullptr;
+        for (engine::Transform* root : scene().roots())
+            if ((target = FindActiveByPathEnd(root, e.target))) break;
+        std::optional<engine::Vec2> at;
+        if (target) {
+            auto* ui = scene().GetSystem<engine::UiSystem>();
+            if (auto* rt = dynamic_cast<engine::RectTransform*>(target->transform()); rt && ui) at = ui->events().ScreenPointOf(*rt);
+        }
+        if (!at) {
+            engine::Log::Error("scripted tap at {}s: no active object whose path ends with '{}'", e.at, e.target);
+            exitCode_ = 2;
+            app_->RequestQuit();
+            return;
+        }
+        input->Push({T::PointerDown, 9, at->x, at->y, 0});
+        input->Push({T::PointerUp, 9, at->x, at->y, 0});
+    }
+}
+
+void GameApp::TraceSample() {
+    Player* player = scene().FindComponent<Player>();
+    Game* game = scene().FindComponent<Game>();
+    if (!player || !player->character || !game) return;
+    engine::Vec3 p = player->character->transform()->position();
+    engine::Trace::Write({{"event", "sample"},
+                          {"state", Game::StateName(game->state())},
+                          {"runner", {p.x, p.y, p.z}},
+                          {"speed", player->character->runSpeed}});
+}
+
+void GameApp::AfterFrame() {
+    if (game_.traceSamples && engine::Time::time + 1e-6 >= nextSample_) {
+        TraceSample();
+        nextSample_ += *game_.traceSamples;
+    }
+    if (!options_.screenshot.empty() && !screenshotTaken_ && engine::Time::time + 1e-6 >= options_.screenshotAt.value_or(0)) {
+        screenshotTaken_ = true;
+        engine::Renderer* renderer = engine::Renderer::Of(scene());
+        if (renderer && renderer->hasGraphics() && renderer->Screenshot(options_.screenshot)) {
+            engine::Log::Info("screenshot written to {}", options_.screenshot);
+        } else {
+            engine::Log::Error("no screenshot: this run has no graphics (a window or SDL_VIDEODRIVER=offscreen)");
+            exitCode_ = 1;
+        }
+        if (!options_.seconds && !options_.frames) app_->RequestQuit();
+    }
+}
+
+int GameApp::Run() {
+    if (!app_) return exitCode_ ? exitCode_ : 1;
+    int code = app_->Run();
+    engine::Trace::Write({{"event", "quit"}});
+    return exitCode_ ? exitCode_ : code;
+}
+
+}  // namespace Orvane

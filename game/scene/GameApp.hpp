@@ -1,0 +1,56 @@
+// GameApp: assembles the game around the engine's app loop: the progress store, the resources,
+// the window or the headless platform, sound, the engine's systems, the services' settings from
+// the command line, the main scene, scripted input, trace samples and the screenshot.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/app/App.hpp"
+#include "engine/app/InputScript.hpp"
+#include "engine/audio/AudioSystem.hpp"
+
+namespace Orvane {
+
+struct GameOptions {
+    std::string ads;  // house | reward | fail | none; empty: house in a window, reward headless
+    bool offline = false, online = false;
+    std::optional<int> level;
+    std::optional<double> traceSamples;
+    std::string input;
+};
+
+void AddGameOptions(CLI::App& cli, GameOptions& g);
+
+class GameApp {
+public:
+    GameApp(engine::AppOptions options, GameOptions game);
+    ~GameApp();
+    // Everything up to the main scene; false (with a logged reason) when the game cannot start.
+    bool Boot(const std::string& argv0 = "");
+    // Runs the loop; the exit code (2 for a bad scripted input, 1 for a failure).
+    int Run();
+    engine::App& app() { return *app_; }
+    engine::Scene& scene() { return app_->scene(); }
+    bool windowed() const { return windowed_; }
+
+private:
+    void OpenPlatform();
+    void ConfigureServices();
+    void FeedScriptedInput();
+    void AfterFrame();
+    void TraceSample();
+
+    engine::AppOptions options_;
+    GameOptions game_;
+    std::unique_ptr<engine::App> app_;
+    engine::AudioSystem audio_;
+    std::optional<engine::InputScript> script_;
+    bool windowed_ = false;
+    bool screenshotTaken_ = false;
+    double nextSample_ = 0;
+    int exitCode_ = 0;
+};
+
+}  // namespace Orvane

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/log/Log.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/resources/Template.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/store/KeyValueStore.hpp"
+#include "engine/time/Random.hpp"
+#include "game/core/AResourcesManager.hpp"
+#include "game/core/DataManager.hpp"
+#include "game/core/MapManager.hpp"
+#include "game/core/ResourcesManager.hpp"
+
+using namespace Orvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Record {
+    int a = 0;
+    std::string b;
+};
+void to_json(nlohmann::json& j, const Record& r) { j = {{"a", r.a}, {"b", r.b}}; }
+void from_json(const nlohmann::json& j, Record& r) {
+    j.at("a").get_to(r.a);
+    j.at("b").get_to(r.b);
+}
+
+class CatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("rh-catalogue-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "Maps");
+        for (int i = 0; i < 30; ++i)
+            std::ofstream(dir / "Maps" / ("Map" + std::to_string(i) + ".json")) << "{\"name\": \"Map" << i << "\"}";
+        engine::Template::RegisterLoader();
+        engine::Resources::SetRoots({dir});
+        engine::KeyValueStore::OpenDefault({});
+        engine::KeyValueStore::Default().DeleteAll();
+        MapManager::ResetInstance();
+        scene.CreateGameObject("MapManager")->AddComponent<MapManager>();
+        dm = scene.CreateGameObject("DataManager")->AddComponent<DataManager>();
+        auto* go = scene.CreateGameObject("Resources");
+        go->SetActive(false);
+        rm = go->AddComponent<ResourcesManager>();
+        rm->numberMaps = 30;
+        rm->ignoreFirstMapRandom = 5;
+        go->SetActive(true);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string NameOf(const std::shared_ptr<engine::Template>& t) { return t ? t->root()->name : "null"; }
+    void Win() {
+        rm->setMapLast(nullptr);
+        dm->NextLevel();
+    }
+    fs::path dir;
+    engine::Scene scene;
+    DataManager* dm = nullptr;
+    ResourcesManager* rm = nullptr;
+};
+
+TEST_F(CatalogueTest, LevelsPlayTheirMapsThenRandomOnesKeptForRetries) {
+    EXPECT_EQ(rm->resourcesManager(), rm);
+    EXPECT_EQ(NameOf(rm->GetMap()), "Map0");
+    dm->SetInt(DataManager::LEVEL, 30);
+    rm->setMapLast(nullptr);
+    EXPECT_EQ(NameOf(rm->GetMap()), "Map29");
+    Win();  // level 31: past the end
+    engine::Random::Seed(7);
+    std::string drawn = NameOf(rm->GetMap());
+    int index = std::stoi(drawn.substr(3));
+    EXPECT_GE(index, 5);
+    EXPECT_LE(index, 29);
+    int loads = rm->loadsDone();
+    EXPECT_EQ(NameOf(rm->GetMap()), drawn);  // a retry keeps it and loads nothing
+    EXPECT_EQ(rm->loadsDone(), loads);
+    std::set<std::string> seen;
+    for (int i = 0; i < 20; ++i) {
+        Win();
+        seen.insert(NameOf(rm->GetMap()));
+    }
+    EXPECT_GT(seen.size(), 3u);  // a win draws anew
+    EXPECT_FALSE(seen.count("Map0"));
+}
+
+TEST_F(CatalogueTest, MapDataWrapsAroundTheCatalogue) {
+    EXPECT_EQ(NameOf(rm->GetMapData(32)), "Map2");
+    EXPECT_EQ(rm->GetMapData(2).get(), rm->GetMapData(32).get());
+}
+
+TEST_F(CatalogueTest, LoadHelpers) {
+    AResourcesManager loader;
+    EXPECT_EQ(loader.LoadIterator<engine::Template>("Maps/Map", 27).size(), 3u);
+    EXPECT_EQ(loader.LoadDictionary<engine::Template>("Maps").count("Map12"), 1u);
+    std::ofstream(dir / "records.json") << R"([{"a": 1, "b": "x"}])";
+    EXPECT_FALSE(loader.LoadJson<std::vector<Record>>("missing.json"));
+    auto records = loader.LoadJson<std::vector<Record>>("records");
+    ASSERT_TRUE(records);
+    EXPECT_EQ((*records)[0].b, "x");
+    auto arr = JsonArrayUtility::FromJson<Record>(R"([{"a": 2, "b": "y"}, {"a": 3, "b": "z"}])");
+    ASSERT_EQ(arr.size(), 2u);
+    EXPECT_EQ(arr[1].a, 3);
+    EXPECT_EQ(JsonArrayUtility::ToJson(arr), R"([{"a":2,"b":"y"},{"a":3,"b":"z"}])");
+}
+
+}  // namespace

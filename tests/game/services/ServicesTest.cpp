@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/scene/Scene.hpp"
+#include "engine/store/KeyValueStore.hpp"
+#include "engine/time/Time.hpp"
+#include "game/services/AdsManager.hpp"
+#include "game/services/NoInternetManager.hpp"
+#include "game/services/OVManager.hpp"
+#include "game/services/SettingManager.hpp"
+#include "game/services/SoundManager.hpp"
+#include "game/services/VibrationManager.hpp"
+
+using namespace Orvane;
+using engine::Time;
+
+namespace {
+
+class ServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::Reset();
+        engine::KeyValueStore::OpenDefault({});
+        engine::KeyValueStore::Default().DeleteAll();
+        OVBehaviour::servicesRootInstance = {};
+        OVManager::dataDir = dir = std::filesystem::temp_directory_path() / ("rh-services-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        auto* root = scene.CreateGameObject("OVManager");
+        root->SetActive(false);
+        ov = root->AddComponent<OVManager>();
+        sound = scene.CreateGameObject("Sound", root->transform())->AddComponent<SoundManager>();
+        haptics = scene.CreateGameObject("Vibration", root->transform())->AddComponent<VibrationManager>();
+        ads = scene.CreateGameObject("Ads", root->transform())->AddComponent<AdsManager>();
+        screen = scene.CreateGameObject("AdScreen", root->transform());
+        screen->SetActive(false);
+        ads->adScreen = screen;
+        settings = scene.CreateGameObject("Settings", root->transform())->AddComponent<SettingManager>();
+        root->SetActive(true);
+    }
+    void TearDown() override {
+        AdsManager::policy = AdsPolicy::Reward;
+        std::filesystem::remove_all(dir);
+        Time::Reset();
+    }
+    void Frames(int n, double dt = 0.02) {
+        for (int i = 0; i < n; ++i) scene.Tick(dt);
+    }
+    std::filesystem::path dir;
+    engine::Scene scene;
+    OVManager* ov = nullptr;
+    SoundManager* sound = nullptr;
+    VibrationManager* haptics = nullptr;
+    AdsManager* ads = nullptr;
+    SettingManager* settings = nullptr;
+    engine::GameObject* screen = nullptr;
+};
+
+TEST_F(ServicesTest, SecondRootRemovesItselfAndManagersAreFound) {
+    auto* other = scene.CreateGameObject("Other")->AddComponent<OVManager>();
+    engine::Ref<engine::GameObject> otherObject(other->gameObject());
+    Frames(1);
+    EXPECT_FALSE(otherObject);
+    EXPECT_EQ(OVManager::instance(), ov);
+    EXPECT_EQ(ov->soundManager(), sound);
+    EXPECT_EQ(ov->adsManager(), ads);
+    EXPECT_EQ(ov->ovManager(), ov);
+}
+
+TEST_F(ServicesTest, LevelReportsArePaired) {
+    ov->OnGameStarted(3);
+    ov->OnGameStarted(3);  // ignored: a pair is open
+    ov->OnGameFinished(true, 0);
+    ov->OnGameFinished(true, 0);  // ignored: nothing open
+    std::ifstream in(dir / "analytics.jsonl");
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(in, line)) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("\"OnGameStarted\""), std::string::npos);
+    EXPECT_NE(lines[1].find("\"complete\":true"), std::string::npos);
+}
+
+TEST_F(ServicesTest, RepeatGuardDropsTheSameEffectWithinItsDelta) {
+    EXPECT_TRUE(sound->PlayEffect("Jump", 1, "", 0.03f));
+    EXPECT_FALSE(sound->PlayEffect("Jump", 1, "", 0.03f));
+    EXPECT_TRUE(sound->PlayEffect("Fire", 1, "", 0.03f));  // another channel
+    Frames(2);
+    EXPECT_TRUE(sound->PlayEffect("Jump", 1, "", 0.03f));
+    EXPECT_TRUE(haptics->LightImpact(0.03f, ""));
+    EXPECT_FALSE(haptics->LightImpact(0.03f, ""));
+    EXPECT_TRUE(haptics->SoftImpact(0.03f, ""));
+}
+
+TEST_F(ServicesTest, PlayerSwitchesAreStoredInTheSharedKeySpace) {
+    settings->ToggleSound();
+    settings->ToggleVibration();
+    EXPECT_EQ(engine::KeyValueStore::Default().GetInt("SOUND1", -1), 0);
+    EXPECT_EQ(engine::KeyValueStore::Default().GetInt("VIBRATION1", -1), 0);
+    EXPECT_FALSE(sound->PlayEffect("Jump", 1, "", 0.03f));
+    EXPECT_FALSE(haptics->LightImpact(0.03f, ""));
+    auto* panel = scene.CreateGameObject("SettingsScreen");
+    panel->SetActive(false);
+    settings->screen = panel;
+    settings->Show();
+    EXPECT_TRUE(settings->visible());
+    settings->Hide();
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST_F(ServicesTest, PoliciesDecideWhatTheCallbacksGet) {
+    struct Case {
+        AdsPolicy policy;
+        bool rewarded;
+    } cases[] = {{AdsPolicy::Reward, true}, {AdsPolicy::Fail, false}, {AdsPolicy::None, false}};
+    for (auto c : cases) {
+        AdsManager::policy = c.policy;
+        int continued = 0;
+        EXPECT_FALSE(ads->ShowInterstitial([&] { ++continued; }));
+        EXPECT_EQ(continued, 1);  // at once, before the call returns
+        int got = -1;
+        ads->ShowRewarded([&](bool ok) { got = ok; });
+        EXPECT_EQ(got, c.rewarded ? 1 : 0);
+        EXPECT_FALSE(ads->IsInterstitialOrRewardedVisible());
+    }
+}
+
+TEST_F(ServicesTest, HouseAdsPauseTimeRewardOnlyWhenWatchedAndArePaced) {
+    AdsManager::policy = AdsPolicy::House;
+    int got = -1;
+    EXPECT_TRUE(ads->ShowRewarded([&](bool ok) {
+        got = ok;
+        EXPECT_EQ(Time::timeScale, 1.0f);  // restored before the callback
+    }));
+    EXPECT_TRUE(ads->IsInterstitialOrRewardedVisible());
+    EXPECT_TRUE(screen->activeSelf());
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    Frames(10);
+    ads->CloseAd();  // closed early: no reward
+    EXPECT_EQ(got, 0);
+    EXPECT_FALSE(screen->activeSelf());
+
+    ads->ShowRewarded([&](bool ok) { got = ok; });
+    Frames(int(ads->rewardedLength / 0.02f) + 2);
+    EXPECT_EQ(got, 1);
+
+    int continued = 0;
+    EXPECT_FALSE(ads->ShowInterstitial([&] { ++continued; }));  // too soon after start
+    EXPECT_EQ(continued, 1);
+    Frames(int(ads->interstitialSpacing / 0.02f) + 1);
+    EXPECT_TRUE(ads->ShowInterstitial([&] { ++continued; }));
+    EXPECT_EQ(continued, 1);
+    Frames(int(ads->interstitialLength / 0.02f) + 2);
+    EXPECT_EQ(continued, 2);
+    EXPECT_FALSE(ads->ShowInterstitial([&] { ++continued; }));  // paced
+    EXPECT_EQ(continued, 3);
+}
+
+TEST_F(ServicesTest, ConnectivityScreenFollowsTheReport) {
+    auto* net = scene.CreateGameObject("Net", ov->transform())->AddComponent<NoInternetManager>();
+    auto* overlay = scene.CreateGameObject("Overlay");
+    overlay->SetActive(false);
+    net->screen = overlay;
+    NoInternetManager::forcedOnline = false;
+    net->CheckInternet();
+    EXPECT_TRUE(overlay->activeSelf());
+    NoInternetManager::forcedOnline = true;
+    net->CheckInternet();
+    EXPECT_FALSE(overlay->activeSelf());
+    NoInternetManager::forcedOnline.reset();
+}
+
+}  // namespace
