@@ -60,6 +60,8 @@ public:
     bool hasGraphics() const { return device_ != nullptr; }
     // Plans frames even without graphics, so tests and tools can read the statistics headless.
     bool planWithoutGraphics = false;
+    // Samples per pixel for antialiased edges (1: off). Clamped to what the GPU offers.
+    int antialiasing = 4;
 
     // A UI draw list for the coming frame (copied); world-space lists draw with the 3D scene,
     // overlays after it in sortingOrder. Lists are dropped after each frame.
