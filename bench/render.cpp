@@ -1,7 +1,7 @@
 // CPU cost of a frame: a course of 400 meshes and 1,000 particles, seen from behind the runner.
 // "Plan" builds the frame (gather, cull, sort, batch, fill instance and quad data) without GL;
 // "Submit" also hands it to an offscreen OpenGL ES context; "Finish" waits for the GPU too
-// (on a software rasteriser this is mostly pixel work, not ours).
+// (on a software rasteriser this is mostly pixel work, not ours). samples: antialiasing.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -70,7 +70,7 @@ struct Fixture {
     PlatformSdl platform;
     std::unique_ptr<Scene> scene;
     Renderer* renderer = nullptr;
-    bool Setup(bool graphics) {
+    bool Setup(bool graphics, int samples = 1) {
         Log::SetStderrEnabled(false);
         Time::Reset();
         Screen::width = kWidth;
@@ -86,6 +86,7 @@ struct Fixture {
         scene = std::make_unique<Scene>();
         renderer = scene->AddSystem(std::make_unique<Renderer>(graphics));
         renderer->planWithoutGraphics = true;
+        renderer->antialiasing = samples;
         BuildCourse(*scene);
         renderer->RenderFrame(*scene);  // uploads meshes, compiles shaders
         return !graphics || renderer->hasGraphics();
@@ -113,7 +114,7 @@ BENCHMARK(BM_PlanFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_SubmitFrameOffscreenGl(benchmark::State& state) {
     Fixture f;
-    if (!f.Setup(true)) {
+    if (!f.Setup(true, int(state.range(0)))) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
@@ -125,11 +126,11 @@ void BM_SubmitFrameOffscreenGl(benchmark::State& state) {
     }
     f.Report(state);
 }
-BENCHMARK(BM_SubmitFrameOffscreenGl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SubmitFrameOffscreenGl)->ArgName("samples")->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 void BM_FinishFrameOffscreenGl(benchmark::State& state) {
     Fixture f;
-    if (!f.Setup(true)) {
+    if (!f.Setup(true, int(state.range(0)))) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
@@ -139,7 +140,7 @@ void BM_FinishFrameOffscreenGl(benchmark::State& state) {
     }
     f.Report(state);
 }
-BENCHMARK(BM_FinishFrameOffscreenGl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FinishFrameOffscreenGl)->ArgName("samples")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_SimulateParticles(benchmark::State& state) {
     Scene scene;

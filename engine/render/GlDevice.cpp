@@ -313,6 +313,12 @@ void GlDevice::BeginTarget(int width, int height, int samples) {
 }
 
 void GlDevice::EndFrame() {
+#ifndef NDEBUG
+    if (GLenum err = glGetError(); err != GL_NO_ERROR && !errorReported_) {
+        errorReported_ = true;
+        Log::Error("OpenGL error {:#x} while drawing a frame", err);
+    }
+#endif
     if (!targetBound_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

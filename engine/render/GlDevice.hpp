@@ -139,6 +139,7 @@ private:
     std::unordered_map<const Texture*, GpuTexture> textures_;
     int drawCalls_ = 0;
     int64_t frames_ = 0;
+    bool errorReported_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,10 @@
 // the blob shadows, then everything transparent back to front (meshes, particles, world-space UI),
 // and finally the screen overlays the UI submitted, in pixels. Without a graphics context it draws
 // nothing, while the components keep working (headless runs).
+//
+// Set-up: open the platform (its GL context becomes current), set engine::Screen from it, then
+// scene.AddSystem(std::make_unique<Renderer>(platform.hasGraphics())). A screenshot is taken
+// after the scene's tick and before the buffers are swapped: Renderer::Of(scene)->Screenshot(path).
 #pragma once
 
 #include <memory>
