@@ -27,10 +27,16 @@ constexpr int kReferenceW = 1248, kReferenceH = 2688;
 // Mesa and the display libraries keep a few allocations for the life of the process and lose track
 // of them when their modules unload; they are not ours, so the leak checker skips them.
 struct DriverAllocations {
+    DriverAllocations() {
 #ifdef RH_HAS_LSAN
-    DriverAllocations() { __lsan_disable(); }
-    ~DriverAllocations() { __lsan_enable(); }
+        __lsan_disable();
 #endif
+    }
+    ~DriverAllocations() {
+#ifdef RH_HAS_LSAN
+        __lsan_enable();
+#endif
+    }
 };
 
 void SetContextAttributes() {

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/log/Log.hpp"
@@ -173,6 +174,8 @@ bool GlDevice::Init() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
     glBindVertexArray(0);
 
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+
     // Left-handed world seen through a left-handed clip space: outward faces wind clockwise.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -196,6 +199,7 @@ GlDevice::~GlDevice() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [ptr, t] : textures_) glDeleteTextures(1, &t.id);
+    FreeTarget();
     GLuint buffers[] = {instanceBuffer_, quadVbo_, quadIbo_, uiVbo_, uiIbo_};
     glDeleteBuffers(5, buffers);
     GLuint vaos[] = {emptyVao_, quadVao_, uiVao_};
@@ -264,6 +268,67 @@ void GlDevice::Sweep() {
             ++it;
         }
     }
+}
+
+void GlDevice::FreeTarget() {
+    if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
+    GLuint rbs[] = {targetColor_, targetDepth_};
+    if (targetColor_) glDeleteRenderbuffers(2, rbs);
+    targetFbo_ = targetColor_ = targetDepth_ = 0;
+    targetW_ = targetH_ = targetSamples_ = 0;
+}
+
+void GlDevice::BeginTarget(int width, int height, int samples) {
+    samples = std::min(samples, maxSamples_);
+    targetBound_ = samples > 1 && width > 0 && height > 0;
+    if (!targetBound_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    if (targetFbo_ && (targetW_ != width || targetH_ != height || targetSamples_ != samples)) FreeTarget();
+    if (!targetFbo_) {
+        glGenFramebuffers(1, &targetFbo_);
+        glGenRenderbuffers(1, &targetColor_);
+        glGenRenderbuffers(1, &targetDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("no {}x multisampled target: drawing without antialiasing", samples);
+            FreeTarget();
+            maxSamples_ = 0;
+            targetBound_ = false;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return;
+        }
+        targetW_ = width;
+        targetH_ = height;
+        targetSamples_ = samples;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+}
+
+void GlDevice::EndFrame() {
+#ifndef NDEBUG
+    if (GLenum err = glGetError(); err != GL_NO_ERROR && !errorReported_) {
+        errorReported_ = true;
+        Log::Error("OpenGL error {:#x} while drawing a frame", err);
+    }
+#endif
+    if (!targetBound_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Tiled GPUs need not write the samples back to memory.
+    const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
+    glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, attachments);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    targetBound_ = false;
 }
 
 void GlDevice::SetViewport(const PixelRect& r) {

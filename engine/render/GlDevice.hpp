@@ -63,6 +63,11 @@ public:
     void BeginFrame();
     int drawCalls() const { return drawCalls_; }
 
+    // Draws the coming commands into a multisampled buffer of the frame's size (samples > 1),
+    // resolved into the window by EndFrame; samples <= 1 draws into the window directly.
+    void BeginTarget(int width, int height, int samples);
+    void EndFrame();
+
     void SetViewport(const PixelRect& r);
     // Clears the rectangle: colour when given, depth when asked.
     void Clear(const PixelRect& r, const Color* color, bool depth);
@@ -115,6 +120,7 @@ private:
     uint32_t TextureFor(const std::shared_ptr<Texture>& texture);
     void EnsureQuadIndices(size_t quads);
     void Sweep();
+    void FreeTarget();
 
     Program lit_, sky_, quad_, ui_;
     uint32_t currentProgram_ = 0;
@@ -124,10 +130,16 @@ private:
     uint32_t quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
     size_t quadIndexCapacity_ = 0;  // quads the index buffer covers
     uint32_t uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    // The multisampled target and its shape.
+    uint32_t targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
+    int targetW_ = 0, targetH_ = 0, targetSamples_ = 0;
+    bool targetBound_ = false;
+    int maxSamples_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     int drawCalls_ = 0;
     int64_t frames_ = 0;
+    bool errorReported_ = false;
 };
 
 }  // namespace engine

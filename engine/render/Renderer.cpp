@@ -398,6 +398,7 @@ void Renderer::Execute() {
     GlDevice& d = *device_;
     DriverAllocations driver;
     d.BeginFrame();
+    d.BeginTarget(frameWidth_, frameHeight_, antialiasing);
     d.UploadInstances(instances_);
     d.UploadQuads(quads_);
     PixelRect viewport{-1, -1, -1, -1};
@@ -420,6 +421,7 @@ void Renderer::Execute() {
             case RenderCommand::Kind::List2D: d.Draw2D(*c.list, c.matrix, c.depthTest); break;
         }
     }
+    d.EndFrame();
     if (d.drawCalls() != stats_.drawCalls)
         Log::Warning("renderer issued {} draws for a plan of {}", d.drawCalls(), stats_.drawCalls);
 }

@@ -3,6 +3,10 @@
 // the blob shadows, then everything transparent back to front (meshes, particles, world-space UI),
 // and finally the screen overlays the UI submitted, in pixels. Without a graphics context it draws
 // nothing, while the components keep working (headless runs).
+//
+// Set-up: open the platform (its GL context becomes current), set engine::Screen from it, then
+// scene.AddSystem(std::make_unique<Renderer>(platform.hasGraphics())). A screenshot is taken
+// after the scene's tick and before the buffers are swapped: Renderer::Of(scene)->Screenshot(path).
 #pragma once
 
 #include <memory>
@@ -60,6 +64,8 @@ public:
     bool hasGraphics() const { return device_ != nullptr; }
     // Plans frames even without graphics, so tests and tools can read the statistics headless.
     bool planWithoutGraphics = false;
+    // Samples per pixel for antialiased edges (1: off). Clamped to what the GPU offers.
+    int antialiasing = 4;
 
     // A UI draw list for the coming frame (copied); world-space lists draw with the 3D scene,
     // overlays after it in sortingOrder. Lists are dropped after each frame.

@@ -14,6 +14,8 @@ struct ShapeCase {
     bool closed;        // a convex solid: every face points away from the centre
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << "size " << c.size << " radius " << c.radius; }
+
 class MeshShapes : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(MeshShapes, AreWellFormedAndFaceOutwards) {

@@ -56,3 +56,150 @@ TEST_F(OffscreenRender, DrawsTheLitSceneParticlesAndOverlayWhereTheyBelong) {
 }
 
 }  // namespace
+
+namespace {
+
+float Distance(const Rgb& a, const Color& c) {
+    float dr = a.r / 255.0f - c.r, dg = a.g / 255.0f - c.g, db = a.b / 255.0f - c.b;
+    return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+int Sum(const Rgb& c) { return c.r + c.g + c.b; }
+
+// The course as the player sees it: the runner in the lower third, the road running away into
+// the fog, obstacles, a gate, pickups, and the phone's screen as a world-space canvas.
+TEST_F(OffscreenRender, FogEmissionAndWorldCanvasesOnACourse) {
+    auto scene = std::make_unique<Scene>();
+    auto* renderer = scene->AddSystem(std::make_unique<Renderer>(true));
+    RenderSettings::Reset();
+    Materials::Reset();
+    Camera* cam = AddCamera(*scene, {0, 4.75f, -6}, {20, 0, 0});
+    GameObject* sun = scene->CreateGameObject("Sun");
+    sun->transform()->setRotation(Quat::Euler(55, -40, 0));
+    sun->AddComponent<Light>();
+    AddMesh(*scene, "Water", MeshShape::Plane, {400, 0, 800}, {0, -0.4f, 300}, "Water");
+    AddMesh(*scene, "Road", MeshShape::Plane, {5, 0, 400}, {0, 0, 190}, "Road");
+    auto* runner = AddMesh(*scene, "Phone", MeshShape::RoundedBox, {0.55f, 1, 0.12f}, {0, 0.55f, 0}, "Dark");
+    runner->cornerRadius = 0.06f;
+    runner->gameObject()->AddComponent<BlobShadow>()->radius = 0.5f;
+    AddMesh(*scene, "Near", MeshShape::RoundedBox, {1.4f, 1.4f, 1.4f}, {-1.4f, 0.7f, 12}, "Orange");
+    AddMesh(*scene, "Far", MeshShape::RoundedBox, {14, 14, 14}, {-14, 7, 240}, "Orange");
+    auto* glow = AddMesh(*scene, "Glow", MeshShape::RoundedBox, {1.4f, 1.4f, 1.4f}, {1.4f, 0.7f, 12}, "Orange");
+    glow->material().emissionColor = Color(0.5f, 0.4f, 0.1f);
+    glow->material().EnableKeyword(Material::kEmission);
+    AddMesh(*scene, "GateL", MeshShape::Box, {0.3f, 3, 0.3f}, {-2.2f, 1.5f, 30}, "Gate");
+    AddMesh(*scene, "GateR", MeshShape::Box, {0.3f, 3, 0.3f}, {2.2f, 1.5f, 30}, "Gate");
+    AddMesh(*scene, "GateTop", MeshShape::RoundedBox, {4.7f, 0.5f, 0.3f}, {0, 3.2f, 30}, "Gate");
+    for (int i = 0; i < 6; ++i)
+        AddMesh(*scene, "Battery", MeshShape::Capsule, {0.4f, 0.8f, 0.4f}, {0, 0.6f, 45.0f + 6 * i}, "Gold")
+            ->gameObject()->AddComponent<BlobShadow>();
+
+    // The phone's screen: a canvas on its back, facing the camera; a mint square stands for it.
+    DrawList2D screen;
+    screen.worldSpace = true;
+    screen.localToWorld = Mat4::TRS({0, 0.55f, -0.07f}, Quat::Identity(), {0.01f, 0.01f, 0.01f});
+    const Vec3 corners[4] = {{-22, -42, 0}, {22, -42, 0}, {22, 42, 0}, {-22, 42, 0}};
+    const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    screen.AddQuad(corners, uvs, Color(0.45f, 0.88f, 0.78f), nullptr);
+    // The same canvas hidden behind the near box: depth testing must hide it.
+    DrawList2D hidden = screen;
+    hidden.localToWorld = Mat4::TRS({-1.4f, 0.7f, 13.5f}, Quat::Identity(), {0.01f, 0.01f, 0.01f});
+    for (int i = 0; i < 3; ++i) {
+        renderer->Submit2D(screen);
+        renderer->Submit2D(hidden);
+        scene->Tick(1.0 / 60.0);
+    }
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->ReadPixels(rgba, w, h));
+    ASSERT_TRUE(renderer->Screenshot(RH_BINARY_DIR "/render_course.png"));
+    auto at = [&](Vec3 p) {
+        Vec3 s = cam->WorldToScreenPoint(p);
+        bool inside = s.x >= 0 && s.y >= 0 && s.x < w && s.y < h;
+        EXPECT_TRUE(inside) << p << " is off the screen at " << s;
+        return inside ? PixelAt(rgba, w, int(s.x), int(s.y)) : Rgb{-1000, -1000, -1000};
+    };
+    Rgb nearPx = at({-1.4f, 1.0f, 11.29f}), farPx = at({-14, 7, 232.9f}), glowPx = at({1.4f, 1.0f, 11.29f});
+    const Color fog = RenderSettings::look.fogColor;
+    EXPECT_LT(Distance(farPx, fog), Distance(nearPx, fog) * 0.6f) << "far " << farPx << " near " << nearPx;
+    EXPECT_GT(Sum(glowPx), Sum(nearPx) + 60) << "emission brightens: " << glowPx << " vs " << nearPx;
+
+    Rgb phoneScreen = at({0, 0.55f, -0.07f});
+    EXPECT_NEAR(phoneScreen.g, 224, 4) << phoneScreen;
+    Rgb behind = at({-1.4f, 0.7f, 13.5f});
+    EXPECT_GT(behind.r, behind.g + 40) << "the box covers the canvas behind it: " << behind;
+
+    Vec3 runnerOnScreen = cam->WorldToScreenPoint({0, 0.55f, 0});
+    EXPECT_LT(runnerOnScreen.y, h / 3.0f) << "the runner sits in the lower third";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OffscreenRender, TexturesOnMeshesAndUiAndTheirUpdates) {
+    auto scene = std::make_unique<Scene>();
+    auto* renderer = scene->AddSystem(std::make_unique<Renderer>(true));
+    renderer->antialiasing = 1;  // exact texel colours at the edges of the squares
+    Materials::Reset();
+    Camera* cam = AddCamera(*scene, {0, 0, -5}, {0, 0, 0});
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->backgroundColor = Color::Black();
+
+    // Four texels: red, green (bottom row), blue, white (top row).
+    auto checker = std::make_shared<Texture>(2, 2);
+    checker->filterLinear = false;
+    checker->SetPixel(0, 0, Color(1, 0, 0));
+    checker->SetPixel(1, 0, Color(0, 1, 0));
+    checker->SetPixel(0, 1, Color(0, 0, 1));
+    checker->SetPixel(1, 1, Color(1, 1, 1));
+    auto* quad = AddMesh(*scene, "Picture", MeshShape::Quad, {2, 2, 0}, {0, 0, 0}, "White");
+    quad->material().mainTexture = checker;
+    quad->material().unlit = true;
+
+    // A glyph-like coverage texture: the vertex colour shows where its alpha is set.
+    auto glyph = std::make_shared<Texture>(1, 1, Color(0, 0, 0, 1));
+    DrawList2D ui;
+    const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const Vec3 a[4] = {{10, 10, 0}, {50, 10, 0}, {50, 50, 0}, {10, 50, 0}};
+    ui.AddQuad(a, uvs, Color(1, 0.5f, 0), glyph, true);
+    const Vec3 b[4] = {{60, 10, 0}, {100, 10, 0}, {100, 50, 0}, {60, 50, 0}};
+    ui.AddQuad(b, uvs, Color::White(), checker);
+
+    auto frame = [&] {
+        renderer->Submit2D(ui);
+        scene->Tick(1.0 / 60.0);
+    };
+    frame();
+    frame();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->ReadPixels(rgba, w, h));
+    auto world = [&](float x, float y) {
+        Vec3 s = cam->WorldToScreenPoint({x, y, 0});
+        return PixelAt(rgba, w, int(s.x), int(s.y));
+    };
+    auto expect = [](Rgb got, int r, int g, int b, const char* what) {
+        EXPECT_NEAR(got.r, r, 3) << what << " " << got;
+        EXPECT_NEAR(got.g, g, 3) << what << " " << got;
+        EXPECT_NEAR(got.b, b, 3) << what << " " << got;
+    };
+    // Seen from the front (the camera looks down +z), u runs to the right and v up.
+    expect(world(-0.5f, -0.5f), 255, 0, 0, "mesh bottom left");
+    expect(world(0.5f, -0.5f), 0, 255, 0, "mesh bottom right");
+    expect(world(-0.5f, 0.5f), 0, 0, 255, "mesh top left");
+    expect(world(0.5f, 0.5f), 255, 255, 255, "mesh top right");
+    expect(PixelAt(rgba, w, 30, 30), 255, 128, 0, "coverage text");
+    expect(PixelAt(rgba, w, 70, 20), 255, 0, 0, "sprite bottom left");
+    expect(PixelAt(rgba, w, 90, 40), 255, 255, 255, "sprite top right");
+
+    // New pixels reach the screen on the next frame.
+    checker->SetPixel(0, 0, Color(1, 1, 0));
+    frame();
+    ASSERT_TRUE(renderer->ReadPixels(rgba, w, h));
+    expect(world(-0.5f, -0.5f), 255, 255, 0, "updated texel");
+    expect(PixelAt(rgba, w, 70, 20), 255, 255, 0, "updated sprite");
+    ASSERT_TRUE(renderer->Screenshot(RH_BINARY_DIR "/render_textures.png"));
+}
+
+}  // namespace
