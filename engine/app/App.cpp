@@ -46,35 +46,38 @@ bool App::Done() const {
     return false;
 }
 
-int App::Run() {
-    // Scripted runs (a length, a screenshot) keep the simulated clock even in a window.
+bool App::RunFrame() {
     const bool simulated = !platform_->hasGraphics() || options_.headless || options_.frames ||
                            options_.seconds || !options_.screenshot.empty();
-    std::vector<PlatformEvent> events;
-    double last = platform_->Now();
-    while (!Done()) {
-        events.clear();
-        platform_->PollEvents(events);
-        for (auto& e : events) {
-            if (e.type == PlatformEvent::Type::Quit) quit_ = true;
-            if (e.type == PlatformEvent::Type::Resized) {
-                Screen::width = platform_->width();
-                Screen::height = platform_->height();
-            }
+    events_.clear();
+    platform_->PollEvents(events_);
+    for (auto& e : events_) {
+        if (e.type == PlatformEvent::Type::Quit) quit_ = true;
+        if (e.type == PlatformEvent::Type::Resized) {
+            Screen::width = platform_->width();
+            Screen::height = platform_->height();
         }
-        if (quit_) break;
-        if (Input* input = Input::current())
-            for (auto& e : events) input->Push(e);
-        if (onEvents) onEvents(events);
-        double dt = 1.0 / 60.0;
-        if (!simulated) {
-            double now = platform_->Now();
-            dt = std::clamp(now - last, 0.0, 0.25);
-            last = now;
-        }
-        scene_->Tick(dt);
-        if (afterFrame) afterFrame();
-        platform_->SwapBuffers();
+    }
+    if (quit_) return false;
+    if (Input* input = Input::current())
+        for (auto& e : events_) input->Push(e);
+    if (onEvents) onEvents(events_);
+    // Scripted runs (a length, a screenshot) keep the simulated clock even in a window.
+    double dt = 1.0 / 60.0;
+    if (!simulated) {
+        double now = platform_->Now();
+        dt = std::clamp(now - lastClock_, 0.0, 0.25);
+        lastClock_ = now;
+    }
+    scene_->Tick(dt);
+    if (afterFrame) afterFrame();
+    platform_->SwapBuffers();
+    return !quit_;
+}
+
+int App::Run() {
+    lastClock_ = platform_->Now();
+    while (!Done() && RunFrame()) {
     }
     scene_->Quit();
     return 0;

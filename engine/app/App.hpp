@@ -31,6 +31,8 @@ public:
     std::function<void()> afterFrame;
 
     int Run();
+    // One frame of the loop (events, the scene's tick, the after-frame hook); false once quitting.
+    bool RunFrame();
     void RequestQuit() { quit_ = true; }
     // Ends the run after `seconds` of simulated time (when no --seconds or --frames was given).
     void SetLength(double seconds) { options_.seconds = seconds; }
@@ -44,6 +46,8 @@ private:
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<Scene> scene_;
     bool quit_ = false;
+    double lastClock_ = 0;
+    std::vector<PlatformEvent> events_;
     static inline App* current_ = nullptr;
 };
 

@@ -46,13 +46,16 @@ void Rigidbody::setAngularVelocity(const Vec3& w) {
     if (w.SqrLength() > 0) rec_->body->activate(true);
 }
 
+// A transform moved by game code since the last step is where the body goes next: read it.
+bool Rigidbody::TransformMovedSinceStep() const { return rec_ && transform() && transform()->changeStamp() != rec_->stamp; }
+
 Vec3 Rigidbody::position() const {
-    if (rec_) return FromBt(rec_->body->getWorldTransform().getOrigin());
+    if (rec_ && !TransformMovedSinceStep()) return FromBt(rec_->body->getWorldTransform().getOrigin());
     return transform() ? transform()->position() : Vec3{};
 }
 
 Quat Rigidbody::rotation() const {
-    if (rec_) return FromBt(rec_->body->getWorldTransform().getRotation());
+    if (rec_ && !TransformMovedSinceStep()) return FromBt(rec_->body->getWorldTransform().getRotation());
     return transform() ? transform()->rotation() : Quat{};
 }
 

@@ -39,6 +39,8 @@ public:
     Vec3 angularVelocity() const;
     void setAngularVelocity(const Vec3& w);
     // The body's pose in the simulation (the transform catches up after each step).
+    // The body's position, or its transform's when game code moved the transform since the last
+    // step (the body follows at the next step).
     Vec3 position() const;
     void setPosition(const Vec3& p);  // teleports, keeping the velocity
     Quat rotation() const;
@@ -59,6 +61,7 @@ public:
 
     // True once the body has stayed still for a moment (about 0.4 s), or was put to sleep.
     bool IsSleeping() const;
+    bool TransformMovedSinceStep() const;
     void WakeUp();
     void Sleep();
 

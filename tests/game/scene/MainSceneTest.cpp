@@ -1,0 +1,181 @@
+// Boots the real main scene headless and plays it through the same entry points as a player.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/app/Platform.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/store/KeyValueStore.hpp"
+#include "engine/time/Time.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/core/Game.hpp"
+#include "game/core/Map.hpp"
+#include "game/menus/MenuGame.hpp"
+#include "game/menus/MenuHome.hpp"
+#include "game/menus/MenuSkins.hpp"
+#include "game/menus/SkinManager.hpp"
+#include "game/runner/Character.hpp"
+#include "game/runner/Player.hpp"
+#include "game/scene/GameApp.hpp"
+#include "game/services/AdsManager.hpp"
+
+using namespace Orvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+class MainSceneTest : public ::testing::Test {
+protected:
+    void Boot(const std::string& ads = "reward") {
+        dataDir = fs::path(testing::TempDir()) / ("rh-scene-" + std::to_string(::getpid()) + "-" +
+                                                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dataDir);
+        engine::AppOptions o;
+        o.headless = true;
+        o.seconds = 1000;
+        o.width = 624;
+        o.height = 1344;
+        o.dataDir = dataDir.string();
+        o.resources = RH_RESOURCES_DIR;
+        GameOptions g;
+        g.ads = ads;
+        app = std::make_unique<GameApp>(o, g);
+        ASSERT_TRUE(app->Boot());
+        Frames(1);
+        game = app->scene().FindComponent<Game>();
+        player = app->scene().FindComponent<Player>();
+        ASSERT_TRUE(game && player);
+    }
+    void TearDown() override {
+        app.reset();
+        fs::remove_all(dataDir);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app->app().RunFrame();
+    }
+    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+    engine::Button* ButtonAt(const std::string& path) {
+        engine::GameObject* go = app->scene().Find(path);
+        return go ? go->GetComponent<engine::Button>() : nullptr;
+    }
+    void Press(const std::string& path) {
+        engine::Button* b = ButtonAt(path);
+        ASSERT_TRUE(b) << path;
+        b->Press();
+        Frames(1);
+    }
+    void Pointer(engine::PlatformEvent::Type type, float x, float y) {
+        engine::Input::current()->Push({type, 1, x, y, 0});
+        Frames(1);
+    }
+    engine::KeyValueStore& store() { return engine::KeyValueStore::Default(); }
+
+    fs::path dataDir;
+    std::unique_ptr<GameApp> app;
+    Game* game = nullptr;
+    Player* player = nullptr;
+};
+
+const std::string kUi = "Main/Game/UI/";
+
+TEST_F(MainSceneTest, FirstFrameShowsHomeWithOneMapBuilt) {
+    Boot();
+    EXPECT_EQ(game->state(), Game::States::Home);
+    ASSERT_TRUE(game->map());
+    EXPECT_EQ(app->scene().FindComponents<Map>().size(), 1u);
+    EXPECT_TRUE(game->menuHome->gameObject()->activeSelf());
+    EXPECT_FALSE(game->menuGame->gameObject()->activeSelf());
+    EXPECT_EQ(player->character->playerState, PlayerState::Idle);
+}
+
+TEST_F(MainSceneTest, PlayGoesThroughTheInterstitialAndTheRunnerRuns) {
+    Boot("house");
+    Seconds(31);  // past the pacing of the first interstitial
+    Press(kUi + "MenuHome/bPlay");
+    auto* ads = app->scene().FindComponent<AdsManager>();
+    ASSERT_TRUE(ads);
+    EXPECT_TRUE(ads->IsInterstitialOrRewardedVisible());
+    EXPECT_EQ(game->state(), Game::States::Home);  // the state changes after the ad
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    Seconds(ads->interstitialLength + 0.1);
+    EXPECT_EQ(game->state(), Game::States::Playing);
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    float z0 = player->character->transform()->position().z;
+    Seconds(1);
+    EXPECT_NEAR(player->character->transform()->position().z - z0, 31.25f, 1.5f);
+}
+
+TEST_F(MainSceneTest, DraggingSteersTheRunnerTowardsTheFinger) {
+    Boot();
+    Press(kUi + "MenuHome/bPlay");
+    ASSERT_EQ(game->state(), Game::States::Playing);
+    using T = engine::PlatformEvent::Type;
+    Pointer(T::PointerDown, 312, 300);
+    for (float x = 330; x <= 520; x += 20) Pointer(T::PointerMove, x, 300);
+    Seconds(1);
+    float right = player->character->transform()->position().x;
+    EXPECT_GT(right, 1.0f);
+    for (float x = 500; x >= 100; x -= 40) Pointer(T::PointerMove, x, 300);
+    Seconds(1);
+    EXPECT_LT(player->character->transform()->position().x, right - 1.5f);
+    Pointer(T::PointerUp, 100, 300);
+}
+
+TEST_F(MainSceneTest, HomeButtonRebuildsTheSameMap) {
+    Boot();
+    Map* first = game->map();
+    engine::Ref<Map> firstRef(first);
+    Press(kUi + "MenuHome/bPlay");
+    Seconds(1);
+    Press(kUi + "MenuGame/bBack");
+    EXPECT_EQ(game->state(), Game::States::Home);
+    Frames(1);
+    EXPECT_FALSE(firstRef);  // the old map is gone
+    ASSERT_TRUE(game->map());
+    EXPECT_EQ(game->map()->gameObject()->name, "Map0");
+    EXPECT_NEAR(player->character->transform()->position().z, 0, 0.05f);  // the runner is back at the start
+    EXPECT_EQ(store().GetInt("LEVEL1", 1), 1);
+}
+
+TEST_F(MainSceneTest, SkinUnlockedForARewardedAdIsStoredAndWorn) {
+    Boot();
+    Press(kUi + "MenuHome/bSkins");
+    auto* skins = game->menuSkins.get();
+    ASSERT_TRUE(skins->gameObject()->activeSelf());
+    Press(kUi + "MenuSkins/bNext");
+    EXPECT_EQ(skins->current(), 1);
+    Press(kUi + "MenuSkins/bSelect");  // locked: the rewarded ad unlocks and selects it
+    EXPECT_EQ(store().GetInt("PHONESKIN11", 0), 1);
+    EXPECT_EQ(store().GetInt("PHONESKIN1", 0), 1);
+    EXPECT_TRUE(game->menuHome->gameObject()->activeSelf());
+    auto* manager = SkinManager::Instance();
+    ASSERT_TRUE(manager);
+    EXPECT_TRUE(manager->GetModel()->activeSelf());
+    EXPECT_EQ(manager->GetModel()->name, "Skin1");
+    EXPECT_FALSE(manager->skinsData[0].modelRef->activeSelf());
+}
+
+TEST_F(MainSceneTest, BatteryUpgradeStoresTheNextLevelAndRelabels) {
+    Boot();
+    auto* label = game->menuHome->tLevel.get();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text, "等级1");
+    Press(kUi + "MenuHome/BatteryPanel/bBatteryUp");
+    EXPECT_EQ(store().GetInt("BatteryLvl1", 0), 2);
+    EXPECT_EQ(label->text, "等级1");  // the label follows 0.2 s later
+    Seconds(0.3);
+    EXPECT_EQ(label->text, "等级2");
+}
+
+TEST_F(MainSceneTest, RewardRefusedLeavesEverythingAsItWas) {
+    Boot("fail");
+    Press(kUi + "MenuHome/BatteryPanel/bBatteryUp");
+    Seconds(0.3);
+    EXPECT_EQ(store().GetInt("BatteryLvl1", 1), 1);
+    EXPECT_EQ(game->menuHome->tLevel->text, "等级1");
+}
+
+}  // namespace
