@@ -81,7 +81,6 @@ void TransformLink::OnTransformChanged(Transform&) {
 
 BulletScene::BulletScene() {
     InstallProcessSettings();
-    world.setGravity(btVector3(0, -9.81f, 0));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static objects sleep and are re-bounded only when moved; active ones are updated anyway.
     world.setForceUpdateAllAabbs(false);

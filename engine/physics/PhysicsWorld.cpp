@@ -86,6 +86,7 @@ struct PhysicsWorld::Impl {
 };
 
 PhysicsWorld::PhysicsWorld(Scene* scene) : impl_(std::make_unique<Impl>()) {
+    impl_->bullet.world.setGravity(ToBt(kDefaultGravity));
     impl_->bullet.scene = scene;
     impl_->bullet.Adopt();
 }

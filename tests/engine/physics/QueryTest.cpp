@@ -286,6 +286,32 @@ TEST(PhysicsWorldSetup, AWorldAddedLaterTakesInWhatIsAlreadyThere) {
     EXPECT_TRUE(rb->simulated());
 }
 
+TEST_F(PhysicsTest, AddingARigidbodyToAStaticColliderMakesItFall) {
+    Ground();
+    GameObject* crate = Make("Crate", {0, 3, 0});
+    GameObject* lid = Make("Lid", {0, 0.6f, 0}, crate->transform());
+    AddBox(crate, {1, 1, 1});
+    AddBox(lid, {1, 0.2f, 1});
+    Steps(5);
+    EXPECT_NEAR(crate->transform()->position().y, 3, 1e-6f);
+    auto* rb = crate->AddComponent<Rigidbody>();
+    EXPECT_EQ(lid->GetComponent<BoxCollider>()->attachedRigidbody(), rb);
+    Steps(100);
+    EXPECT_NEAR(rb->position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(lid->transform()->position().y, rb->position().y + 0.6f, 1e-4f);
+}
+
+TEST_F(QueryTest, AChildColliderMovedLocallyMovesWithinItsBody) {
+    back->transform()->setLocalPosition({0, 0, 2});  // from 8.5 to 10
+    RaycastHit hit;
+    ASSERT_TRUE(world->Raycast({0, 1, 20}, {0, 0, -1}, 100, kAll, &hit));
+    EXPECT_EQ(hit.gameObject(), back);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    Steps(3);  // a kinematic body left alone stays put, children and all
+    ASSERT_TRUE(world->Raycast({0, 1, 20}, {0, 0, -1}, 100, kAll, &hit));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, RemovingTheRigidbodyLeavesItsCollidersStaticWhereTheyAre) {
     Ground();
     Rigidbody* box = DynamicBox("Box", {0, 3, 0});
