@@ -160,54 +160,61 @@ void Receivers(const Collider& c, std::vector<Handle>& out) {
     if (Rigidbody* rb = c.attachedRigidbody(); rb && rb->gameObject() != c.gameObject()) add(rb->gameObject());
 }
 
+void Call(Component& r, PairEventKind kind, Collider& other, const Contact& contact) {
+    switch (kind) {
+        case PairEventKind::ContactBegin: r.OnContact(contact); break;
+        case PairEventKind::TriggerEnter: r.OnTriggerEnter(other); break;
+        case PairEventKind::TriggerStay: r.OnTriggerStay(other); break;
+        case PairEventKind::TriggerExit: r.OnTriggerExit(other); break;
+    }
+}
+
 }  // namespace
 
 void PhysicsWorld::Dispatch(std::vector<physics_detail::PairEvent>& events, bool removalExits) {
     ++impl_->dispatchDepth;
-    std::vector<Handle> receivers;
     for (PairEvent& e : events) {
-        Collider* a = nullptr;
-        Collider* b = nullptr;
-        // Both sides must still be in the world and not on their way out; a collider that just
-        // left is out already, and only has to exist.
-        auto sidesValid = [&] {
-            a = ColliderFromHandle(e.a);
-            b = ColliderFromHandle(e.b);
-            return removalExits ? a && b : Deliverable(a) && Deliverable(b);
-        };
-        if (!sidesValid()) continue;
-
-        Contact contactA, contactB;
-        if (e.kind == PairEventKind::ContactBegin) {
-            contactA = {a, b, b->gameObject(), b->attachedRigidbody(), e.points, e.velocityB - e.velocityA};
-            contactB = {b, a, a->gameObject(), a->attachedRigidbody(), e.points, e.velocityA - e.velocityB};
-            for (ContactPoint& p : contactB.points) p.normal = -p.normal;
-        }
-        bool begins = e.kind == PairEventKind::ContactBegin || e.kind == PairEventKind::TriggerEnter;
-        for (int side = 0; side < 2; ++side) {
-            // A side is delivered whole once started; the other side only if both still hold.
-            if (side == 1 && !sidesValid()) break;
-            if (!(side == 0 ? e.toA : e.toB)) continue;
-            if (begins) impl_->bullet.tracker.MarkAnnounced(e.key, side);
-            Receivers(side == 0 ? *a : *b, receivers);
-            for (Handle h : receivers) {
-                auto* r = dynamic_cast<Component*>(HandleTable::Resolve(h));
-                if (!r || !CanReceive(*r)) continue;
-                a = ColliderFromHandle(e.a);
-                b = ColliderFromHandle(e.b);
-                if (!a || !b) break;
-                Collider& other = side == 0 ? *b : *a;
-                switch (e.kind) {
-                    case PairEventKind::ContactBegin: r->OnContact(side == 0 ? contactA : contactB); break;
-                    case PairEventKind::TriggerEnter: r->OnTriggerEnter(other); break;
-                    case PairEventKind::TriggerStay: r->OnTriggerStay(other); break;
-                    case PairEventKind::TriggerExit: r->OnTriggerExit(other); break;
-                }
-            }
-        }
+        Deliver(e, removalExits);
         if (impl_->dispatchDepth == 1) DispatchDeferredExits();
     }
     if (--impl_->dispatchDepth == 0) DispatchDeferredExits();
+}
+
+void PhysicsWorld::Deliver(physics_detail::PairEvent& e, bool removalExit) {
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    // Both sides must still be in the world and not on their way out; a collider that just left
+    // is out already, and only has to exist.
+    auto sidesValid = [&] {
+        a = ColliderFromHandle(e.a);
+        b = ColliderFromHandle(e.b);
+        return removalExit ? a && b : Deliverable(a) && Deliverable(b);
+    };
+    if (!sidesValid()) return;
+
+    Contact contacts[2];
+    if (e.kind == PairEventKind::ContactBegin) {
+        contacts[0] = {a, b, b->gameObject(), b->attachedRigidbody(), e.points, e.velocityB - e.velocityA};
+        contacts[1] = {b, a, a->gameObject(), a->attachedRigidbody(), e.points, e.velocityA - e.velocityB};
+        for (ContactPoint& p : contacts[1].points) p.normal = -p.normal;
+    }
+    bool begins = e.kind == PairEventKind::ContactBegin || e.kind == PairEventKind::TriggerEnter;
+    std::vector<Handle> receivers;
+    for (int side = 0; side < 2; ++side) {
+        // A side is delivered whole once started; the other side only if both still hold.
+        if (side == 1 && !sidesValid()) return;
+        if (!(side == 0 ? e.toA : e.toB)) continue;
+        if (begins) impl_->bullet.tracker.MarkAnnounced(e.key, side);
+        Receivers(side == 0 ? *a : *b, receivers);
+        for (Handle h : receivers) {
+            auto* r = dynamic_cast<Component*>(HandleTable::Resolve(h));
+            if (!r || !CanReceive(*r)) continue;
+            a = ColliderFromHandle(e.a);
+            b = ColliderFromHandle(e.b);
+            if (!a || !b) return;
+            Call(*r, e.kind, side == 0 ? *b : *a, contacts[side]);
+        }
+    }
 }
 
 void PhysicsWorld::DispatchDeferredExits() {

@@ -95,6 +95,7 @@ private:
     // Delivers events with the checks above; exits of a collider that just left skip the
     // "still in the world" test for it.
     void Dispatch(std::vector<physics_detail::PairEvent>& events, bool removalExits);
+    void Deliver(physics_detail::PairEvent& e, bool removalExit);
     void DispatchDeferredExits();
     std::unique_ptr<Impl> impl_;
 };
