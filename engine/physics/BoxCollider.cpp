@@ -4,7 +4,7 @@ namespace engine {
 
 void BoxCollider::Reflect(Fields& f) {
     Collider::Reflect(f);
-    f("size", size);
+    f("size", size_);
 }
 
 }  // namespace engine

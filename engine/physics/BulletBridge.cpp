@@ -7,6 +7,7 @@
 #include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "engine/scene/Transform.hpp"
 
 namespace engine::physics_detail {
@@ -36,25 +37,47 @@ BodyProps BodyProps::Of(const Rigidbody& rb) {
     return {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.freezeRotation};
 }
 
-ShapeDesc Describe(const Collider& c, const Vec3& lossyScale) {
+ShapeDesc Describe(ColliderShape kind, const ColliderInputs& in, const Vec3& lossyScale) {
     Vec3 s = Abs(lossyScale);
-    switch (c.shapeKind()) {
+    switch (kind) {
         case ColliderShape::Box: {
-            Vec3 half = Vec3::Scale(Abs(static_cast<const BoxCollider&>(c).size), s) * 0.5f;
+            Vec3 half = Vec3::Scale(Abs(in.params), s) * 0.5f;
             return {ColliderShape::Box, Vec3::Max(half, {kMinDimension, kMinDimension, kMinDimension})};
         }
         case ColliderShape::Sphere: {
-            float r = std::fabs(static_cast<const SphereCollider&>(c).radius) * std::max({s.x, s.y, s.z});
+            float r = std::fabs(in.params.x) * std::max({s.x, s.y, s.z});
             return {ColliderShape::Sphere, {std::max(r, kMinDimension), 0, 0}};
         }
         case ColliderShape::Capsule: {
-            auto& cap = static_cast<const CapsuleCollider&>(c);
-            float r = std::max(std::fabs(cap.radius) * std::max(s.x, s.z), kMinDimension);
-            float h = std::max(std::fabs(cap.height) * s.y, 2 * r);
+            float r = std::max(std::fabs(in.params.x) * std::max(s.x, s.z), kMinDimension);
+            float h = std::max(std::fabs(in.params.y) * s.y, 2 * r);
             return {ColliderShape::Capsule, {r, h, 0}};
         }
     }
     return {};
+}
+
+void NoteChanged(ColliderRec& c) {
+    if (c.queued || !c.changedQueue) return;
+    c.queued = true;
+    c.changedQueue->push_back(&c);
+}
+
+ColliderInputs ColliderInputs::Of(const Collider& c, ColliderShape kind, const GameObject& go) {
+    ColliderInputs in;
+    in.center = c.center();
+    in.layer = go.layer;
+    in.trigger = c.isTrigger();
+    switch (kind) {
+        case ColliderShape::Box: in.params = static_cast<const BoxCollider&>(c).size(); break;
+        case ColliderShape::Sphere: in.params = {static_cast<const SphereCollider&>(c).radius(), 0, 0}; break;
+        case ColliderShape::Capsule: {
+            auto& cap = static_cast<const CapsuleCollider&>(c);
+            in.params = {cap.radius(), cap.height(), 0};
+            break;
+        }
+    }
+    return in;
 }
 
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& d) {

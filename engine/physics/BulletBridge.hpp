@@ -10,13 +10,8 @@
 #include "engine/math/Quat.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicMaterial.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "engine/scene/Handle.hpp"
-
-namespace engine {
-class PhysicsWorld;
-class Rigidbody;
-class Transform;
-}  // namespace engine
 
 namespace engine::physics_detail {
 
@@ -47,13 +42,15 @@ struct SurfaceValues {
 struct ObjectLink {
     BodyRec* body = nullptr;          // the body this object is, or follows
     ColliderRec* collider = nullptr;  // the collider of an object of its own; null for a body
-    int layer = 0;
+    // Whose layer counts, read when needed: game code may change it at any time.
+    const GameObject* gameObject = nullptr;
     uint32_t bodyKey = 0;  // objects of one body share it and never pair with each other
     bool moving = false;   // belongs to a rigid body, dynamic or kinematic
     bool dynamic = false;  // a dynamic body's own shape (gets contact response)
     bool trigger = false;
     bool solid = true;  // false for a body without any collider shape
     SurfaceValues surface;
+    int layer() const { return gameObject ? gameObject->layer & 31 : 0; }
 };
 
 inline ObjectLink* LinkOf(const btCollisionObject* o) {
@@ -66,11 +63,26 @@ struct ShapeDesc {
     Vec3 dims;  // box: half extents; sphere: (radius, 0, 0); capsule: (radius, total height, 0)
     bool operator==(const ShapeDesc&) const = default;
 };
-ShapeDesc Describe(const Collider& c, const Vec3& lossyScale);
+
+// A collider's own fields, exactly as game code or a template left them. Compared each step
+// with the last build's copy: cheaper than describing the shape again.
+struct ColliderInputs {
+    Vec3 center;
+    Vec3 params;  // box: size; sphere: (radius, 0, 0); capsule: (radius, height, 0)
+    int layer = 0;
+    bool trigger = false;
+    bool operator==(const ColliderInputs&) const = default;
+    static ColliderInputs Of(const Collider& c, ColliderShape kind, const GameObject& go);
+};
+ShapeDesc Describe(ColliderShape kind, const ColliderInputs& in, const Vec3& lossyScale);
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& d);
+
+struct TransformLink;
 
 struct ColliderRec {
     Collider* collider = nullptr;
+    const GameObject* gameObject = nullptr;
+    ColliderShape kind = ColliderShape::Box;
     Handle handle;
     uint64_t serial = 0;
     BodyRec* body = nullptr;  // attached moving body; null when static
@@ -84,16 +96,27 @@ struct ColliderRec {
     // Static: world pose of the shape. Attached: pose relative to the body.
     btTransform place = btTransform::getIdentity();
 
-    // What the build was made from, compared each step to notice changes.
+    // What the build was made from, compared when something may have changed.
+    ColliderInputs inputs;
     ShapeDesc desc;
     Vec3 scale{1, 1, 1};
-    Vec3 center{};
-    bool trigger = false;
-    int layer = 0;
-    SurfaceValues surface;
     uint64_t stamp = 0;
+    const PhysicMaterial* material = nullptr;
+    SurfaceValues surface;
     bool dirty = true;
+
+    // Changes (its fields, its transform) queue it here, to be looked at before the next step.
+    std::vector<ColliderRec*>* changedQueue = nullptr;
+    bool queued = false;
+    bool moved = false;  // its transform reported a change (stamps of a replaced transform may repeat)
+    TransformLink* watch = nullptr;  // null: its transform is polled instead
+
+    bool trigger() const { return inputs.trigger; }
+    int layer() const { return inputs.layer & 31; }
 };
+
+// Puts a collider on its world's queue of things to look at before the next step.
+void NoteChanged(ColliderRec& c);
 
 // The body's properties as last applied to Bullet.
 struct BodyProps {
@@ -119,6 +142,7 @@ struct BodyRec {
     BodyProps props;
     int layer = 0;
     uint64_t stamp = 0;
+    const Transform* stampOf = nullptr;  // the transform the stamp belongs to
     // Set by MovePosition / MoveRotation, applied just before the step.
     bool hasMovePosition = false, hasMoveRotation = false;
     btVector3 movePosition;

@@ -4,8 +4,8 @@ namespace engine {
 
 void CapsuleCollider::Reflect(Fields& f) {
     Collider::Reflect(f);
-    f("radius", radius);
-    f("height", height);
+    f("radius", radius_);
+    f("height", height_);
 }
 
 }  // namespace engine

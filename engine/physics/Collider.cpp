@@ -6,7 +6,7 @@
 
 namespace engine {
 
-Collider::Collider() : materialRef_(&material) {}
+Collider::Collider() : materialRef_(&material_) {}
 Collider::~Collider() = default;
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -27,15 +27,34 @@ Bounds Collider::bounds() const {
     return {(a + b) * 0.5f, (b - a) * 0.5f};
 }
 
+void Collider::setCenter(const Vec3& c) {
+    center_ = c;
+    ShapeChanged();
+}
+
+void Collider::setIsTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    ShapeChanged();
+}
+
+void Collider::setMaterial(std::shared_ptr<PhysicMaterial> m) {
+    material_ = std::move(m);
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+    if (rec_) physics_detail::NoteChanged(*rec_);
+}
+
 void Collider::Reflect(Fields& f) {
-    f("center", center);
-    f("isTrigger", isTrigger);
+    f("center", center_);
+    f("isTrigger", isTrigger_);
     f("material", materialRef_);
 }
 
 void Collider::OnCopied(const Component& source) {
     // Copies share the material, as templates that name one do.
-    if (auto* src = dynamic_cast<const Collider*>(&source)) material = src->material;
+    if (auto* src = dynamic_cast<const Collider*>(&source)) material_ = src->material_;
 }
 
 }  // namespace engine

@@ -52,6 +52,7 @@ void ContactTracker::Gather(btDispatcher& dispatcher, std::vector<PairEvent>& ev
     std::stable_sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
 
     size_t exitsAt = events.size();
+    std::vector<PairEvent> exits;
     next_.clear();
     for (size_t i = 0; i < touches_.size();) {
         size_t end = i;
@@ -60,9 +61,14 @@ void ContactTracker::Gather(btDispatcher& dispatcher, std::vector<PairEvent>& ev
             deepest = std::min(deepest, touches_[end++].distance);
         const Touch& t = touches_[i];
         TrackedPair* before = Find(t.key);
+        bool trigger = t.a->trigger() || t.b->trigger();
+        if (before && before->trigger != trigger) {
+            // A collider turned into a trigger or back: the old relation ends, a new one starts.
+            if (before->trigger && before->announced()) exits.push_back(MakeEvent(PairEventKind::TriggerExit, *before));
+            before = nullptr;
+        }
         // A pair begins when the shapes overlap, and lasts while Bullet keeps any point of it.
         if (deepest < 0 || before) {
-            bool trigger = t.a->trigger || t.b->trigger;
             next_.push_back({t.key, t.a, t.b, trigger, before && before->announcedA, before && before->announcedB});
             if (!before) {
                 PairEvent e = MakeEvent(trigger ? PairEventKind::TriggerEnter : PairEventKind::ContactBegin, next_.back());
@@ -78,7 +84,6 @@ void ContactTracker::Gather(btDispatcher& dispatcher, std::vector<PairEvent>& ev
     }
 
     // Exits: pairs of the last step that are gone, ahead of this step's other events.
-    std::vector<PairEvent> exits;
     size_t j = 0;
     for (const TrackedPair& p : pairs_) {
         while (j < next_.size() && next_[j].key < p.key) ++j;

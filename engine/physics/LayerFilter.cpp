@@ -14,7 +14,7 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphas
 bool LayerFilter::Allows(const ObjectLink& a, const ObjectLink& b) const {
     if (!a.solid || !b.solid) return false;
     if (a.bodyKey != 0 && a.bodyKey == b.bodyKey) return false;
-    if (Ignored(a.layer, b.layer)) return false;
+    if (Ignored(a.layer(), b.layer())) return false;
     // Something has to move, and something has to care: a dynamic body or a trigger.
     if (!a.moving && !b.moving) return false;
     return a.dynamic || b.dynamic || a.trigger || b.trigger;

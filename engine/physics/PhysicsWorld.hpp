@@ -3,8 +3,10 @@
 // identical.
 //
 // Each fixed step (Phase::FixedPhysics), in this order:
-//  1. changes made by game code are carried over: components enabled or disabled, fields,
-//     moved transforms (bodies are teleported, static colliders moved), layers, materials;
+//  1. changes made by game code are carried over: components enabled or disabled, Rigidbody
+//     fields, collider setters, moved transforms (bodies are teleported, static colliders
+//     moved), layers, values of shared materials. Queries carry them over first too. Static
+//     colliders cost nothing per step while nothing changes: their transforms report moves.
 //  2. pending MovePosition / MoveRotation are applied;
 //  3. one Bullet step of the fixed time step, gravity (0, -9.81, 0);
 //  4. each moving body's pose is written back to its transform;
@@ -93,6 +95,7 @@ private:
     // Delivers events with the checks above; exits of a collider that just left skip the
     // "still in the world" test for it.
     void Dispatch(std::vector<physics_detail::PairEvent>& events, bool removalExits);
+    void Deliver(physics_detail::PairEvent& e, bool removalExit);
     void DispatchDeferredExits();
     std::unique_ptr<Impl> impl_;
 };

@@ -9,6 +9,7 @@
 namespace engine {
 
 namespace physics_detail {
+class BulletScene;
 struct BodyRec;
 }
 
@@ -72,6 +73,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class physics_detail::BulletScene;
     physics_detail::BodyRec* rec_ = nullptr;
     Vec3 pendingVelocity_{};
     Vec3 pendingAngularVelocity_{};

@@ -4,7 +4,7 @@ namespace engine {
 
 void SphereCollider::Reflect(Fields& f) {
     Collider::Reflect(f);
-    f("radius", radius);
+    f("radius", radius_);
 }
 
 }  // namespace engine

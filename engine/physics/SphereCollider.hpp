@@ -1,4 +1,4 @@
-// SphereCollider: a sphere of `radius` around `center`; the largest axis of the object's scale scales it.
+// SphereCollider: a sphere around `center`; the largest axis of the object's scale scales it.
 #pragma once
 
 #include "engine/physics/Collider.hpp"
@@ -7,10 +7,17 @@ namespace engine {
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void setRadius(float r) {
+        radius_ = r;
+        ShapeChanged();
+    }
 
     ColliderShape shapeKind() const override { return ColliderShape::Sphere; }
     void Reflect(Fields& f) override;
+
+private:
+    float radius_ = 0.5f;
 };
 
 }  // namespace engine

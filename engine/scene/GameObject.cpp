@@ -65,6 +65,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> fresh) {
     t->localPosition_ = old->localPosition_;
     t->localRotation_ = old->localRotation_;
     t->localScale_ = old->localScale_;
+    t->observer_ = old->observer_;
     t->parent_ = old->parent_;
     t->children_ = std::move(old->children_);
     old->children_.clear();

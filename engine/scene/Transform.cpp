@@ -16,6 +16,7 @@ void Transform::MarkDirty() {
     // Always descend: systems mirroring a child compare its stamp, whatever they read since.
     dirty_ = true;
     ++changeStamp_;
+    if (observer_) observer_->OnTransformChanged(*this);
     for (Transform* c : children_) c->MarkDirty();
 }
 

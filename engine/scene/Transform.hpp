@@ -10,6 +10,20 @@
 
 namespace engine {
 
+class Transform;
+
+// Told when a transform's world placement changes (it, or an ancestor, moved, turned, was
+// re-scaled or re-parented). A system that mirrors transforms elsewhere (the physics world) uses
+// it instead of polling every transform each step. One observer per transform; it must not
+// change transforms from inside the call.
+class TransformObserver {
+public:
+    virtual void OnTransformChanged(Transform& t) = 0;
+
+protected:
+    ~TransformObserver() = default;
+};
+
 class Transform : public Component {
 public:
     Transform() = default;
@@ -73,6 +87,8 @@ public:
 
     // Increases whenever the world matrix of this transform changes (for systems that mirror it).
     uint64_t changeStamp() const { return changeStamp_; }
+    TransformObserver* observer() const { return observer_; }
+    void setObserver(TransformObserver* o) { observer_ = o; }
     // Path from the root ("Game/Map/Gates/Gate1").
     std::string Path() const;
 
@@ -93,6 +109,7 @@ private:
     mutable Quat worldRotation_;
     mutable bool dirty_ = true;
     uint64_t changeStamp_ = 1;
+    TransformObserver* observer_ = nullptr;
 };
 
 }  // namespace engine

@@ -38,7 +38,7 @@ TEST_F(PhysicsTest, ContactOfAChildColliderReachesTheChildAndTheBodyObject) {
     GameObject* cart = Make("Cart", {0, 1, 0});
     cart->AddComponent<Rigidbody>();
     GameObject* wheel = Make("Wheel", {0.5f, -0.2f, 0}, cart->transform());
-    wheel->AddComponent<SphereCollider>()->radius = 0.3f;
+    wheel->AddComponent<SphereCollider>()->setRadius(0.3f);
     Lines lines;
     Listen(cart, lines);
     Listen(wheel, lines);
@@ -72,9 +72,9 @@ TEST_F(PhysicsTest, TriggerOnABodysChildFollowsTheBodyIntoStaticColliders) {
     GameObject* runner = Make("Runner", {0, 0, 0});
     auto* rb = runner->AddComponent<Rigidbody>();
     rb->useGravity = false;
-    runner->AddComponent<CapsuleCollider>()->radius = 0.2f;  // its own body: never "entered"
+    runner->AddComponent<CapsuleCollider>()->setRadius(0.2f);  // its own body: never "entered"
     GameObject* sensor = Make("Sensor", {0, 0, 0.5f}, runner->transform());  // overlaps the capsule
-    sensor->AddComponent<SphereCollider>()->isTrigger = true;
+    sensor->AddComponent<SphereCollider>()->setIsTrigger(true);
     auto* driver = runner->AddComponent<FixedDriver>();
     driver->step = [&] { rb->MovePosition(rb->position() + Vec3{0, 0, 0.1f}); };
     Lines lines;
@@ -305,6 +305,25 @@ TEST_F(PhysicsTest, RestoredLayersMeetAgainWhileNeitherMoves) {
     world->IgnoreLayerCollision(Layers::Player, Layers::Default, false);
     Steps(2);
     EXPECT_EQ(lines, (Lines{"Zone: enter Ball", "Zone: exit Ball", "Zone: enter Ball"}));
+}
+
+TEST_F(LayerTest, AStaticColliderMovedToAnIgnoredLayerLetsTheBodyThrough) {
+    Steps(30);
+    ASSERT_NEAR(box->position().y, 0.5f, 0.01f);
+    world->IgnoreLayerCollision(Layers::Player, Layers::Obstacle);
+    scene.Find("Ground")->layer = Layers::Obstacle;
+    Steps(50);
+    EXPECT_LT(box->position().y, -3);
+}
+
+TEST_F(LayerTest, AGroundTurnedIntoATriggerLetsTheBodyThroughAndReportsIt) {
+    Steps(30);
+    Lines lines;
+    Listen(box->gameObject(), lines);
+    scene.Find("Ground")->GetComponent<BoxCollider>()->setIsTrigger(true);
+    Steps(50);
+    EXPECT_LT(box->position().y, -3);
+    EXPECT_EQ(lines, (Lines{"Box: enter Ground", "Box: exit Ground"}));
 }
 
 TEST_F(LayerTest, ChangingAnObjectsLayerTakesEffectAtTheNextStep) {

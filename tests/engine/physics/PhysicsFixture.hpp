@@ -77,8 +77,8 @@ protected:
 
     BoxCollider* AddBox(GameObject* go, const Vec3& size, bool trigger = false) {
         auto* c = go->AddComponent<BoxCollider>();
-        c->size = size;
-        c->isTrigger = trigger;
+        c->setSize(size);
+        c->setIsTrigger(trigger);
         return c;
     }
 
@@ -103,7 +103,7 @@ protected:
         GameObject* go = Make(name, position);
         auto* rb = go->AddComponent<Rigidbody>();
         rb->mass = mass;
-        go->AddComponent<SphereCollider>()->radius = radius;
+        go->AddComponent<SphereCollider>()->setRadius(radius);
         return rb;
     }
 

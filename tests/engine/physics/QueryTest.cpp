@@ -25,9 +25,9 @@ protected:
         auto* rb = cart->AddComponent<Rigidbody>();
         rb->isKinematic = true;
         front = Make("Front", {0, 0, -0.5f}, cart->transform());
-        front->AddComponent<SphereCollider>()->radius = 0.5f;
+        front->AddComponent<SphereCollider>()->setRadius(0.5f);
         back = Make("Back", {0, 0, 0.5f}, cart->transform());
-        back->AddComponent<SphereCollider>()->radius = 0.5f;
+        back->AddComponent<SphereCollider>()->setRadius(0.5f);
     }
 
     GameObject *ground, *trigger, *obstacle, *cart, *front, *back;
@@ -84,6 +84,73 @@ TEST_F(QueryTest, QueriesSeeAStaticColliderMovedByItsTransformAtOnce) {
     EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
 }
 
+// Every way game code changes a static collider reaches the next query.
+enum class Change { MoveParent, Resize, MoveCenter, ChangeLayer, ReplaceTransform, ObservedElsewhere };
+
+struct ChangeCase {
+    const char* name;
+    Change change;
+    float distance;  // along the ray from the origin, after the change; 0 for a miss
+};
+
+class StaticChangeTest : public QueryTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+// Another system watching a transform first: physics then checks it itself each step.
+struct OtherObserver final : TransformObserver {
+    int calls = 0;
+    void OnTransformChanged(Transform&) override { ++calls; }
+};
+
+class FancyTransform : public Transform {};
+
+TEST_P(StaticChangeTest, ReachesTheNextQuery) {
+    GameObject* group = Make("Group", {10, 0, 0});  // a lane of its own, clear of the fixture
+    GameObject* post = Make("Post", {0, 1, 10}, group->transform());
+    post->layer = Layers::Obstacle;
+    OtherObserver other;
+    if (GetParam().change == Change::ObservedElsewhere) post->transform()->setObserver(&other);
+    auto* box = AddBox(post, {1, 2, 1});
+    RaycastHit hit;
+    const Vec3 origin{10, 1, 7}, forward{0, 0, 1};
+    ASSERT_TRUE(world->Raycast(origin, forward, 100, kAll, &hit));
+    ASSERT_NEAR(hit.distance, 2.5f, 1e-3f);
+
+    switch (GetParam().change) {
+        case Change::MoveParent: group->transform()->setPosition({10, 0, 1}); break;
+        case Change::Resize: box->setSize({1, 2, 3}); break;
+        case Change::MoveCenter: box->setCenter({0, 0, -1}); break;
+        case Change::ChangeLayer: post->layer = Layers::Player; break;
+        case Change::ReplaceTransform:
+            post->ReplaceTransform<FancyTransform>();
+            post->transform()->setLocalPosition({0, 1, 11});
+            break;
+        case Change::ObservedElsewhere: post->transform()->setLocalPosition({0, 1, 11}); break;
+    }
+    uint32_t mask = GetParam().change == Change::ChangeLayer ? ~Layers::Mask(Layers::Player) : kAll;
+    hit = {};
+    bool found = world->Raycast(origin, forward, 20, mask, &hit);
+    if (GetParam().distance == 0) {
+        EXPECT_FALSE(found) << "hit " << hit.gameObject()->name;
+        return;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(hit.gameObject(), post);
+    EXPECT_NEAR(hit.distance, GetParam().distance, 1e-3f);
+    if (GetParam().change == Change::ObservedElsewhere) {
+        EXPECT_GT(other.calls, 0);
+        post->transform()->setObserver(nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StaticChangeTest,
+                         ::testing::Values(ChangeCase{"MoveParent", Change::MoveParent, 3.5f},
+                                           ChangeCase{"Resize", Change::Resize, 1.5f},
+                                           ChangeCase{"MoveCenter", Change::MoveCenter, 1.5f},
+                                           ChangeCase{"ChangeLayer", Change::ChangeLayer, 0},
+                                           ChangeCase{"ReplaceTransform", Change::ReplaceTransform, 3.5f},
+                                           ChangeCase{"ObservedElsewhere", Change::ObservedElsewhere, 3.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 std::set<std::string> Names(const std::vector<Collider*>& colliders) {
     std::set<std::string> out;
     for (Collider* c : colliders) out.insert(c->name());
@@ -131,9 +198,9 @@ TEST_F(PhysicsTest, ScaleAndCapsuleSizeReachTheShape) {
     GameObject* pillar = Make("Pillar", {0, 0, 0});
     pillar->transform()->setLocalScale({2, 3, 1});
     auto* capsule = pillar->AddComponent<CapsuleCollider>();
-    capsule->radius = 0.5f;
-    capsule->height = 2;
-    capsule->center = {0, 1, 0};
+    capsule->setRadius(0.5f);
+    capsule->setHeight(2);
+    capsule->setCenter({0, 1, 0});
     std::vector<DebugShape> shapes = world->DebugShapes();
     ASSERT_EQ(shapes.size(), 1u);
     EXPECT_EQ(shapes[0].kind, ColliderShape::Capsule);
@@ -186,7 +253,7 @@ TEST(PhysicsRegistry, ComponentsAreCreatedByNameAndDescribeTheirFields) {
         c->Reflect(f);
         EXPECT_EQ(f.names, e.fields) << e.type;
         if (auto* col = dynamic_cast<Collider*>(c.get())) {
-            EXPECT_EQ(col->material, PhysicMaterial::Named("Ice"));
+            EXPECT_EQ(col->material(), PhysicMaterial::Named("Ice"));
         }
     }
 }
@@ -195,9 +262,9 @@ TEST_F(PhysicsTest, InstantiatedCopiesShareTheirMaterial) {
     auto mud = std::make_shared<PhysicMaterial>();
     GameObject* source = Make("Crate", {0, 5, 0});
     source->AddComponent<Rigidbody>()->mass = 3;
-    source->AddComponent<BoxCollider>()->material = mud;
+    source->AddComponent<BoxCollider>()->setMaterial(mud);
     GameObject* copy = scene.Instantiate(*source, nullptr, Vec3{3, 5, 0});
-    EXPECT_EQ(copy->GetComponent<BoxCollider>()->material, mud);
+    EXPECT_EQ(copy->GetComponent<BoxCollider>()->material(), mud);
     EXPECT_EQ(copy->GetComponent<Rigidbody>()->mass, 3);
     Steps(1);
     EXPECT_EQ(world->bodyCount(), 2u);
@@ -217,6 +284,32 @@ TEST(PhysicsWorldSetup, AWorldAddedLaterTakesInWhatIsAlreadyThere) {
     scene.Tick(0.02);
     EXPECT_LT(rb->position().y, 5);
     EXPECT_TRUE(rb->simulated());
+}
+
+TEST_F(PhysicsTest, AddingARigidbodyToAStaticColliderMakesItFall) {
+    Ground();
+    GameObject* crate = Make("Crate", {0, 3, 0});
+    GameObject* lid = Make("Lid", {0, 0.6f, 0}, crate->transform());
+    AddBox(crate, {1, 1, 1});
+    AddBox(lid, {1, 0.2f, 1});
+    Steps(5);
+    EXPECT_NEAR(crate->transform()->position().y, 3, 1e-6f);
+    auto* rb = crate->AddComponent<Rigidbody>();
+    EXPECT_EQ(lid->GetComponent<BoxCollider>()->attachedRigidbody(), rb);
+    Steps(100);
+    EXPECT_NEAR(rb->position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(lid->transform()->position().y, rb->position().y + 0.6f, 1e-4f);
+}
+
+TEST_F(QueryTest, AChildColliderMovedLocallyMovesWithinItsBody) {
+    back->transform()->setLocalPosition({0, 0, 2});  // from 8.5 to 10
+    RaycastHit hit;
+    ASSERT_TRUE(world->Raycast({0, 1, 20}, {0, 0, -1}, 100, kAll, &hit));
+    EXPECT_EQ(hit.gameObject(), back);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    Steps(3);  // a kinematic body left alone stays put, children and all
+    ASSERT_TRUE(world->Raycast({0, 1, 20}, {0, 0, -1}, 100, kAll, &hit));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, RemovingTheRigidbodyLeavesItsCollidersStaticWhereTheyAre) {

@@ -108,9 +108,9 @@ TEST_P(RunnerTest, MovePositionAdvancesAtRunSpeedWhileAJumpStillLifts) {
     auto* rb = runner->AddComponent<Rigidbody>();
     rb->freezeRotation = true;
     auto* capsule = runner->AddComponent<CapsuleCollider>();
-    capsule->radius = 0.2f;
-    capsule->height = 1;
-    capsule->center = {0, 0.5f, 0};
+    capsule->setRadius(0.2f);
+    capsule->setHeight(1);
+    capsule->setCenter({0, 0.5f, 0});
     auto* driver = runner->AddComponent<FixedDriver>();
     int step = 0;
     bool jump = false;
@@ -155,8 +155,8 @@ TEST_F(PhysicsTest, CapsuleOnAScaledOffsetChildLandsWithItsBottomOnTheGround) {
     GameObject* shape = Make("Shape", {0.0f, 1.0f, 0.0f}, body->transform());
     shape->transform()->setLocalScale({1, 2, 1});
     auto* capsule = shape->AddComponent<CapsuleCollider>();
-    capsule->radius = 0.2f;
-    capsule->height = 1;  // 2 once scaled: from the body's origin up to 2 above it
+    capsule->setRadius(0.2f);
+    capsule->setHeight(1);  // 2 once scaled: from the body's origin up to 2 above it
 
     Steps(150);
     EXPECT_NEAR(rb->position().y, 0, 0.02f);
@@ -230,7 +230,7 @@ TEST_F(PhysicsTest, ChangingASharedMaterialsFrictionActsOnContactsAlreadyTouchin
     Vec3 up = slope->transform()->up();
     Rigidbody* box = DynamicBox("Box", up * 1.0f);
     box->gameObject()->transform()->setEulerAngles({0, 0, 20});
-    box->gameObject()->GetComponent<BoxCollider>()->material = grip;
+    box->gameObject()->GetComponent<BoxCollider>()->setMaterial(grip);
     Steps(60);
     Vec3 rest = box->position();
     Steps(20);
@@ -249,7 +249,7 @@ std::vector<Vec3> RunScriptedWorld() {
     scene.AddSystem(std::make_unique<PhysicsWorld>());
     GameObject* ground = scene.CreateGameObject("Ground");
     ground->transform()->setPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->size = {30, 1, 30};
+    ground->AddComponent<BoxCollider>()->setSize({30, 1, 30});
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < 12; ++i) {
         GameObject* go = scene.CreateGameObject("B" + std::to_string(i));
@@ -257,16 +257,16 @@ std::vector<Vec3> RunScriptedWorld() {
         go->transform()->setEulerAngles({i * 7.0f, i * 13.0f, 0});
         auto* rb = go->AddComponent<Rigidbody>();
         if (i % 2)
-            go->AddComponent<BoxCollider>()->size = {0.6f, 0.6f, 0.6f};
+            go->AddComponent<BoxCollider>()->setSize({0.6f, 0.6f, 0.6f});
         else
-            go->AddComponent<SphereCollider>()->radius = 0.35f;
+            go->AddComponent<SphereCollider>()->setRadius(0.35f);
         bodies.push_back(rb);
     }
     GameObject* runner = scene.CreateGameObject("Runner");
     runner->transform()->setPosition({4, 0, -10});
     auto* rb = runner->AddComponent<Rigidbody>();
     rb->freezeRotation = true;
-    runner->AddComponent<CapsuleCollider>()->radius = 0.2f;
+    runner->AddComponent<CapsuleCollider>()->setRadius(0.2f);
     auto* driver = runner->AddComponent<FixedDriver>();
     driver->step = [rb] { rb->MovePosition(rb->position() + Vec3{-0.1f, 0, 0.3f}); };
     bodies.push_back(rb);
