@@ -30,8 +30,8 @@ Player* OVBehaviour::player() const { return Slot<Player>(PLAYER); }
 namespace {
 // The runner's surface material, shared by its collider (made on first use, as the engine's default).
 engine::PhysicMaterial& SharedMaterialOf(engine::Collider& col) {
-    if (!col.material) col.material = engine::PhysicMaterial::Named("Runner");
-    return *col.material;
+    if (!col.material()) col.setMaterial(engine::PhysicMaterial::Named("Runner"));
+    return *col.material();
 }
 }  // namespace
 
@@ -119,7 +119,7 @@ void Player::ResetCharacter() {
     ch.transform()->setLocalRotation(engine::Quat::Identity());
     ch.Freeze = false;
     if (cam() && cam()->cameraFollow()) cam()->cameraFollow()->setEndView(false);
-    if (auto* col = ch.col()) col->radius = 0.2f;
+    if (auto* col = ch.col()) col->setRadius(0.2f);
     if (auto* a = ch.animator()) a->setEnabled(true);
     if (auto* body = ch.rb()) {
         body->setVelocity(engine::Vec3::Zero());
