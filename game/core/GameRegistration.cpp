@@ -8,6 +8,7 @@
 #include "game/core/Map.hpp"
 #include "game/core/MapManager.hpp"
 #include "game/core/ResourcesManager.hpp"
+#include "game/menus/BackKey.hpp"
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/MenuLose.hpp"
@@ -52,6 +53,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<MenuWin>("MenuWin");
     ComponentRegistry::Register<MenuSkins>("MenuSkins");
     ComponentRegistry::Register<SkinManager>("SkinManager");
+    ComponentRegistry::Register<BackKey>("BackKey");
     // Services
     ComponentRegistry::Register<OVManager>("OVManager");
     ComponentRegistry::Register<SoundManager>("SoundManager");

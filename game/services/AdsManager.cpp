@@ -3,6 +3,10 @@
 #include "engine/app/Trace.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
+
+#include <cmath>
 #include "game/services/OVManager.hpp"
 #include "game/services/SoundManager.hpp"
 
@@ -22,6 +26,12 @@ void AdsManager::Reflect(engine::Fields& f) {
     f("interstitialLength", interstitialLength);
     f("rewardedLength", rewardedLength);
     f("adScreen", adScreen);
+    f("bClose", bClose);
+    f("tCountdown", tCountdown);
+}
+
+void AdsManager::Start() {
+    if (bClose) bClose->AddListener(this, [this] { CloseAd(); });
 }
 
 static void TraceAd(const char* kind, bool shown, bool rewarded) {
@@ -69,6 +79,11 @@ void AdsManager::Open(Showing kind, float length) {
 void AdsManager::Update() {
     if (showing_ == Showing::Nothing) return;
     remaining_ -= engine::Time::unscaledDeltaTime;
+    if (tCountdown) {
+        int left = static_cast<int>(std::ceil(std::max(remaining_, 0.0f)));
+        tCountdown->text = showing_ == Showing::Rewarded ? "Reward in " + std::to_string(left)
+                                                         : "Back to the game in " + std::to_string(left);
+    }
     if (remaining_ <= 0) Finish(true);
 }
 

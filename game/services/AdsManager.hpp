@@ -9,6 +9,11 @@
 #include "engine/scene/Ref.hpp"
 #include "game/core/OVBehaviour.hpp"
 
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
 namespace Orvane {
 
 enum class AdsPolicy {
@@ -26,6 +31,8 @@ public:
     float interstitialLength = 3;    // how long the house interstitial stays
     float rewardedLength = 5;        // how long a house rewarded ad must be watched
     engine::Ref<engine::GameObject> adScreen;  // the house ad's full-screen view
+    engine::Ref<engine::Button> bClose;         // closes it (early for a rewarded ad: no reward)
+    engine::Ref<engine::Text> tCountdown;       // what is left to watch
 
     // `action` runs exactly once: at once (false) when nothing is shown, else after it closes.
     bool ShowInterstitial(std::function<void()> action, float delai = -1, bool force = false);
@@ -40,6 +47,7 @@ public:
     bool showingRewarded() const { return showing_ == Showing::Rewarded; }
 
     void Reflect(engine::Fields& f) override;
+    void Start() override;
     void Update() override;
 
 private:

@@ -1,10 +1,42 @@
 #include "game/services/SettingManager.hpp"
 
 #include "engine/scene/GameObject.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/services/OVManager.hpp"
 #include "game/services/SoundManager.hpp"
 
 namespace Orvane {
+
+void SettingManager::Reflect(engine::Fields& f) {
+    f("screen", screen);
+    f("bSound", bSound);
+    f("bMusic", bMusic);
+    f("bVibration", bVibration);
+    f("bClose", bClose);
+}
+
+void SettingManager::Start() {
+    if (bSound) bSound->AddListener(this, [this] { ToggleSound(); });
+    if (bMusic) bMusic->AddListener(this, [this] { ToggleMusic(); });
+    if (bVibration) bVibration->AddListener(this, [this] { ToggleVibration(); });
+    if (bClose) bClose->AddListener(this, [this] { Hide(); });
+    RefreshLabels();
+}
+
+static void Label(engine::Button* b, const char* name, bool on) {
+    if (!b) return;
+    if (auto* t = b->gameObject()->GetComponentInChildren<engine::Text>(true))
+        t->text = std::string(name) + (on ? ": on" : ": off");
+}
+
+void SettingManager::RefreshLabels() {
+    OVManager* ov = OVManager::instance();
+    if (!ov) return;
+    Label(bSound.get(), "Sound", ov->settings().soundOn());
+    Label(bMusic.get(), "Music", ov->settings().musicOn());
+    Label(bVibration.get(), "Vibration", ov->settings().vibrationOn());
+}
 
 void SettingManager::Show() {
     if (screen) screen->SetActive(true);
@@ -16,15 +48,18 @@ bool SettingManager::visible() const { return screen && screen->activeSelf(); }
 
 void SettingManager::ToggleSound() {
     if (OVManager* ov = OVManager::instance()) ov->settings().setSoundOn(!ov->settings().soundOn());
+    RefreshLabels();
 }
 void SettingManager::ToggleMusic() {
     if (OVManager* ov = OVManager::instance()) {
         ov->settings().setMusicOn(!ov->settings().musicOn());
         if (ov->soundManager()) ov->soundManager()->RefreshMusic();
     }
+    RefreshLabels();
 }
 void SettingManager::ToggleVibration() {
     if (OVManager* ov = OVManager::instance()) ov->settings().setVibrationOn(!ov->settings().vibrationOn());
+    RefreshLabels();
 }
 
 }  // namespace Orvane

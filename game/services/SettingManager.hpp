@@ -6,6 +6,7 @@
 
 namespace engine {
 class GameObject;
+class Button;
 }
 
 namespace Orvane {
@@ -13,6 +14,7 @@ namespace Orvane {
 class SettingManager : public OVBehaviour {
 public:
     engine::Ref<engine::GameObject> screen;
+    engine::Ref<engine::Button> bSound, bMusic, bVibration, bClose;
 
     void Show();
     void Hide();
@@ -21,7 +23,11 @@ public:
     void ToggleMusic();
     void ToggleVibration();
 
-    void Reflect(engine::Fields& f) override { f("screen", screen); }
+    void Reflect(engine::Fields& f) override;
+    void Start() override;
+
+private:
+    void RefreshLabels();
 };
 
 }  // namespace Orvane

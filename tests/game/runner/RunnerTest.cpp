@@ -1,0 +1,195 @@
+// The runner, its control, the finish run and the camera rig, on the real main scene and in
+// small scenes built in code.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/input/Input.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/store/KeyValueStore.hpp"
+#include "engine/time/Time.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/apps/BatteryScreen.hpp"
+#include "game/core/Game.hpp"
+#include "game/menus/MenuHome.hpp"
+#include "game/menus/SkinManager.hpp"
+#include "game/runner/Cam.hpp"
+#include "game/runner/CameraFollow.hpp"
+#include "game/runner/Character.hpp"
+#include "game/runner/Player.hpp"
+#include "game/scene/GameApp.hpp"
+
+using namespace Orvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(Player, ClampAngleKeepsYawWithinItsRange) {
+    const std::pair<float, float> cases[] = {{20, 20}, {40, 40}, {100, 40}, {180, 40}, {181, 320},
+                                             {300, 320}, {330, 330}, {-20, 340}, {-60, 320}, {0, 0}};
+    for (auto [in, out] : cases) EXPECT_FLOAT_EQ(Player::ClampAngle(in, -40, 40), out) << in;
+}
+
+TEST(Player, BatteryDrainFallsWithLevelAndUpgrades) {
+    EXPECT_NEAR(Player::DrainFactor(1, 1), 0.01 / 1.15, 1e-6);
+    EXPECT_NEAR(Player::DrainFactor(100, 0), 0.001, 1e-6);  // ten times slower than level 1
+    EXPECT_LT(Player::DrainFactor(5, 3), Player::DrainFactor(5, 2));
+    // Without pickups the battery lasts sqrt(baseTime / (50 m)): about 4.8 s for 10 at level 1.
+    EXPECT_NEAR(std::sqrt(10 / (50 * Player::DrainFactor(1, 1))), 4.8, 0.05);
+}
+
+class RunnerSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = fs::path(testing::TempDir()) /
+                  ("rh-runner-" + std::to_string(::getpid()) + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dataDir);
+        engine::AppOptions o;
+        o.headless = true;
+        o.seconds = 1000;
+        o.width = 624;
+        o.height = 1344;
+        o.dataDir = dataDir.string();
+        o.resources = RH_RESOURCES_DIR;
+        GameOptions g;
+        g.ads = "reward";
+        app = std::make_unique<GameApp>(o, g);
+        ASSERT_TRUE(app->Boot());
+        Frames(1);
+        game = app->scene().FindComponent<Game>();
+        player = app->scene().FindComponent<Player>();
+        ASSERT_TRUE(game && player && player->character);
+        ch = player->character.get();
+    }
+    void TearDown() override {
+        app.reset();
+        fs::remove_all(dataDir);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app->app().RunFrame();
+    }
+    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+    void Play() {
+        game->menuHome->bPlay->Press();
+        Frames(1);
+        ASSERT_EQ(game->state(), Game::States::Playing);
+    }
+    fs::path dataDir;
+    std::unique_ptr<GameApp> app;
+    Game* game = nullptr;
+    Player* player = nullptr;
+    Character* ch = nullptr;
+};
+
+TEST_F(RunnerSceneTest, RunsAtThePaceOfItsSpeedAndSlidesToItsTarget) {
+    EXPECT_FLOAT_EQ(ch->speedBase, 31.25f);
+    Play();
+    Seconds(0.5);
+    float z = ch->transform()->position().z;
+    ch->destination = {1.5f, 0, 0};
+    Seconds(1);
+    EXPECT_NEAR(ch->transform()->position().z - z, 31.25f, 0.6f);
+    EXPECT_NEAR(ch->transform()->position().x, 1.5f, 0.05f);
+    EXPECT_NEAR(ch->transform()->position().y, 0, 0.02f);
+    // Still facing ahead once the sideways motion is over.
+    EXPECT_NEAR(ch->transform()->localEulerAngles().y, 0, 0.5f);
+    ch->runSpeed = 0;  // no advance, but it still slides sideways
+    ch->destination = {-1, 0, 0};
+    z = ch->transform()->position().z;
+    Seconds(0.5);
+    EXPECT_NEAR(ch->transform()->position().z, z, 0.05f);
+    EXPECT_NEAR(ch->transform()->position().x, -1, 0.05f);
+}
+
+TEST_F(RunnerSceneTest, FinishRunDrainsTheBatteryLaysTheRunnerDownAndWins) {
+    Play();
+    Seconds(0.3);
+    player->StartRoutine(player->End());
+    auto* follow = player->cam()->cameraFollow();
+    EXPECT_TRUE(follow->endView());
+    EXPECT_FALSE(player->canUseApps);
+    ASSERT_TRUE(player->batteryScreen);
+    EXPECT_TRUE(player->batteryScreen->gameObject()->activeSelf());
+    double start = engine::Time::time, emptyAt = 0;
+    while (engine::Time::time - start < 30 && game->state() == Game::States::Playing) {
+        Frames(1);
+        if (!emptyAt && player->timer <= 0) emptyAt = engine::Time::time - start;
+    }
+    EXPECT_NEAR(emptyAt, 4.8, 0.2);  // level 1, battery level 1, baseTime 10
+    EXPECT_EQ(game->state(), Game::States::Win);
+    EXPECT_TRUE(ch->Freeze);
+    EXPECT_EQ(ch->playerState, PlayerState::Idle);
+    EXPECT_NEAR(ch->transform()->localEulerAngles().x, 90, 1);  // flat on its face
+    EXPECT_EQ(engine::KeyValueStore::Default().GetInt("LEVEL1", 0), 2);
+}
+
+TEST_F(RunnerSceneTest, GhostPassesObstaclesForItsTimeThenTheyCountAgain) {
+    Play();
+    auto& world = engine::PhysicsWorld::Of(app->scene());
+    auto* model = SkinManager::Instance()->GetModel();
+    auto* renderer = model->GetComponent<engine::MeshRenderer>();
+    auto before = renderer->sharedMaterial();
+    player->Ghost(3);
+    EXPECT_TRUE(world.GetIgnoreLayerCollision(engine::Layers::Player, engine::Layers::Obstacle));
+    EXPECT_NE(renderer->sharedMaterial(), before);
+    Seconds(3.1);
+    EXPECT_FALSE(world.GetIgnoreLayerCollision(engine::Layers::Player, engine::Layers::Obstacle));
+    EXPECT_EQ(renderer->sharedMaterial(), before);
+}
+
+TEST_F(RunnerSceneTest, DragOutsidePlayingChangesNothingAndReleaseFacesForward) {
+    ch->destination = {};
+    player->GesturePanDelta(0, 0, engine::Input::current()->pan());  // in Home: ignored
+    EXPECT_EQ(ch->destination.x, 0);
+    Play();
+    ch->transform()->setLocalEulerAngles({0, 30, 0});
+    player->WatchForward();
+    Seconds(0.4);
+    EXPECT_NEAR(ch->transform()->localEulerAngles().y, 0, 1);
+}
+
+TEST_F(RunnerSceneTest, EndViewSwitchesOnceAndResetsTheBox) {
+    auto* follow = player->cam()->cameraFollow();
+    engine::Vec3 lo = follow->minP, hi = follow->maxP;
+    follow->setEndView(true);
+    follow->setEndView(true);
+    EXPECT_FLOAT_EQ(follow->minP.x, lo.x - 1);
+    EXPECT_FLOAT_EQ(follow->maxP.x, hi.x + 1);
+    EXPECT_FLOAT_EQ(follow->latency(), 5);
+    Seconds(1.1);
+    EXPECT_FLOAT_EQ(follow->latency(), 10);  // the turn completed
+    follow->setEndView(false);
+    EXPECT_EQ(follow->minP, follow->minPos);
+}
+
+TEST_F(RunnerSceneTest, CameraStaysInItsBoxUnlessHardFollowAndKeepsUnfollowedAxes) {
+    Play();
+    auto* follow = player->cam()->cameraFollow();
+    engine::Transform* rig = follow->transform();
+    float startY = rig->position().y;
+    ch->destination = {2.8f, 0, 0};
+    Seconds(1.5);
+    EXPECT_LE(rig->position().x, follow->maxP.x + 1e-3f);
+    EXPECT_NEAR(rig->position().y, startY, 1e-3f);  // y is not followed
+    follow->hardFollow = true;
+    Seconds(1.5);
+    EXPECT_GT(rig->position().x, follow->maxP.x + 0.5f);
+}
+
+TEST_F(RunnerSceneTest, ShakeReturnsTheLensToItsPlace) {
+    auto* cam = player->cam();
+    engine::Vec3 base = cam->ovCamera->transform()->localPosition();
+    cam->CamShakeHeavy();
+    Seconds(0.1);
+    cam->CamShakeMini();  // ends the running shake at once
+    Seconds(0.3);
+    EXPECT_NEAR((cam->ovCamera->transform()->localPosition() - base).Length(), 0, 1e-4f);
+}
+
+}  // namespace
