@@ -4,6 +4,7 @@
 #include "game/apps/BatteryScreen.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/core/DataManager.hpp"
+#include "game/course/End.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/Map.hpp"
 #include "game/core/MapManager.hpp"
@@ -43,6 +44,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<PanController>("PanController");
     ComponentRegistry::Register<Cam>("Cam");
     ComponentRegistry::Register<CameraFollow>("CameraFollow");
+    // Course
+    ComponentRegistry::Register<End>("End");
     // Apps
     ComponentRegistry::Register<BtApp>("BtApp");
     ComponentRegistry::Register<BatteryScreen>("BatteryScreen");
