@@ -65,6 +65,7 @@ public:
 private:
     friend class JsonFieldReader;
     GameObject* BuildInstance(const json& j, Transform* parent, const std::string& at);
+    void BuildChildren(GameObject* go, const json& j, const std::string& at);
     void ApplyObjectProps(GameObject* go, const json& j, const std::string& at, bool isInstance);
     void ApplyTransform(GameObject* go, const json& j, const std::string& at);
     void LoadComponents(GameObject* go, const json& list, const std::string& at, bool patch);
@@ -377,13 +378,18 @@ GameObject* TemplateBuilder::BuildInstance(const json& j, Transform* parent, con
     ApplyObjectProps(go, j, at, true);
     if (auto c = j.find("components"); c != j.end()) LoadComponents(go, *c, at + "/components", true);
     if (auto o = j.find("overrides"); o != j.end()) ApplyOverrides(go, *o, at + "/overrides");
-    if (auto ch = j.find("children"); ch != j.end()) {
-        if (!ch->is_array()) Error(at + "/children", "expected an array");
-        else
-            for (size_t i = 0; i < ch->size(); ++i)
-                BuildObject((*ch)[i], go->transform(), at + "/children/" + std::to_string(i));
-    }
+    BuildChildren(go, j, at);
     return go;
+}
+
+void TemplateBuilder::BuildChildren(GameObject* go, const json& j, const std::string& at) {
+    auto ch = j.find("children");
+    if (ch == j.end()) return;
+    if (!ch->is_array()) {
+        Error(at + "/children", "expected an array");
+        return;
+    }
+    for (size_t i = 0; i < ch->size(); ++i) BuildObject((*ch)[i], go->transform(), at + "/children/" + std::to_string(i));
 }
 
 void TemplateBuilder::ApplyOverrides(GameObject* root, const json& j, const std::string& at) {
@@ -420,12 +426,7 @@ GameObject* TemplateBuilder::BuildObject(const json& j, Transform* parent, const
     if (!scopeRoot_) scopeRoot_ = go;
     ApplyObjectProps(go, j, at, false);
     if (auto c = j.find("components"); c != j.end()) LoadComponents(go, *c, at + "/components", false);
-    if (auto ch = j.find("children"); ch != j.end()) {
-        if (!ch->is_array()) Error(at + "/children", "expected an array");
-        else
-            for (size_t i = 0; i < ch->size(); ++i)
-                BuildObject((*ch)[i], go->transform(), at + "/children/" + std::to_string(i));
-    }
+    BuildChildren(go, j, at);
     return go;
 }
 

@@ -1,12 +1,11 @@
 #include "game/menus/MenuGame.hpp"
 
 #include "engine/ui/Button.hpp"
-#include "game/core/Game.hpp"
+#include "game/menus/MenuActions.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/OVManager.hpp"
-#include "game/services/SoundManager.hpp"
 
 namespace Orvane {
 
@@ -16,9 +15,10 @@ void MenuGame::Reflect(engine::Fields& f) {
 }
 
 void MenuGame::Start() {
+    // Back abandons the run: the runner stops first, and Home rebuilds the same level.
     if (bBack)
         bBack->AddListener(this, [this] {
-            ovManager()->soundManager()->PlayEffect("UIPop", 1.0f, "", 0.03f);
+            MenuActions::PopSound(*this);
             ovManager()->adsManager()->ShowInterstitial(
                 [this] {
                     if (player() && player()->character) player()->character->runSpeed = 0;
@@ -26,13 +26,7 @@ void MenuGame::Start() {
                 },
                 -1, false);
         });
-    if (bSkip)
-        bSkip->AddListener(this, [this] {
-            ovManager()->soundManager()->PlayEffect("UIPop", 1.0f, "", 0.03f);
-            ovManager()->adsManager()->ShowRewarded([this](bool earned) {
-                if (earned) game()->Win();
-            });
-        });
+    MenuActions::WinForReward(*this, bSkip);
 }
 
 }  // namespace Orvane

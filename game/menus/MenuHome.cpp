@@ -8,6 +8,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
+#include "game/menus/MenuActions.hpp"
 #include "game/menus/MenuSkins.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/NoInternetManager.hpp"
@@ -28,10 +29,6 @@ void MenuHome::Reflect(engine::Fields& f) {
 
 std::string MenuHome::LevelLabel(int level) { return "等级" + std::to_string(level); }
 
-static void PopSound(OVManager* ov) {
-    if (ov && ov->soundManager()) ov->soundManager()->PlayEffect("UIPop", 1.0f, "", 0.03f);
-}
-
 void MenuHome::Start() {
     int b = dataManager()->GetBatteryLevel();
     if (tLevel) tLevel->text = LevelLabel(b);
@@ -40,14 +37,14 @@ void MenuHome::Start() {
         engine::Tween::Scale(bBatteryUp->transform(), 1.32f, 0.25f).SetLoops(-1, engine::LoopType::Yoyo);
     if (bPlay)
         bPlay->AddListener(this, [this] {
-            PopSound(ovManager());
+            MenuActions::PopSound(*this);
             ovManager()->adsManager()->ShowInterstitial([this] { game()->setState(Game::States::Playing); }, -1,
                                                         false);
         });
     if (bSetting) bSetting->AddListener(this, [this] { ovManager()->settingManager()->Show(); });
     if (bBatteryUp)
         bBatteryUp->AddListener(this, [this] {
-            PopSound(ovManager());
+            MenuActions::PopSound(*this);
             ovManager()->adsManager()->ShowRewarded([this](bool earned) {
                 if (earned) IncreaseBatteryLevel();
             });

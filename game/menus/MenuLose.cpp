@@ -1,10 +1,6 @@
 #include "game/menus/MenuLose.hpp"
 
-#include "engine/ui/Button.hpp"
-#include "game/core/Game.hpp"
-#include "game/services/AdsManager.hpp"
-#include "game/services/OVManager.hpp"
-#include "game/services/SoundManager.hpp"
+#include "game/menus/MenuActions.hpp"
 
 namespace Orvane {
 
@@ -13,19 +9,10 @@ void MenuLose::Reflect(engine::Fields& f) {
     f("bSkip", bSkip);
 }
 
+// Retry goes home, where the same level is built again; skip wins it for a rewarded ad.
 void MenuLose::Start() {
-    if (bRetry)
-        bRetry->AddListener(this, [this] {
-            ovManager()->soundManager()->PlayEffect("UIPop", 1.0f, "", 0.03f);
-            ovManager()->adsManager()->ShowInterstitial([this] { game()->setState(Game::States::Home); }, -1, false);
-        });
-    if (bSkip)
-        bSkip->AddListener(this, [this] {
-            ovManager()->soundManager()->PlayEffect("UIPop", 1.0f, "", 0.03f);
-            ovManager()->adsManager()->ShowRewarded([this](bool earned) {
-                if (earned) game()->Win();
-            });
-        });
+    MenuActions::GoToStateAfterAd(*this, bRetry, Game::States::Home);
+    MenuActions::WinForReward(*this, bSkip);
 }
 
 }  // namespace Orvane

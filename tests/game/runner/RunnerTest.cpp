@@ -24,6 +24,7 @@
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/scene/GameApp.hpp"
+#include "tests/game/BootedGame.hpp"
 
 using namespace Orvane;
 namespace fs = std::filesystem;
@@ -44,46 +45,17 @@ TEST(Player, BatteryDrainFallsWithLevelAndUpgrades) {
     EXPECT_NEAR(std::sqrt(10 / (50 * Player::DrainFactor(1, 1))), 4.8, 0.05);
 }
 
-class RunnerSceneTest : public ::testing::Test {
+class RunnerSceneTest : public testing_support::BootedGame {
 protected:
     void SetUp() override {
-        dataDir = fs::path(testing::TempDir()) /
-                  ("rh-runner-" + std::to_string(::getpid()) + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dataDir);
-        engine::AppOptions o;
-        o.headless = true;
-        o.seconds = 1000;
-        o.width = 624;
-        o.height = 1344;
-        o.dataDir = dataDir.string();
-        o.resources = RH_RESOURCES_DIR;
-        GameOptions g;
-        g.ads = "reward";
-        app = std::make_unique<GameApp>(o, g);
-        ASSERT_TRUE(app->Boot());
-        Frames(1);
-        game = app->scene().FindComponent<Game>();
-        player = app->scene().FindComponent<Player>();
-        ASSERT_TRUE(game && player && player->character);
+        Boot();
         ch = player->character.get();
     }
-    void TearDown() override {
-        app.reset();
-        fs::remove_all(dataDir);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app->app().RunFrame();
-    }
-    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
     void Play() {
         game->menuHome->bPlay->Press();
         Frames(1);
         ASSERT_EQ(game->state(), Game::States::Playing);
     }
-    fs::path dataDir;
-    std::unique_ptr<GameApp> app;
-    Game* game = nullptr;
-    Player* player = nullptr;
     Character* ch = nullptr;
 };
 

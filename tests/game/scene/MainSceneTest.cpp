@@ -21,42 +21,15 @@
 #include "game/runner/Player.hpp"
 #include "game/scene/GameApp.hpp"
 #include "game/services/AdsManager.hpp"
+#include "tests/game/BootedGame.hpp"
 
 using namespace Orvane;
 namespace fs = std::filesystem;
 
 namespace {
 
-class MainSceneTest : public ::testing::Test {
+class MainSceneTest : public testing_support::BootedGame {
 protected:
-    void Boot(const std::string& ads = "reward") {
-        dataDir = fs::path(testing::TempDir()) / ("rh-scene-" + std::to_string(::getpid()) + "-" +
-                                                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dataDir);
-        engine::AppOptions o;
-        o.headless = true;
-        o.seconds = 1000;
-        o.width = 624;
-        o.height = 1344;
-        o.dataDir = dataDir.string();
-        o.resources = RH_RESOURCES_DIR;
-        GameOptions g;
-        g.ads = ads;
-        app = std::make_unique<GameApp>(o, g);
-        ASSERT_TRUE(app->Boot());
-        Frames(1);
-        game = app->scene().FindComponent<Game>();
-        player = app->scene().FindComponent<Player>();
-        ASSERT_TRUE(game && player);
-    }
-    void TearDown() override {
-        app.reset();
-        fs::remove_all(dataDir);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app->app().RunFrame();
-    }
-    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
     engine::Button* ButtonAt(const std::string& path) {
         engine::GameObject* go = app->scene().Find(path);
         return go ? go->GetComponent<engine::Button>() : nullptr;
@@ -72,11 +45,6 @@ protected:
         Frames(1);
     }
     engine::KeyValueStore& store() { return engine::KeyValueStore::Default(); }
-
-    fs::path dataDir;
-    std::unique_ptr<GameApp> app;
-    Game* game = nullptr;
-    Player* player = nullptr;
 };
 
 const std::string kUi = "Main/Game/UI/";

@@ -1,0 +1,22 @@
+// What the menus' buttons share: the press sound, a state change after the interstitial offer,
+// and a win bought with a rewarded ad.
+#pragma once
+
+#include "engine/scene/Ref.hpp"
+#include "game/core/Game.hpp"
+
+namespace engine {
+class Button;
+}
+
+namespace Orvane {
+
+struct MenuActions {
+    // "UIPop", then the interstitial offer, then `state`.
+    static void GoToStateAfterAd(OVBehaviour& menu, engine::Ref<engine::Button>& button, Game::States state);
+    // "UIPop", then a rewarded ad; the level is won only when the reward was earned.
+    static void WinForReward(OVBehaviour& menu, engine::Ref<engine::Button>& button);
+    static void PopSound(OVBehaviour& menu);
+};
+
+}  // namespace Orvane

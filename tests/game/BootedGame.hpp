@@ -1,0 +1,56 @@
+// A test fixture that boots the real main scene headless (a fresh data folder per test) and
+// steps it frame by frame, as the game loop would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/core/Game.hpp"
+#include "game/runner/Player.hpp"
+#include "game/scene/GameApp.hpp"
+
+namespace Orvane::testing_support {
+
+class BootedGame : public ::testing::Test {
+protected:
+    void Boot(const std::string& ads = "reward") {
+        namespace fs = std::filesystem;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dataDir = fs::path(::testing::TempDir()) /
+                  ("rh-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" + std::to_string(::getpid()));
+        fs::remove_all(dataDir);
+        engine::AppOptions o;
+        o.headless = true;
+        o.seconds = 1000;
+        o.width = 624;
+        o.height = 1344;
+        o.dataDir = dataDir.string();
+        o.resources = RH_RESOURCES_DIR;
+        GameOptions g;
+        g.ads = ads;
+        app = std::make_unique<GameApp>(o, g);
+        ASSERT_TRUE(app->Boot());
+        Frames(1);
+        game = app->scene().FindComponent<Game>();
+        player = app->scene().FindComponent<Player>();
+        ASSERT_TRUE(game && player && player->character);
+    }
+    void TearDown() override {
+        app.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app->app().RunFrame();
+    }
+    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<GameApp> app;
+    Game* game = nullptr;
+    Player* player = nullptr;
+};
+
+}  // namespace Orvane::testing_support
