@@ -10,6 +10,14 @@
 #include "game/core/MapManager.hpp"
 #include "game/core/ResourcesManager.hpp"
 #include "game/menus/BackKey.hpp"
+#include "game/course/AutoDestroy.hpp"
+#include "game/course/Gate.hpp"
+#include "game/course/Obstacles.hpp"
+#include "game/course/Shortcut.hpp"
+#include "game/course/SideRoad.hpp"
+#include "game/course/Slot.hpp"
+#include "game/course/WallBreakable.hpp"
+#include "game/course/Water.hpp"
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/MenuLose.hpp"
@@ -46,6 +54,14 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<CameraFollow>("CameraFollow");
     // Course
     ComponentRegistry::Register<End>("End");
+    ComponentRegistry::Register<Obstacles>("Obstacles");
+    ComponentRegistry::Register<WallBreakable>("WallBreakable");
+    ComponentRegistry::Register<Gate>("Gate");
+    ComponentRegistry::Register<SideRoad>("SideRoad");
+    ComponentRegistry::Register<Slot>("Slot");
+    ComponentRegistry::Register<Water>("Water");
+    ComponentRegistry::Register<Shortcut>("Shortcut");
+    ComponentRegistry::Register<AutoDestroy>("AutoDestroy");
     // Apps
     ComponentRegistry::Register<BtApp>("BtApp");
     ComponentRegistry::Register<BatteryScreen>("BatteryScreen");

@@ -1,0 +1,72 @@
+#include "game/course/Gate.hpp"
+
+#include "engine/scene/Scene.hpp"
+#include "engine/tween/Tween.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/apps/BtApp.hpp"
+#include "game/course/RunnerTag.hpp"
+#include "game/runner/Player.hpp"
+#include "game/services/OVManager.hpp"
+#include "game/services/SoundManager.hpp"
+#include "game/services/VibrationManager.hpp"
+
+namespace Orvane {
+
+void Gate::Reflect(engine::Fields& f) {
+    f("app", app);
+    f("door", door);
+    f("connectedGates", connectedGates);
+    f("icon", icon);
+    f("label", label);
+}
+
+std::string Gate::AppLabel(const std::string& appObjectName) {
+    if (appObjectName.size() > 2 && appObjectName.rfind("Bt", 0) == 0) return appObjectName.substr(2);
+    return appObjectName;
+}
+
+void Gate::Start() { ShowApp(); }
+
+void Gate::ShowApp() {
+    auto tpl = app.get();
+    if (!tpl || !tpl->root()) return;
+    if (label) label->text = AppLabel(tpl->root()->name);
+    auto* bt = tpl->root()->GetComponent<BtApp>();
+    engine::Image* picture = bt && bt->bAction ? bt->bAction->gameObject()->GetComponent<engine::Image>() : nullptr;
+    if (icon && picture && picture->sprite) {
+        icon->sprite = picture->sprite;
+        icon->color = picture->color;
+    }
+}
+
+void Gate::OnTriggerExit(engine::Collider& other) {
+    if (!armed() || !RunnerTag::IsRunner(other)) return;
+    Take();
+}
+
+void Gate::Take() {
+    if (door) door->SetActive(false);
+    Player* p = player();
+    auto tpl = app.get();
+    if (p && p->appPos && tpl && tpl->root()) {
+        engine::GameObject* button = scene()->Instantiate(*tpl->root(), p->appPos.get());
+        button->transform()->SetAsLastSibling();
+        button->transform()->setLocalScale(engine::Vec3::Zero());
+        engine::Tween::Scale(button->transform(), 1.0f, kAppPopTime).SetEase(engine::Ease::OutBack);
+    }
+    if (ovManager() && ovManager()->vibrationManager()) ovManager()->vibrationManager()->LightImpact();
+    if (ovManager() && ovManager()->soundManager()) ovManager()->soundManager()->PlayEffect("GateTaken", 1.0f);
+    for (auto& other : connectedGates)
+        if (other) other->Disarm();
+    Disarm();
+}
+
+// Only the component goes: the gate's object, door and trigger stay, but no longer react.
+void Gate::Disarm() {
+    armed_ = false;
+    scene()->Destroy(this);
+}
+
+}  // namespace Orvane
