@@ -23,6 +23,8 @@
 #include "game/menus/MenuLose.hpp"
 #include "game/menus/MenuSkins.hpp"
 #include "game/menus/MenuWin.hpp"
+#include "game/menus/NodeTree.hpp"
+#include "game/menus/UnlockManager.hpp"
 #include "game/menus/SkinManager.hpp"
 #include "game/runner/Cam.hpp"
 #include "game/runner/CameraFollow.hpp"
@@ -73,6 +75,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<MenuSkins>("MenuSkins");
     ComponentRegistry::Register<SkinManager>("SkinManager");
     ComponentRegistry::Register<BackKey>("BackKey");
+    ComponentRegistry::Register<NodeTree>("NodeTree");
+    ComponentRegistry::Register<UnlockManager>("UnlockManager");
     // Services
     ComponentRegistry::Register<OVManager>("OVManager");
     ComponentRegistry::Register<SoundManager>("SoundManager");

@@ -1,0 +1,79 @@
+#include "game/menus/UnlockManager.hpp"
+
+#include <cstdlib>
+#include <set>
+
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "game/apps/BtApp.hpp"
+#include "game/core/MapManager.hpp"
+#include "game/core/ResourcesManager.hpp"
+#include "game/course/Gate.hpp"
+
+namespace Orvane {
+
+int AppUnlockInfo::MapNumber() const {
+    if (!map || !map->root()) return -1;
+    const std::string& name = map->root()->name;
+    if (name.rfind("Map", 0) != 0 || name.size() == 3) return -1;
+    for (size_t i = 3; i < name.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return -1;
+    return std::atoi(name.c_str() + 3);
+}
+
+namespace {
+// The picture of a gate's app: its button's image (sprite and tint). Procedural icons share a
+// sprite and differ by tint, so both make the identity.
+engine::Image* PictureOf(const Gate& gate) {
+    auto app = gate.app.get();
+    if (!app || !app->root()) return nullptr;
+    auto* bt = app->root()->GetComponentInChildren<BtApp>(true);
+    if (!bt || !bt->bAction) return nullptr;
+    return bt->bAction->gameObject()->GetComponent<engine::Image>();
+}
+std::string KeyOf(const engine::Image& image) {
+    const engine::Color& c = image.color;
+    return std::to_string(reinterpret_cast<uintptr_t>(image.sprite.get())) + "/" + std::to_string(c.r) + "," +
+           std::to_string(c.g) + "," + std::to_string(c.b);
+}
+}  // namespace
+
+std::vector<AppUnlockInfo> UnlockManager::Build(const std::vector<std::shared_ptr<engine::Template>>& maps) {
+    std::vector<AppUnlockInfo> unlocks;
+    std::set<std::string> seen;
+    for (size_t i = 0; i < maps.size(); ++i) {
+        const auto& map = maps[i];
+        if (!map || !map->root()) continue;
+        engine::Transform* gates = nullptr;
+        for (engine::Transform* c : map->root()->transform()->children())
+            if (c->name() == "Gates") {
+                gates = c;
+                break;
+            }
+        if (!gates) continue;  // a map without gates hands out nothing
+        bool hasEntry = false;
+        for (engine::Transform* child : gates->children()) {
+            auto* gate = child->gameObject()->GetComponent<Gate>();
+            engine::Image* picture = gate ? PictureOf(*gate) : nullptr;
+            if (!picture) continue;
+            if (!seen.insert(KeyOf(*picture)).second) continue;
+            if (i == 0 || hasEntry) continue;  // owned from the start, or not the map's first new app
+            hasEntry = true;
+            unlocks.push_back({picture->sprite, picture->color, map});
+        }
+    }
+    return unlocks;
+}
+
+void UnlockManager::Start() {
+    std::vector<std::shared_ptr<engine::Template>> maps;
+    MapManager* mm = MapManager::Instance();
+    if (mm && mm->useMapOrder) {
+        maps = mm->mapOrder;
+    } else if (ResourcesManager* rm = resourcesManager()) {
+        for (int i = 0; i < rm->numberMaps; ++i) maps.push_back(rm->GetMapData(i));
+    }
+    unlocks_ = Build(maps);
+}
+
+}  // namespace Orvane
