@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/core/Game.hpp"
+#include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/scene/GameApp.hpp"
 
