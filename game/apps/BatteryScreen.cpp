@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
+#include "engine/tween/Sequence.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Image.hpp"
 
@@ -14,6 +15,8 @@ void BatteryScreen::Reflect(engine::Fields& f) {
     f("blinkTimeOn", blinkTimeOn);
     f("blinkTimeOff", blinkTimeOff);
 }
+
+void BatteryScreen::OnEnable() { SetBarVisible(true); }
 
 engine::Color BatteryScreen::Evaluate(float t) const {
     if (gradient.empty()) return engine::Color::White();
@@ -30,43 +33,51 @@ engine::Color BatteryScreen::Evaluate(float t) const {
 
 bool BatteryScreen::blinking() const { return IsRoutineRunning(blinkSequence); }
 
+bool BatteryScreen::barVisible() const { return batteryFill && batteryFill->enabled(); }
+
+void BatteryScreen::SetBarVisible(bool visible) {
+    if (batteryFill) batteryFill->setEnabled(visible);
+}
+
 void BatteryScreen::Fill(float t) {
     if (!batteryFill) return;
     engine::Image* bar = batteryFill.get();
-    float frame = engine::Time::deltaTime;
+    const float frame = engine::Time::deltaTime;
     // The bar follows the charge smoothly from frame to frame.
-    engine::Tween::To<float>(
-        bar, [bar] { return bar->fillAmount(); }, [bar](float v) { bar->setFillAmount(v); }, t, frame);
-    engine::Tween::To<engine::Color>(
-        bar, [bar] { return bar->color; }, [bar](engine::Color c) { bar->color = c; }, Evaluate(t), frame);
-    if (t <= 0.333f && !blinking()) {
-        blinkSequence = StartRoutine(Blink());
-    } else if (t > 0.333f && blinking()) {
-        bar->setEnabled(true);
+    engine::Sequence::Create(bar)
+        .Append(engine::Tween::To<float>(
+            bar, [bar] { return bar->fillAmount(); }, [bar](float v) { bar->setFillAmount(v); }, t, frame))
+        .Join(engine::Tween::To<engine::Color>(
+            bar, [bar] { return bar->color; }, [bar](engine::Color c) { bar->color = c; }, Evaluate(t), frame));
+    if (t <= kLowCharge && !blinking()) {
+        blinkSequence = StartRoutine(Blink(true));
+    } else if (t > kLowCharge && blinking()) {
+        SetBarVisible(true);
         StopRoutine(blinkSequence);
         blinkSequence = {};
     }
 }
 
-engine::Routine BatteryScreen::Blink() {
-    for (;;) {
-        if (batteryFill) batteryFill->setEnabled(true);
-        co_await engine::Seconds(blinkTimeOn);
-        if (batteryFill) batteryFill->setEnabled(false);
-        co_await engine::Seconds(blinkTimeOff);
-    }
+engine::Routine BatteryScreen::Blink(bool recursive) {
+    do {
+        co_await engine::Seconds(barVisible() ? blinkTimeOn : blinkTimeOff);
+        SetBarVisible(!barVisible());
+    } while (recursive);
 }
 
 void BatteryScreen::Off() {
     StopRoutine(blinkSequence);
     blinkSequence = {};
-    if (batteryFill) batteryFill->setEnabled(false);
+    SetBarVisible(false);
 }
 
 void BatteryScreen::Bounce() {
     if (!batteryBg) return;
-    engine::Tween::KillTweensOf(batteryBg.get(), true);
-    engine::Tween::PunchScale(batteryBg.get(), {0.2f, 0.2f, 0.2f}, 0.25f);
+    engine::Transform* bg = batteryBg.get();
+    engine::Tween::KillTweensOf(bg, true);  // a running punch settles first
+    engine::Tween::PunchScale(bg, {0.2f, 0.2f, 0.2f}, 0.1f, 0, 1).OnComplete([bg] {
+        bg->setLocalScale(engine::Vec3::One());
+    });
 }
 
 }  // namespace Orvane

@@ -32,16 +32,26 @@ public:
     float blinkTimeOn = 0.25f;
     float blinkTimeOff = 0.15f;
 
+    static constexpr float kLowCharge = 0.333f;  // at or below it the bar blinks
+
+    // Shows the charge fraction t (0 empty, 1 full), following it over one frame.
     void Fill(float t);
+    // Stops blinking and hides the bar.
     void Off();
+    // A short punch of the outline.
     void Bounce();
     engine::Color Evaluate(float t) const;
     bool blinking() const;
+    bool barVisible() const;
 
     void Reflect(engine::Fields& f) override;
+    void OnEnable() override;
 
 private:
-    engine::Routine Blink();
+    // Visible for blinkTimeOn, hidden for blinkTimeOff, from whichever the bar shows now; again
+    // and again while `recursive`.
+    engine::Routine Blink(bool recursive);
+    void SetBarVisible(bool visible);
     engine::RoutineHandle blinkSequence;
 };
 

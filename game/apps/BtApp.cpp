@@ -2,11 +2,15 @@
 
 #include "engine/anim/Animator.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/core/DataManager.hpp"
+#include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
+#include "game/services/OVManager.hpp"
+#include "game/services/SoundManager.hpp"
 
 namespace Orvane {
 
@@ -49,12 +53,32 @@ void BtApp::Action() {
     transform()->setLocalScale(engine::Vec3::One());
     engine::Tween::Scale(transform(), 0.5f, 0.25f)
         .SetLoops(2, engine::LoopType::Yoyo)
+        .SetLink(this)
         .OnComplete([this] { transform()->setLocalScale(engine::Vec3::One()); });
 }
 
 void BtApp::LoseHitPoint() {
     hp -= 1;
     if (hp <= 0) scene()->Destroy(gameObject());
+}
+
+Character* BtApp::runner() const {
+    Player* p = player();
+    return p ? p->character.get() : nullptr;
+}
+
+engine::Rigidbody* BtApp::runnerBody() const {
+    Character* c = runner();
+    return c ? c->rb() : nullptr;
+}
+
+void BtApp::PlayEffect(const std::string& name, float volume) const {
+    if (ovManager() && ovManager()->soundManager()) ovManager()->soundManager()->PlayEffect(name, volume);
+}
+
+void BtApp::PlayEffect(const std::string& name, float volume, float pitch) const {
+    if (ovManager() && ovManager()->soundManager())
+        ovManager()->soundManager()->PlayEffect(name, volume, pitch, "", 0.03f);
 }
 
 }  // namespace Orvane

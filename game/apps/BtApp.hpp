@@ -2,6 +2,8 @@
 // the cooldown, the press animation, the tutorial finger and the wear counter `hp`.
 #pragma once
 
+#include <string>
+
 #include "engine/event/Event.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "game/core/OVBehaviour.hpp"
@@ -9,9 +11,12 @@
 namespace engine {
 class Button;
 class Animator;
+class Rigidbody;
 }  // namespace engine
 
 namespace Orvane {
+
+class Character;
 
 class BtApp : public OVBehaviour {
 public:
@@ -29,6 +34,14 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+
+protected:
+    // The running character and its body, or null (no player, no runner).
+    Character* runner() const;
+    engine::Rigidbody* runnerBody() const;
+    // Sound effects through the services; nothing when they are missing.
+    void PlayEffect(const std::string& name, float volume) const;
+    void PlayEffect(const std::string& name, float volume, float pitch) const;
 
 private:
     void StartCooldown();

@@ -1,8 +1,17 @@
 #include "game/core/GameRegistration.hpp"
 
 #include "engine/scene/ComponentRegistry.hpp"
+#include "game/apps/AppKeys.hpp"
+#include "game/apps/Battery.hpp"
 #include "game/apps/BatteryScreen.hpp"
 #include "game/apps/BtApp.hpp"
+#include "game/apps/BtGPS.hpp"
+#include "game/apps/BtJump.hpp"
+#include "game/apps/BtLandscape.hpp"
+#include "game/apps/BtPlane.hpp"
+#include "game/apps/BtShape.hpp"
+#include "game/apps/BtSpeed.hpp"
+#include "game/apps/BtWifi.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/course/End.hpp"
 #include "game/core/Game.hpp"
@@ -66,7 +75,16 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<AutoDestroy>("AutoDestroy");
     // Apps
     ComponentRegistry::Register<BtApp>("BtApp");
+    ComponentRegistry::Register<BtJump>("BtJump");
+    ComponentRegistry::Register<BtSpeed>("BtSpeed");
+    ComponentRegistry::Register<BtPlane>("BtPlane");
+    ComponentRegistry::Register<BtGPS>("BtGPS");
+    ComponentRegistry::Register<BtWifi>("BtWifi");
+    ComponentRegistry::Register<BtLandscape>("BtLandscape");
+    ComponentRegistry::Register<BtShape>("BtShape");
+    ComponentRegistry::Register<Battery>("Battery");
     ComponentRegistry::Register<BatteryScreen>("BatteryScreen");
+    ComponentRegistry::Register<AppKeys>("AppKeys");
     // Menus
     ComponentRegistry::Register<MenuHome>("MenuHome");
     ComponentRegistry::Register<MenuGame>("MenuGame");

@@ -1,0 +1,25 @@
+// BtWifi: three jumps riding a wave, each higher in pitch.
+#pragma once
+
+#include "engine/resources/Resources.hpp"
+#include "engine/resources/Template.hpp"
+#include "game/apps/BtApp.hpp"
+
+namespace Orvane {
+
+class BtWifi : public BtApp {
+public:
+    engine::AssetRef<engine::Template> fxWave;
+
+    static constexpr float kWaveUp = 250;
+    static constexpr float kWaveForward = 100;
+
+    void Action() override;
+    void Reflect(engine::Fields& f) override;
+
+private:
+    // One wave jump: the wave effect under the runner, then the push.
+    void Jump(engine::Rigidbody& rb);
+};
+
+}  // namespace Orvane

@@ -1,0 +1,193 @@
+// The app and pickup templates in the real main scene: what each carries, how they sit on the
+// phone, and that a finger, a key or a run through a pickup reaches them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "engine/anim/Animator.hpp"
+#include "engine/app/Platform.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/resources/Template.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "game/apps/Battery.hpp"
+#include "game/apps/BtApp.hpp"
+#include "game/core/Game.hpp"
+#include "game/core/Map.hpp"
+#include "game/runner/Cam.hpp"
+#include "game/runner/Character.hpp"
+#include "game/runner/Player.hpp"
+#include "game/scene/GameApp.hpp"
+
+using namespace Orvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kApps = {"BtJump", "BtSpeed", "BtPlane", "BtGPS", "BtWifi", "BtLandscape", "BtShape"};
+
+class AppTemplatesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = fs::path(testing::TempDir()) / ("rh-apps-" + std::to_string(::getpid()) + "-" +
+                                                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dataDir);
+        engine::AppOptions o;
+        o.headless = true;
+        o.seconds = 1000;
+        o.width = 624;
+        o.height = 1344;
+        o.dataDir = dataDir.string();
+        o.resources = RH_RESOURCES_DIR;
+        GameOptions g;
+        g.ads = "reward";
+        app = std::make_unique<GameApp>(o, g);
+        ASSERT_TRUE(app->Boot());
+        Frames(1);
+        game = app->scene().FindComponent<Game>();
+        player = app->scene().FindComponent<Player>();
+        ASSERT_TRUE(game && player && player->appPos);
+    }
+    void TearDown() override {
+        app.reset();
+        fs::remove_all(dataDir);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app->app().RunFrame();
+    }
+    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+    BtApp* Spawn(const std::string& name) {
+        auto tmpl = engine::Resources::Load<engine::Template>("Apps/" + name);
+        EXPECT_TRUE(tmpl) << name;
+        if (!tmpl) return nullptr;
+        engine::GameObject* copy = app->scene().Instantiate(*tmpl->root(), player->appPos.get());
+        return copy->GetComponent<BtApp>();
+    }
+    void Key(int key) {
+        engine::Input::current()->Push({engine::PlatformEvent::Type::KeyDown, 0, 0, 0, key});
+        Frames(1);
+        engine::Input::current()->Push({engine::PlatformEvent::Type::KeyUp, 0, 0, 0, key});
+    }
+    void Play() {
+        game->setState(Game::States::Playing);
+        Frames(1);
+    }
+
+    fs::path dataDir;
+    std::unique_ptr<GameApp> app;
+    Game* game = nullptr;
+    Player* player = nullptr;
+};
+
+TEST_F(AppTemplatesTest, EveryAppCarriesItsAbilityButtonIconPressAndFinger) {
+    std::set<const engine::Sprite*> icons;
+    for (const std::string& name : kApps) {
+        BtApp* a = Spawn(name);
+        ASSERT_TRUE(a) << name;
+        EXPECT_EQ(a->typeName(), name);
+        EXPECT_FLOAT_EQ(a->cooldown, 0.5f) << name;
+        EXPECT_EQ(a->hp, 1) << name;
+        ASSERT_TRUE(a->bAction) << name;
+        auto* image = a->bAction->gameObject()->GetComponent<engine::Image>();
+        ASSERT_TRUE(image && image->sprite) << name;
+        icons.insert(image->sprite.get());
+        ASSERT_TRUE(a->finger) << name;
+        EXPECT_FALSE(a->finger->activeSelf()) << name;
+        EXPECT_TRUE(a->gameObject()->GetComponent<engine::Animator>()) << name;
+    }
+    // The picture is the app's identity in the unlock schedule: one each.
+    EXPECT_EQ(icons.size(), kApps.size());
+    Frames(1);  // their first frame, on level 1
+    for (engine::Transform* t : player->appPos->children())
+        EXPECT_TRUE(t->gameObject()->GetComponent<BtApp>()->finger->activeSelf()) << t->gameObject()->name;
+}
+
+TEST_F(AppTemplatesTest, APressPlaysTheActionStateAndGreysTheButtonWhileCooling) {
+    Play();
+    BtApp* a = Spawn("BtShape");
+    Frames(1);
+    a->bAction->Press();
+    Frames(2);
+    auto* animator = a->gameObject()->GetComponent<engine::Animator>();
+    EXPECT_TRUE(animator->IsInState("Action"));
+    EXPECT_FALSE(a->bAction->interactable());
+    Seconds(0.6);
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    EXPECT_TRUE(a->bAction->interactable());
+    EXPECT_EQ(a->bAction->transform()->localScale(), engine::Vec3::One());
+}
+
+TEST_F(AppTemplatesTest, ThreeAppsFitTheRowAndAFingerOnTheScreenTapsOne) {
+    Play();
+    std::vector<BtApp*> apps = {Spawn("BtJump"), Spawn("BtSpeed"), Spawn("BtGPS")};
+    Frames(2);  // laid out
+    auto* row = static_cast<engine::RectTransform*>(player->appPos.get());
+    engine::Vec3 rowCorners[4];
+    row->GetWorldCorners(rowCorners);
+    for (BtApp* a : apps) {
+        engine::Vec3 c[4];
+        static_cast<engine::RectTransform*>(a->transform())->GetWorldCorners(c);
+        EXPECT_GE(c[0].x, rowCorners[0].x - 1e-3f);
+        EXPECT_LE(c[2].x, rowCorners[2].x + 1e-3f);
+    }
+    // Tap the middle app where the camera shows it, once the camera runs steadily behind the runner.
+    Seconds(1);
+    engine::Vec3 c[4];
+    static_cast<engine::RectTransform*>(apps[1]->bAction->transform())->GetWorldCorners(c);
+    engine::Camera* lens = app->scene().FindComponent<Cam>()->ovCamera.get();
+    engine::Vec3 screen = lens->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
+    float base = player->character->speedBase;
+    using T = engine::PlatformEvent::Type;
+    engine::Input::current()->Push({T::PointerDown, 1, screen.x, screen.y, 0});
+    Frames(1);
+    engine::Input::current()->Push({T::PointerUp, 1, screen.x, screen.y, 0});
+    Frames(1);
+    EXPECT_FLOAT_EQ(player->character->runSpeed, base * 3);
+}
+
+TEST_F(AppTemplatesTest, NumberKeysTapTheAppsInTheirOrder) {
+    Play();
+    Spawn("BtJump");
+    Spawn("BtSpeed");
+    Frames(1);
+    float base = player->character->speedBase;
+    Key('2');
+    EXPECT_FLOAT_EQ(player->character->runSpeed, base * 3);
+    Key('3');  // no third app: nothing
+    Key('1');
+    Frames(2);
+    EXPECT_GT(player->character->rb()->velocity().y, 4.0f);
+}
+
+TEST_F(AppTemplatesTest, RunningThroughABatteryChargesPushesAndWidensTheView) {
+    Play();
+    auto tmpl = engine::Resources::Load<engine::Template>("Pickups/Battery");
+    ASSERT_TRUE(tmpl);
+    auto* pickup = app->scene().Instantiate(*tmpl->root(), game->map()->transform(), engine::Vec3{0, 0, 15});
+    ASSERT_TRUE(pickup->GetComponent<Battery>());
+    engine::Camera* lens = app->scene().FindComponent<Cam>()->ovCamera.get();
+    const float baseFov = lens->fieldOfView;
+    player->timer = 1;
+    float widest = baseFov, fastest = 0;
+    bool burst = false;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        widest = std::max(widest, lens->fieldOfView);
+        fastest = std::max(fastest, player->character->rb()->velocity().z);
+        burst = burst || app->scene().Find("BatteryBurst");
+    }
+    EXPECT_FLOAT_EQ(player->timer, 1 + pickup->GetComponent<Battery>()->timerBonus);
+    EXPECT_FALSE(player->isBoosted);  // left the pickup behind
+    EXPECT_GT(widest, baseFov + 5);
+    EXPECT_GT(fastest, 4.0f);
+    EXPECT_TRUE(burst);
+    EXPECT_EQ(game->state(), Game::States::Playing);  // still on the road
+}
+
+}  // namespace
