@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/physics/Contact.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
@@ -100,6 +101,9 @@ void Obstacles::HitRunner() {
 void Obstacles::DestroyObstacle() {
     if (gameObject()->destroying()) return;  // already on its way out (two hits in one step)
     RemoveFromMapList();
+    // Gone for physics at once, not at the end of the frame: no second push on the runner, and
+    // nothing for a broken wall's pieces to be squeezed out of.
+    for (auto* col : gameObject()->GetComponentsInChildren<engine::Collider>(true)) col->setEnabled(false);
     if (cam()) cam()->CamShakeStrong();
     SpawnDestroyEffect();
     if (ovManager() && ovManager()->vibrationManager()) ovManager()->vibrationManager()->SoftImpact();

@@ -1,3 +1,3 @@
 #include "game/course/Shortcut.hpp"
 
-// Shortcut has no behaviour of its own; this unit keeps the module pair and its vtable in one place.
+// Shortcut has no behaviour: maps place it as a marker, and nothing looks it up.

@@ -1,6 +1,5 @@
 #include "game/course/WallBreakable.hpp"
 
-#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/tween/Tween.hpp"
@@ -15,11 +14,6 @@ void WallBreakable::Reflect(engine::Fields& f) {
     Obstacles::Reflect(f);
     f("model", model);
     f("fractures", fractures);
-}
-
-void WallBreakable::OnCreate() {
-    Obstacles::OnCreate();
-    engine::PhysicsWorld::Of(*scene()).IgnoreLayerCollision(engine::Layers::Player, kDebrisLayer, true);
 }
 
 void WallBreakable::DestroyObstacle() {

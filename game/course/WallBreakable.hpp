@@ -13,9 +13,6 @@ namespace Orvane {
 
 class WallBreakable : public Obstacles {
 public:
-    // Flying pieces live on this layer, which does not collide with the runner: an invincible
-    // runner ploughing through the wall must not be knocked about by its own debris.
-    static constexpr int kDebrisLayer = 11;
     static constexpr float kExplosionStrength = 10000;
     static constexpr float kExplosionRadius = 100;
     static constexpr float kShrinkTime = 2;
@@ -26,7 +23,6 @@ public:
     void DestroyObstacle() override;
 
     void Reflect(engine::Fields& f) override;
-    void OnCreate() override;
 
 private:
     void Burst(engine::Rigidbody& piece, const engine::Vec3& origin);
