@@ -87,8 +87,9 @@ TEST_F(WinMenuTest, SkipWinsShowsTheRoadAndContinuesToTheNextLevel) {
     win->bNext->Press();
     Frames(1);
     EXPECT_TRUE(win->unlockTree->activeSelf());
-    Seconds(0.2);
-    EXPECT_TRUE(win->bNext2->interactable());  // every level of this catalogue is won: no animation to wait for
+    EXPECT_FALSE(win->bNext2->interactable());  // while the marker climbs to the next level
+    Seconds(1.5);
+    EXPECT_TRUE(win->bNext2->interactable());  // after the padlock's punch
     win->bNext2->Press();
     Frames(2);
     EXPECT_EQ(game->state(), Game::States::Home);
