@@ -1,5 +1,6 @@
 // rh-lint: loads every template under a resources folder and reports each problem with its file,
-// place and expectation. Exit 1 when any template is broken. JSON under Data/ is plain data.
+// place and expectation, and checks that every map can be played. Exit 1 when any template is
+// broken. JSON under Data/ is plain data.
 #include <cstdio>
 #include <filesystem>
 
@@ -8,6 +9,7 @@
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
 #include "game/core/GameRegistration.hpp"
+#include "tools/lint/MapChecks.hpp"
 
 namespace fs = std::filesystem;
 
@@ -33,10 +35,18 @@ int main(int argc, char** argv) {
         std::string path = fs::path(rel).replace_extension().generic_string();
         std::vector<engine::TemplateError> errors;
         ++checked;
-        if (!engine::Template::LoadFile(entry.path().string(), path, errors)) {
+        auto t = engine::Template::LoadFile(entry.path().string(), path, errors);
+        if (!t) {
             ++broken;
             for (auto& e : errors) std::printf("%s\n", e.ToString().c_str());
             if (errors.empty()) std::printf("%s: cannot be loaded\n", entry.path().c_str());
+            continue;
+        }
+        // Maps are checked for what a level needs to be played.
+        if (path.rfind("Maps/", 0) == 0) {
+            auto problems = Orvane::CheckMap(*t);
+            for (auto& p : problems) std::printf("%s: map: %s\n", entry.path().c_str(), p.c_str());
+            if (!problems.empty()) ++broken;
         }
     }
     std::printf("%d templates checked, %d broken\n", checked, broken);
