@@ -1,5 +1,6 @@
 #include "game/menus/MenuLose.hpp"
 
+#include "engine/ui/Button.hpp"
 #include "game/menus/MenuActions.hpp"
 
 namespace Orvane {
