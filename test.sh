@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the sanitizer build and runs every test; non-zero on any failure.
-# Then builds the optimised game that ./play.sh starts and runs it headless for a moment, so the
-# play command stays true too.
+# Installs what is missing, builds the optimised game that ./play.sh starts and runs it headless
+# for a moment (so the play command stays true), then builds the sanitizer build and runs every
+# test; non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
@@ -9,12 +9,12 @@ export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 jobs=$(nproc)
-cmake --preset debug >/dev/null
-cmake --build --preset debug -j "$jobs"
-ctest --preset debug -j "$jobs"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target runaway-handset
 smoke=$(mktemp -d)
 trap 'rm -rf "$smoke"' EXIT
 build/release/game/runaway-handset --headless --seconds 2 --data-dir "$smoke" --resources "$PWD/resources" >/dev/null
 echo "release game: started and ran headless"
+cmake --preset debug >/dev/null
+cmake --build --preset debug -j "$jobs"
+ctest --preset debug -j "$jobs"
