@@ -7,37 +7,13 @@
 
 #include "engine/log/Log.hpp"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define RH_HAS_LSAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RH_HAS_LSAN 1
-#endif
-#endif
-#ifdef RH_HAS_LSAN
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "engine/log/DriverAllocations.hpp"
 
 namespace engine {
 
 namespace {
 
 constexpr int kReferenceW = 1248, kReferenceH = 2688;
-
-// Mesa and the display libraries keep a few allocations for the life of the process and lose track
-// of them when their modules unload; they are not ours, so the leak checker skips them.
-struct DriverAllocations {
-    DriverAllocations() {
-#ifdef RH_HAS_LSAN
-        __lsan_disable();
-#endif
-    }
-    ~DriverAllocations() {
-#ifdef RH_HAS_LSAN
-        __lsan_enable();
-#endif
-    }
-};
 
 void SetContextAttributes() {
     SDL_GL_ResetAttributes();

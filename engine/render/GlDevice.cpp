@@ -8,16 +8,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/render/Shaders.hpp"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define RH_HAS_LSAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RH_HAS_LSAN 1
-#endif
-#endif
-#ifdef RH_HAS_LSAN
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "engine/log/DriverAllocations.hpp"
 
 namespace engine {
 
@@ -56,17 +47,6 @@ GLuint Compile(GLenum type, const char* source, const char* name) {
 
 }  // namespace
 
-DriverAllocations::DriverAllocations() {
-#ifdef RH_HAS_LSAN
-    __lsan_disable();
-#endif
-}
-
-DriverAllocations::~DriverAllocations() {
-#ifdef RH_HAS_LSAN
-    __lsan_enable();
-#endif
-}
 
 void MeshInstance::SetMatrix(const Mat4& m) {
     for (int c = 0; c < 4; ++c) {

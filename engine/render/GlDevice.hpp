@@ -3,6 +3,8 @@
 // the Renderer plans. It needs a current GL context; the Renderer runs without one (headless).
 #pragma once
 
+#include "engine/log/DriverAllocations.hpp"  // scoped around driver calls only
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -29,15 +31,6 @@ struct QuadVertex {
     uint8_t color[4];
 };
 
-// While one lives, allocations on this thread are not reported as leaks. The GL driver compiles
-// shaders at draw time and keeps some of that memory for the life of the process, losing track of
-// it when it unloads; it is not ours to free. Scoped around driver calls only.
-struct DriverAllocations {
-    DriverAllocations();
-    ~DriverAllocations();
-    DriverAllocations(const DriverAllocations&) = delete;
-    DriverAllocations& operator=(const DriverAllocations&) = delete;
-};
 
 enum class BlendMode { Opaque, Alpha, Additive };
 

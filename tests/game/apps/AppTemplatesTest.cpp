@@ -2,6 +2,8 @@
 // phone, and that a finger, a key or a run through a pickup reaches them.
 #include <gtest/gtest.h>
 
+#include "tests/game/BootedGame.hpp"
+
 #include <filesystem>
 #include <set>
 
@@ -32,36 +34,12 @@ namespace {
 
 const std::vector<std::string> kApps = {"BtJump", "BtSpeed", "BtPlane", "BtGPS", "BtWifi", "BtLandscape", "BtShape"};
 
-class AppTemplatesTest : public ::testing::Test {
+class AppTemplatesTest : public testing_support::BootedGame {
 protected:
     void SetUp() override {
-        dataDir = fs::path(testing::TempDir()) / ("rh-apps-" + std::to_string(::getpid()) + "-" +
-                                                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dataDir);
-        engine::AppOptions o;
-        o.headless = true;
-        o.seconds = 1000;
-        o.width = 624;
-        o.height = 1344;
-        o.dataDir = dataDir.string();
-        o.resources = RH_RESOURCES_DIR;
-        GameOptions g;
-        g.ads = "reward";
-        app = std::make_unique<GameApp>(o, g);
-        ASSERT_TRUE(app->Boot());
-        Frames(1);
-        game = app->scene().FindComponent<Game>();
-        player = app->scene().FindComponent<Player>();
-        ASSERT_TRUE(game && player && player->appPos);
+        Boot();
+        ASSERT_TRUE(player->appPos);
     }
-    void TearDown() override {
-        app.reset();
-        fs::remove_all(dataDir);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app->app().RunFrame();
-    }
-    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
     BtApp* Spawn(const std::string& name) {
         auto tmpl = engine::Resources::Load<engine::Template>("Apps/" + name);
         EXPECT_TRUE(tmpl) << name;
@@ -79,10 +57,6 @@ protected:
         Frames(1);
     }
 
-    fs::path dataDir;
-    std::unique_ptr<GameApp> app;
-    Game* game = nullptr;
-    Player* player = nullptr;
 };
 
 TEST_F(AppTemplatesTest, EveryAppCarriesItsAbilityButtonIconPressAndFinger) {

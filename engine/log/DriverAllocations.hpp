@@ -1,0 +1,34 @@
+// Mesa and the display libraries keep a few allocations for the life of the process and lose
+// track of them when their modules unload; they are not ours, so the leak checker skips what is
+// allocated while one of these guards lives.
+#pragma once
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RH_HAS_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RH_HAS_LSAN 1
+#endif
+#endif
+#ifdef RH_HAS_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace engine {
+
+struct DriverAllocations {
+    DriverAllocations() {
+#ifdef RH_HAS_LSAN
+        __lsan_disable();
+#endif
+    }
+    ~DriverAllocations() {
+#ifdef RH_HAS_LSAN
+        __lsan_enable();
+#endif
+    }
+    DriverAllocations(const DriverAllocations&) = delete;
+    DriverAllocations& operator=(const DriverAllocations&) = delete;
+};
+
+}  // namespace engine
