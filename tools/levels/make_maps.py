@@ -101,33 +101,33 @@ maps.append(make_map(0, 560, [gate("BtJump", 0, 40, "GateJump")],
      obstacle("WallFull", 0, 390, "Jump1"), obstacle("Block", -2, 440, "Block3"), obstacle("Block", 2, 480, "Block4")]))
 # Level 2: speed joins the jump.
 maps.append(make_map(1, 620, [gate_pair("BtSpeed", "BtJump", 40, "Gates0")],
-    lane_obstacles(90, 13, 38, 11, ["Block", "BlockWide", "Wall", "WallFull"])))
+    lane_obstacles(90, 13, 38, 11, ["Block", "BlockWide", "Wall"])))
 # Level 3: the plane flies over a run of walls.
 maps.append(make_map(2, 680, [gate_pair("BtPlane", "BtJump", 40, "Gates0"), gate("BtPlane", 0, 330, "Gate1")],
     lane_obstacles(90, 15, 38, 12, ["Block", "Wall", "WallFull", "Slider"])))
 # Level 4: wifi waves hop the low walls.
 maps.append(make_map(3, 720, [gate_pair("BtWifi", "BtSpeed", 40, "Gates0"), gate_pair("BtJump", "BtWifi", 360, "Gates1")],
-    lane_obstacles(90, 16, 38, 13, ["Block", "BlockWide", "WallFull", "Hammer"])))
+    lane_obstacles(90, 16, 38, 13, ["Block", "BlockWide", "Wall", "Hammer"])))
 # Level 5: GPS raises a side road around a blocked stretch.
 maps.append(make_map(4, 760, [gate_pair("BtGPS", "BtJump", 40, "Gates0"), gate("BtJump", 0, 420, "Gate1")],
     lane_obstacles(90, 5, 38, 14, ["Block", "BlockWide", "Wall"]) +
-    [obstacle("WallSolid", -1, 300, "BlockedL"), obstacle("Block", 2.25, 300, "BlockedR"),
+    [obstacle("WallSolid", -1, 300, "BlockedL"), obstacle("Block", 2.6, 300, "BlockedR"),
      obstacle("WallSolid", 1, 330, "Blocked2")] +
-    lane_obstacles(420, 8, 40, 15, ["Block", "WallFull", "SpinBar"]),
+    lane_obstacles(420, 8, 40, 15, ["Block", "BlockWide", "SpinBar"]),
     [inst("Course/SideRoad", [0, 0, 282], "SideRoad0")]))
 # Level 6: landscape widens the road.
 maps.append(make_map(5, 780, [gate_triple("BtLandscape", "BtJump", "BtSpeed", 40, "Gates0")],
-    lane_obstacles(90, 18, 38, 16, ["Block", "BlockWide", "Wall", "WallFull", "Slider"])))
+    lane_obstacles(90, 18, 38, 16, ["Block", "BlockWide", "Wall", "Slider"])))
 # Level 7: shape shrinks the runner through the gaps.
 maps.append(make_map(6, 820, [gate_pair("BtShape", "BtJump", 40, "Gates0"), gate_pair("BtPlane", "BtWifi", 420, "Gates1")],
-    lane_obstacles(90, 19, 38, 17, ["Block", "Wall", "WallBreakable", "WallFull", "Hammer"])))
+    lane_obstacles(90, 19, 38, 17, ["Block", "Wall", "WallBreakable", "Hammer"])))
 # Levels 8 to 10: everything, faster patterns, some hard obstacles.
 maps.append(make_map(7, 860, [gate_triple("BtJump", "BtSpeed", "BtGPS", 40, "Gates0"), gate_pair("BtPlane", "BtShape", 440, "Gates1")],
-    lane_obstacles(90, 21, 36, 18, ["Block", "BlockWide", "Wall", "WallFull", "SpinBar", "Slider"], hard_from=6)))
+    lane_obstacles(90, 21, 36, 23, ["Block", "BlockWide", "Wall", "SpinBar", "Slider"], hard_from=6)))
 maps.append(make_map(8, 900, [gate_triple("BtWifi", "BtLandscape", "BtJump", 40, "Gates0"), gate_pair("BtJump", "BtPlane", 460, "Gates1")],
-    lane_obstacles(90, 22, 36, 19, ["Block", "Wall", "WallFull", "Hammer", "SpinBar", "WallBreakable"], hard_from=4)))
+    lane_obstacles(90, 22, 36, 19, ["Block", "Wall", "Hammer", "SpinBar", "WallBreakable"], hard_from=4)))
 maps.append(make_map(9, 960, [gate_triple("BtJump", "BtPlane", "BtShape", 40, "Gates0"), gate_triple("BtSpeed", "BtWifi", "BtJump", 480, "Gates1")],
-    lane_obstacles(90, 24, 35, 20, ["Block", "BlockWide", "Wall", "WallFull", "Hammer", "SpinBar", "Slider", "WallBreakable"], hard_from=3)))
+    lane_obstacles(90, 24, 35, 20, ["Block", "BlockWide", "Wall", "Hammer", "SpinBar", "Slider", "WallBreakable"], hard_from=3)))
 for n, m in enumerate(maps):
     json.dump(m, open(f"{root}/Maps/Map{n}.json", "w"), indent=1)
 print("wrote", len(maps))
