@@ -1,44 +1,30 @@
-// Simulated seconds of running per second of CPU, headless, on the real main scene and Map0.
+// Simulated seconds of running per second of CPU, headless, on the real main scene and Map0
+// (the runner invincible, so it keeps running among the obstacles).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "engine/time/Time.hpp"
-#include "engine/ui/Button.hpp"
-#include "game/core/Game.hpp"
-#include "game/menus/MenuHome.hpp"
-#include "game/runner/Character.hpp"
-#include "game/runner/Player.hpp"
-#include "game/scene/GameApp.hpp"
+#include "PlayingGame.hpp"
 
 namespace {
 
 void HeadlessRun(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() / "rh-bench-game";
-    std::filesystem::remove_all(dir);
-    engine::AppOptions o;
-    o.headless = true;
-    o.seconds = 1e6;
-    o.dataDir = dir.string();
-    o.resources = RH_RESOURCES_DIR;
-    Orvane::GameOptions g;
-    g.ads = "reward";
-    Orvane::GameApp app(o, g);
-    if (!app.Boot()) {
+    PlayingGame run(1);
+    if (!run.game) {
         state.SkipWithError("the game did not boot");
         return;
     }
-    app.app().RunFrame();
-    auto* game = app.scene().FindComponent<Orvane::Game>();
-    auto* player = app.scene().FindComponent<Orvane::Player>();
-    game->menuHome->bPlay->Press();
-    app.app().RunFrame();
+    Orvane::GameApp& app = *run.app;
+    Orvane::Player* player = run.player;
+    player->character->invincible = true;  // it keeps running through the obstacles it meets
     double simulated = 0;
     for (auto _ : state) {
-        // One simulated second; back to the start of the road when near its end.
+        // One simulated second; back to the start of the road before the finish line.
         for (int i = 0; i < 60; ++i) app.app().RunFrame();
         simulated += 1;
-        if (player->character->transform()->position().z > 900) player->character->transform()->setPosition({0, 0, 0});
+        if (player->character->transform()->position().z > 500) player->character->transform()->setPosition({0, 0, 0});
+        if (run.game->state() != Orvane::Game::States::Playing) {
+            state.SkipWithError("the run ended during the benchmark");
+            return;
+        }
     }
     state.counters["sim_s_per_cpu_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }

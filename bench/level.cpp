@@ -2,47 +2,16 @@
 // running past the finish (chunk recycling keeps it flat).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "engine/store/KeyValueStore.hpp"
-#include "engine/ui/Button.hpp"
 #include "game/apps/BatteryScreen.hpp"
-#include "game/core/Game.hpp"
 #include "game/course/End.hpp"
-#include "game/menus/MenuHome.hpp"
-#include "game/runner/Character.hpp"
-#include "game/runner/Player.hpp"
-#include "game/scene/GameApp.hpp"
+#include "PlayingGame.hpp"
 
 namespace {
 
-struct Run {
-    std::unique_ptr<Orvane::GameApp> app;
-    Orvane::Game* game = nullptr;
-    Orvane::Player* player = nullptr;
-    explicit Run(int level) {
-        auto dir = std::filesystem::temp_directory_path() / ("rh-bench-level-" + std::to_string(level));
-        std::filesystem::remove_all(dir);
-        engine::AppOptions o;
-        o.headless = true;
-        o.seconds = 1e7;
-        o.dataDir = dir.string();
-        o.resources = RH_RESOURCES_DIR;
-        Orvane::GameOptions g;
-        g.ads = "reward";
-        g.level = level;
-        app = std::make_unique<Orvane::GameApp>(o, g);
-        if (!app->Boot()) return;
-        app->app().RunFrame();
-        game = app->scene().FindComponent<Orvane::Game>();
-        player = app->scene().FindComponent<Orvane::Player>();
-        game->menuHome->bPlay->Press();
-        app->app().RunFrame();
-    }
-};
 
 void BusiestMapFrame(benchmark::State& state) {
-    Run run(10);  // Map9: the longest, with the most obstacles
+    PlayingGame run(10);  // Map9: the longest, with the most obstacles
     if (!run.game) return state.SkipWithError("the game did not boot");
     run.player->character->invincible = true;
     for (auto _ : state) {
@@ -60,7 +29,7 @@ BENCHMARK(BusiestMapFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The frame cost after `state.range(0)` simulated seconds on the bonus track.
 void BonusTrackFrame(benchmark::State& state) {
-    Run run(1);
+    PlayingGame run(1);
     if (!run.game) return state.SkipWithError("the game did not boot");
     auto* end = run.app->scene().FindComponent<Orvane::End>();
     run.player->maxTime = run.player->baseTime = 1e6;  // a battery that never runs out

@@ -12,11 +12,9 @@
 
 namespace Orvane {
 
-engine::Animator* Character::animator() const { return static_cast<engine::Animator*>(engine::HandleTable::Resolve(animator_)); }
-engine::Rigidbody* Character::rb() const { return static_cast<engine::Rigidbody*>(engine::HandleTable::Resolve(rb_)); }
-engine::CapsuleCollider* Character::col() const {
-    return static_cast<engine::CapsuleCollider*>(engine::HandleTable::Resolve(col_));
-}
+engine::Animator* Character::animator() const { return Slot<engine::Animator>(animator_); }
+engine::Rigidbody* Character::rb() const { return Slot<engine::Rigidbody>(rb_); }
+engine::CapsuleCollider* Character::col() const { return Slot<engine::CapsuleCollider>(col_); }
 
 void Character::Reflect(engine::Fields& f) {
     f("fxPhoto", fxPhoto);
