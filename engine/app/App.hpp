@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/app/AppOptions.hpp"
-#include "engine/app/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/scene/Scene.hpp"
 
 namespace engine {

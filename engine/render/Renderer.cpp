@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/BlobShadow.hpp"
 #include "engine/render/Light.hpp"

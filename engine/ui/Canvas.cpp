@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/app/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/math/MathUtil.hpp"
 
 namespace engine {

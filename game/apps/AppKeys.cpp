@@ -1,6 +1,6 @@
 #include "game/apps/AppKeys.hpp"
 
-#include "engine/app/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/apps/BtApp.hpp"

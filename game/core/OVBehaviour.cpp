@@ -1,6 +1,6 @@
 #include "game/core/OVBehaviour.hpp"
 
-#include "engine/app/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 
 namespace Orvane {
 

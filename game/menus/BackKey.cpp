@@ -1,7 +1,7 @@
 #include "game/menus/BackKey.hpp"
 
 #include "engine/app/App.hpp"
-#include "engine/app/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/ui/Button.hpp"

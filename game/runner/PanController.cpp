@@ -1,6 +1,6 @@
 #include "game/runner/PanController.hpp"
 
-#include "engine/app/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/PanGesture.hpp"
 #include "engine/scene/GameObject.hpp"

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "engine/app/MaterialLibrary.hpp"
-#include "engine/app/PlatformSdl.hpp"
+#include "engine/platform/PlatformSdl.hpp"
 #include "engine/app/Registration.hpp"
 #include "engine/app/Trace.hpp"
 #include "engine/input/Input.hpp"
@@ -19,7 +19,7 @@
 #include "engine/ui/UiSystem.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
-#include "game/core/GameRegistration.hpp"
+#include "game/scene/GameRegistration.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/services/AdsManager.hpp"

@@ -8,7 +8,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
-#include "game/core/GameRegistration.hpp"
+#include "game/scene/GameRegistration.hpp"
 #include "tools/lint/MapChecks.hpp"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 // image, a half-filled bar and the text "等级3", each checked where it must be on screen.
 #include <gtest/gtest.h>
 
-#include "engine/app/PlatformSdl.hpp"
+#include "engine/platform/PlatformSdl.hpp"
 #include "engine/app/Registration.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/resources/Template.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
 

@@ -1,7 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/app/PlatformSdl.hpp"
+#include "engine/platform/PlatformSdl.hpp"
 
 using namespace engine;
 

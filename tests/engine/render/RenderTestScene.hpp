@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/PlatformSdl.hpp"
+#include "engine/platform/PlatformSdl.hpp"
 #include "engine/render/BlobShadow.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "engine/app/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiSystem.hpp"

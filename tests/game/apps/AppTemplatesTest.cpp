@@ -8,7 +8,7 @@
 #include <set>
 
 #include "engine/anim/Animator.hpp"
-#include "engine/app/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"

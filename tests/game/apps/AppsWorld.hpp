@@ -32,7 +32,7 @@
 #include "game/apps/BtApp.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
-#include "game/core/GameRegistration.hpp"
+#include "game/scene/GameRegistration.hpp"
 #include "game/core/Map.hpp"
 #include "game/runner/Cam.hpp"
 #include "game/runner/CameraFollow.hpp"

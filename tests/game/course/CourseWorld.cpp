@@ -13,7 +13,7 @@
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Time.hpp"
 #include "game/core/Game.hpp"
-#include "game/core/GameRegistration.hpp"
+#include "game/scene/GameRegistration.hpp"
 #include "game/core/Map.hpp"
 #include "game/core/ResourcesManager.hpp"
 #include "game/runner/Cam.hpp"

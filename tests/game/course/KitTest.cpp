@@ -15,7 +15,7 @@
 #include "engine/time/Time.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/core/GameRegistration.hpp"
+#include "game/scene/GameRegistration.hpp"
 #include "game/course/AutoDestroy.hpp"
 #include "game/course/Gate.hpp"
 #include "game/course/Obstacles.hpp"

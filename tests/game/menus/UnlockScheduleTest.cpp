@@ -9,7 +9,7 @@
 #include "engine/resources/Template.hpp"
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/ui/Button.hpp"
-#include "game/core/GameRegistration.hpp"
+#include "game/scene/GameRegistration.hpp"
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/MenuWin.hpp"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "engine/app/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/scene/Scene.hpp"

@@ -1,4 +1,4 @@
-#include "game/core/GameRegistration.hpp"
+#include "game/scene/GameRegistration.hpp"
 
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/apps/AppKeys.hpp"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 
 struct SDL_Window;
 union SDL_Event;

@@ -1,4 +1,4 @@
-#include "engine/app/PlatformSdl.hpp"
+#include "engine/platform/PlatformSdl.hpp"
 
 #include <SDL.h>
 
