@@ -6,6 +6,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/apps/BtApp.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/course/RunnerTag.hpp"
 #include "game/runner/Player.hpp"
 #include "game/services/OVManager.hpp"
@@ -55,6 +56,7 @@ void Gate::Take() {
         button->transform()->SetAsLastSibling();
         button->transform()->setLocalScale(engine::Vec3::Zero());
         engine::Tween::Scale(button->transform(), 1.0f, kAppPopTime).SetEase(engine::Ease::OutBack);
+        GameTrace::App(button->name, "added", "gate");
     }
     if (ovManager() && ovManager()->vibrationManager()) ovManager()->vibrationManager()->LightImpact();
     if (ovManager() && ovManager()->soundManager()) ovManager()->soundManager()->PlayEffect("GateTaken", 1.0f);

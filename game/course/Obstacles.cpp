@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/core/Map.hpp"
 #include "game/course/RunnerTag.hpp"
 #include "game/runner/Cam.hpp"
@@ -98,8 +99,9 @@ void Obstacles::HitRunner() {
     });
 }
 
-void Obstacles::DestroyObstacle() {
+void Obstacles::DestroyObstacle(std::string_view by) {
     if (gameObject()->destroying()) return;  // already on its way out (two hits in one step)
+    GameTrace::ObstacleDestroyed(gameObject()->name, by);
     RemoveFromMapList();
     // Gone for physics at once, not at the end of the frame: no second push on the runner, and
     // nothing for a broken wall's pieces to be squeezed out of.

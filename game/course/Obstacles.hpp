@@ -4,6 +4,7 @@
 // obstacles through DestroyObstacle(), which also takes them out of the map's list.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/resources/Resources.hpp"
@@ -33,7 +34,8 @@ public:
     // The level this build plays at.
     int GameDifficulty() const { return DifficultyLevel(abEasierV2(), abHarder()); }
 
-    virtual void DestroyObstacle();
+    // `by` names what destroyed it in the trace: "runner", an app ("BtFire"), "nuke", a helper.
+    virtual void DestroyObstacle(std::string_view by = "runner");
     // Every animator of the obstacle runs at baseAnimSpeed x mult for `time` seconds, then at
     // baseAnimSpeed again. A new call cancels the pending restores of the previous one.
     void AnimSpeed(float time, float mult);

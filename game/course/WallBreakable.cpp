@@ -16,7 +16,7 @@ void WallBreakable::Reflect(engine::Fields& f) {
     f("fractures", fractures);
 }
 
-void WallBreakable::DestroyObstacle() {
+void WallBreakable::DestroyObstacle(std::string_view by) {
     if (gameObject()->destroying()) return;
     if (model) model->SetActive(false);
     if (fractures) {
@@ -33,7 +33,7 @@ void WallBreakable::DestroyObstacle() {
         const engine::Vec3 origin = fractures->transform()->position();
         for (auto* piece : fractures->GetComponentsInChildren<engine::Rigidbody>()) Burst(*piece, origin);
     }
-    Obstacles::DestroyObstacle();
+    Obstacles::DestroyObstacle(by);
 }
 
 void WallBreakable::Burst(engine::Rigidbody& piece, const engine::Vec3& origin) {

@@ -20,7 +20,7 @@ public:
     engine::Ref<engine::GameObject> model;      // the intact wall
     engine::Ref<engine::GameObject> fractures;  // the pieces, inactive until the wall breaks
 
-    void DestroyObstacle() override;
+    void DestroyObstacle(std::string_view by = "runner") override;
 
     void Reflect(engine::Fields& f) override;
 

@@ -1,0 +1,16 @@
+// The game's own trace lines, one vocabulary for every subsystem that adds or removes apps,
+// destroys obstacles or brings helpers, so that a run can be checked from outside:
+//   {"event":"app","name":"BtFire","op":"added"|"removed","by":"gate"|"bonus"|"option"|"wear"|"thief"}
+//   {"event":"obstacle","name":"Block3","op":"destroyed","by":"runner"|"BtFire"|"nuke"|...}
+//   {"event":"helper","name":"HHunter","op":"call"|"action"|"dismissed"|"gone"}
+#pragma once
+
+#include <string_view>
+
+namespace Orvane::GameTrace {
+
+void App(std::string_view name, std::string_view op, std::string_view by);
+void ObstacleDestroyed(std::string_view name, std::string_view by);
+void Helper(std::string_view name, std::string_view op);
+
+}  // namespace Orvane::GameTrace
