@@ -6,7 +6,6 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/apps/BtApp.hpp"
-#include "game/core/GameTrace.hpp"
 #include "game/course/RunnerTag.hpp"
 #include "game/runner/Player.hpp"
 #include "game/services/OVManager.hpp"
@@ -51,13 +50,7 @@ void Gate::Take() {
     if (door) door->SetActive(false);
     Player* p = player();
     auto tpl = app.get();
-    if (p && p->appPos && tpl && tpl->root()) {
-        engine::GameObject* button = scene()->Instantiate(*tpl->root(), p->appPos.get());
-        button->transform()->SetAsLastSibling();
-        button->transform()->setLocalScale(engine::Vec3::Zero());
-        engine::Tween::Scale(button->transform(), 1.0f, kAppPopTime).SetEase(engine::Ease::OutBack);
-        GameTrace::App(button->name, "added", "gate");
-    }
+    if (p && tpl) p->AddApp(*tpl, "gate");
     if (ovManager() && ovManager()->vibrationManager()) ovManager()->vibrationManager()->LightImpact();
     if (ovManager() && ovManager()->soundManager()) ovManager()->soundManager()->PlayEffect("GateTaken", 1.0f);
     for (auto& other : connectedGates)

@@ -18,8 +18,6 @@ namespace Orvane {
 
 class Gate : public OVBehaviour {
 public:
-    static constexpr float kAppPopTime = 0.5f;
-
     engine::AssetRef<engine::Template> app;  // the app button template handed out ("res:Apps/BtJump")
     engine::Ref<engine::GameObject> door;    // hidden once the gate is taken
     std::vector<engine::Ref<Gate>> connectedGates;

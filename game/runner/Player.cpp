@@ -10,12 +10,14 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/resources/Template.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Time.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/apps/BatteryScreen.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/menus/SkinManager.hpp"
 #include "game/runner/Cam.hpp"
 #include "game/runner/CameraFollow.hpp"
@@ -194,6 +196,16 @@ engine::Routine Player::End() {
     co_await engine::Seconds(0.5);
     if (ovManager() && ovManager()->soundManager()) ovManager()->soundManager()->PlayEffect("Win", 0.6f);
     game()->Win();
+}
+
+engine::GameObject* Player::AddApp(const engine::Template& app, std::string_view by) {
+    if (!appPos || !app.root()) return nullptr;
+    engine::GameObject* button = scene()->Instantiate(*app.root(), appPos.get());
+    button->transform()->SetAsLastSibling();
+    button->transform()->setLocalScale(engine::Vec3::Zero());
+    engine::Tween::Scale(button->transform(), 1.0f, kAppPopTime).SetEase(engine::Ease::OutBack);
+    GameTrace::App(button->name, "added", by);
+    return button;
 }
 
 }  // namespace Orvane

@@ -2,6 +2,8 @@
 // for every new map, makes it a ghost for a while, and runs the finish run on the draining battery.
 #pragma once
 
+#include <string_view>
+
 #include "engine/routine/Routine.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/tween/Tween.hpp"
@@ -9,6 +11,7 @@
 
 namespace engine {
 class Material;
+class Template;
 }
 
 namespace Orvane {
@@ -35,6 +38,10 @@ public:
     void WatchForward();
     void ResetCharacter();
     void Ghost(float time);
+    // Puts an app on the phone: the newest at the end of the row, popping in. `by` names who gave
+    // it in the trace ("gate", "bonus", "option", "wear"). Returns the app's button, or null.
+    engine::GameObject* AddApp(const engine::Template& app, std::string_view by);
+    static constexpr float kAppPopTime = 0.5f;
     engine::Routine End();
     static float ClampAngle(float angle, float from, float to);
     // The drain factor of the finish run for a stored level and battery level.
