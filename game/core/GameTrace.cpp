@@ -19,4 +19,21 @@ void Helper(std::string_view name, std::string_view op) {
     engine::Trace::Write({{"event", "helper"}, {"name", std::string(name)}, {"op", std::string(op)}});
 }
 
+void Screen(std::string_view name, std::string_view op) {
+    engine::Trace::Write({{"event", "screen"}, {"name", std::string(name)}, {"op", std::string(op)}});
+}
+
+void ScreenStep(std::string_view name, std::string_view op, int value) {
+    engine::Trace::Write(
+        {{"event", "screen"}, {"name", std::string(name)}, {"op", std::string(op)}, {"value", value}});
+}
+
+void Nuke(std::string_view op, std::string_view target) {
+    engine::Trace::Write({{"event", "nuke"}, {"op", std::string(op)}, {"target", std::string(target)}});
+}
+
+void Bonus(std::string_view op, std::string_view app) {
+    engine::Trace::Write({{"event", "bonus"}, {"op", std::string(op)}, {"app", std::string(app)}});
+}
+
 }  // namespace Orvane::GameTrace

@@ -3,6 +3,10 @@
 //   {"event":"app","name":"BtFire","op":"added"|"removed","by":"gate"|"bonus"|"option"|"wear"|"thief"}
 //   {"event":"obstacle","name":"Block3","op":"destroyed","by":"runner"|"BtFire"|"nuke"|...}
 //   {"event":"helper","name":"HHunter","op":"call"|"action"|"dismissed"|"gone"}
+//   {"event":"screen","name":"ScreenSettings","op":"shown"|"hidden"}
+//   {"event":"screen","name":"ScreenSettings","op":"size"|"speed","value":2}   (net steps taken)
+//   {"event":"nuke","op":"called"|"spawned"|"impact","target":"Block3"}      (target: "" for none)
+//   {"event":"bonus","op":"offer"|"shown","app":"BtJump"}
 #pragma once
 
 #include <string_view>
@@ -12,5 +16,9 @@ namespace Orvane::GameTrace {
 void App(std::string_view name, std::string_view op, std::string_view by);
 void ObstacleDestroyed(std::string_view name, std::string_view by);
 void Helper(std::string_view name, std::string_view op);
+void Screen(std::string_view name, std::string_view op);
+void ScreenStep(std::string_view name, std::string_view op, int value);
+void Nuke(std::string_view op, std::string_view target);
+void Bonus(std::string_view op, std::string_view app);
 
 }  // namespace Orvane::GameTrace

@@ -4,13 +4,17 @@
 #include "game/apps/AppKeys.hpp"
 #include "game/apps/Battery.hpp"
 #include "game/apps/BatteryScreen.hpp"
+#include "game/apps/BonusApp.hpp"
 #include "game/apps/BtApp.hpp"
+#include "game/apps/BtCallPresident.hpp"
 #include "game/apps/BtGPS.hpp"
 #include "game/apps/BtJump.hpp"
 #include "game/apps/BtLandscape.hpp"
 #include "game/apps/BtPlane.hpp"
+#include "game/apps/BtSettings.hpp"
 #include "game/apps/BtShape.hpp"
 #include "game/apps/BtSpeed.hpp"
+#include "game/apps/BtWhatsPhone.hpp"
 #include "game/apps/BtWifi.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/course/End.hpp"
@@ -40,6 +44,10 @@
 #include "game/runner/Character.hpp"
 #include "game/runner/PanController.hpp"
 #include "game/runner/Player.hpp"
+#include "game/screens/Nuke.hpp"
+#include "game/screens/ScreenSettings.hpp"
+#include "game/screens/Standalone_CallPresident.hpp"
+#include "game/screens/WhatsPhone.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/NoInternetManager.hpp"
 #include "game/services/OVManager.hpp"
@@ -85,6 +93,15 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Battery>("Battery");
     ComponentRegistry::Register<BatteryScreen>("BatteryScreen");
     ComponentRegistry::Register<AppKeys>("AppKeys");
+    ComponentRegistry::Register<BtCallPresident>("BtCallPresident");
+    ComponentRegistry::Register<BtSettings>("BtSettings");
+    ComponentRegistry::Register<BtWhatsPhone>("BtWhatsPhone");
+    ComponentRegistry::Register<BonusApp>("BonusApp");
+    // Screens
+    ComponentRegistry::Register<Standalone_CallPresident>("Standalone_CallPresident");
+    ComponentRegistry::Register<Nuke>("Nuke");
+    ComponentRegistry::Register<ScreenSettings>("ScreenSettings");
+    ComponentRegistry::Register<WhatsPhone>("WhatsPhone");
     // Menus
     ComponentRegistry::Register<MenuHome>("MenuHome");
     ComponentRegistry::Register<MenuGame>("MenuGame");

@@ -71,6 +71,10 @@ Shape Subtract(Shape from, Shape cut) {
     return [=](Vec2 p) { return std::max(from(p), -cut(p)); };
 }
 
+Shape Intersect(Shape a, Shape b) {
+    return [=](Vec2 p) { return std::max(a(p), b(p)); };
+}
+
 Shape Grow(Shape s, float amount) {
     return [=](Vec2 p) { return s(p) - amount; };
 }
@@ -81,6 +85,11 @@ Shape Offset(Shape s, Vec2 by) {
 
 Shape Scale(Shape s, float factor) {
     return [=](Vec2 p) { return s(p / factor) * factor; };
+}
+
+Shape Rotate(Shape s, float degrees) {
+    const float a = degrees * kPi / 180.0f, c = std::cos(a), sn = std::sin(a);
+    return [=](Vec2 p) { return s({c * p.x + sn * p.y, -sn * p.x + c * p.y}); };
 }
 
 Canvas::Canvas(int size, Color clear) : size_(size), pixels_(size_t(size) * size, clear.WithAlpha(0)) {}

@@ -27,11 +27,15 @@ Shape Polygon(std::vector<Vec2> corners);
 Shape Arc(Vec2 centre, float radius, float halfAngle, float width);
 Shape Union(std::vector<Shape> shapes);
 Shape Subtract(Shape from, Shape cut);
+// Where both shapes are.
+Shape Intersect(Shape a, Shape b);
 // Grown (positive) or shrunk (negative) by `amount`.
 Shape Grow(Shape s, float amount);
 Shape Offset(Shape s, Vec2 by);
 // Scaled by `factor` about the origin.
 Shape Scale(Shape s, float factor);
+// Turned `degrees` anticlockwise about the origin.
+Shape Rotate(Shape s, float degrees);
 
 class Canvas {
 public:

@@ -1,5 +1,7 @@
 #include "tools/icons/Icons.hpp"
 
+#include <cmath>
+
 namespace icons {
 
 namespace {
@@ -45,14 +47,71 @@ Shape ShapeGlyph() {  // a ball, a box and a pyramid
                   Polygon({{-0.5f, -0.88f}, {0.5f, -0.88f}, {0, -0.08f}})});
 }
 
+Shape Star(Vec2 centre, float outer, float inner) {
+    std::vector<Vec2> corners;
+    for (int i = 0; i < 10; ++i) {
+        const float a = i * 3.14159265f / 5, r = i % 2 ? inner : outer;
+        corners.push_back({centre.x + r * std::sin(a), centre.y + r * std::cos(a)});
+    }
+    return Polygon(corners);
+}
+
+Shape CallPresidentGlyph() {  // a telephone handset under a star
+    const Vec2 c{0, -0.72f};
+    Shape pad = RoundedBox({0, 0}, {0.2f, 0.3f}, 0.14f);
+    return Union({Arc(c, 0.88f, 50, 0.32f), Offset(Rotate(pad, 40), {0.7f, -0.32f}),
+                  Offset(Rotate(pad, -40), {-0.7f, -0.32f}), Star({0, 0.58f}, 0.38f, 0.16f)});
+}
+
+Shape SettingsGlyph() {  // a cog
+    std::vector<Shape> parts{Circle({0, 0}, 0.58f)};
+    for (int k = 0; k < 8; ++k) parts.push_back(Rotate(RoundedBox({0, 0.7f}, {0.16f, 0.2f}, 0.05f), k * 45.0f));
+    return Subtract(Union(parts), Circle({0, 0}, 0.24f));
+}
+
+Shape WhatsPhoneGlyph() {  // a chat bubble with three dots
+    Shape bubble = Union({RoundedBox({0, 0.12f}, {0.9f, 0.64f}, 0.46f),
+                          Polygon({{-0.6f, -0.3f}, {-0.8f, -0.92f}, {-0.08f, -0.44f}})});
+    return Subtract(bubble, Union({Circle({-0.42f, 0.12f}, 0.13f), Circle({0, 0.12f}, 0.13f), Circle({0.42f, 0.12f}, 0.13f)}));
+}
+
+Shape PlusSign(Vec2 at, float half) {
+    return Union({Capsule({at.x - half, at.y}, {at.x + half, at.y}, 0.085f), Capsule({at.x, at.y - half}, {at.x, at.y + half}, 0.085f)});
+}
+
+Shape MinusSign(Vec2 at, float half) { return Capsule({at.x - half, at.y}, {at.x + half, at.y}, 0.085f); }
+
+Shape PhoneOutline(Vec2 centre, Vec2 half) {
+    return Subtract(RoundedBox(centre, half, 0.14f), RoundedBox({centre.x, centre.y + 0.02f}, {half.x - 0.1f, half.y - 0.16f}, 0.05f));
+}
+
+// A speed dial with its needle leaning `lean` degrees from straight up (right is faster).
+Shape Dial(float lean) {
+    const Vec2 c{-0.14f, -0.5f};
+    const float a = lean * 3.14159265f / 180;
+    return Union({Arc(c, 0.66f, 90, 0.15f), Capsule(c, {c.x + 0.5f * std::sin(a), c.y + 0.5f * std::cos(a)}, 0.09f),
+                  Circle(c, 0.14f)});
+}
+
 }  // namespace
+
+std::vector<IconRecipe> ScreenButtons() {
+    return {
+        {"Screens/SizePlus", "#5B8DEF", Union({PhoneOutline({-0.22f, -0.08f}, {0.42f, 0.74f}), PlusSign({0.6f, 0.58f}, 0.24f)})},
+        {"Screens/SizeMinus", "#5B8DEF", Union({PhoneOutline({-0.22f, -0.3f}, {0.3f, 0.52f}), MinusSign({0.6f, 0.58f}, 0.24f)})},
+        {"Screens/SpeedPlus", "#FF9F43", Union({Dial(55), PlusSign({0.62f, 0.6f}, 0.24f)})},
+        {"Screens/SpeedMinus", "#FF9F43", Union({Dial(-55), MinusSign({0.62f, 0.6f}, 0.24f)})},
+        {"Screens/Back", "#8E9AAF", Union({Polygon({{-0.85f, 0}, {-0.2f, 0.62f}, {-0.2f, -0.62f}}), Capsule({-0.4f, 0}, {0.72f, 0}, 0.18f)})},
+    };
+}
 
 std::vector<IconRecipe> AppIcons() {
     return {
         {"Apps/BtJump", "#3FA4F0", JumpGlyph()},          {"Apps/BtSpeed", "#FF7A45", SpeedGlyph()},
         {"Apps/BtPlane", "#21C2D6", PlaneGlyph()},        {"Apps/BtGPS", "#4CBF6B", GpsGlyph()},
         {"Apps/BtWifi", "#8A63D2", WifiGlyph()},          {"Apps/BtLandscape", "#F5B72E", LandscapeGlyph()},
-        {"Apps/BtShape", "#EE5A92", ShapeGlyph()},
+        {"Apps/BtShape", "#EE5A92", ShapeGlyph()},         {"Apps/BtCallPresident", "#D94B4B", CallPresidentGlyph()},
+        {"Apps/BtSettings", "#7D8BA3", SettingsGlyph()},  {"Apps/BtWhatsPhone", "#2DBE8C", WhatsPhoneGlyph()},
     };
 }
 

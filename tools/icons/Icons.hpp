@@ -15,6 +15,8 @@ struct IconRecipe {
 };
 
 std::vector<IconRecipe> AppIcons();
+// The buttons of the phone's settings screen and the screens' back button, painted like apps.
+std::vector<IconRecipe> ScreenButtons();
 // An app button: a rounded face in the app's colour over a darker rim, the glyph in white with a
 // soft shadow.
 Canvas PaintAppIcon(const IconRecipe& recipe, int size);

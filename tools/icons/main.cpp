@@ -1,15 +1,18 @@
-// rh-icons OUTDIR: paints every app icon as OUTDIR/Apps/<App>.png and the tutorial finger as
-// OUTDIR/Finger.png (RGBA, 192 x 192).
+// rh-icons OUTDIR: paints every app icon as OUTDIR/Apps/<App>.png, the tutorial finger as
+// OUTDIR/Finger.png (RGBA, 192 x 192), and the screens' buttons and pictures under OUTDIR/Screens
+// and OUTDIR/Bonus (the pictures 256 x 256).
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "tools/icons/Icons.hpp"
+#include "tools/icons/Pictures.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr int kSize = 192;
+constexpr int kPictureSize = 256;
 
 bool Write(const icons::Canvas& canvas, const fs::path& file) {
     std::error_code ec;
@@ -29,6 +32,10 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const auto& recipe : icons::AppIcons())
         ok &= Write(icons::PaintAppIcon(recipe, kSize), out / (recipe.file + ".png"));
+    for (const auto& recipe : icons::ScreenButtons())
+        ok &= Write(icons::PaintAppIcon(recipe, kSize), out / (recipe.file + ".png"));
+    for (const auto& picture : icons::ScreenPictures())
+        ok &= Write(picture.paint(kPictureSize), out / (picture.file + ".png"));
     ok &= Write(icons::PaintFinger(kSize), out / "Finger.png");
     return ok ? 0 : 1;
 }

@@ -121,13 +121,20 @@ maps.append(make_map(5, 780, [gate_triple("BtLandscape", "BtJump", "BtSpeed", 40
 # Level 7: shape shrinks the runner through the gaps.
 maps.append(make_map(6, 820, [gate_pair("BtShape", "BtJump", 40, "Gates0"), gate_pair("BtPlane", "BtWifi", 420, "Gates1")],
     lane_obstacles(90, 19, 38, 17, ["Block", "Wall", "WallBreakable", "Hammer"])))
-# Levels 8 to 10: everything, faster patterns, some hard obstacles.
-maps.append(make_map(7, 860, [gate_triple("BtJump", "BtSpeed", "BtGPS", 40, "Gates0"), gate_pair("BtPlane", "BtShape", 440, "Gates1")],
+# Levels 8 to 10: everything, faster patterns, some hard obstacles, and the phone's own screens.
+# Level 8: the settings app (a smaller, slower phone threads the gaps more easily).
+maps.append(make_map(7, 860, [gate_triple("BtSettings", "BtJump", "BtGPS", 40, "Gates0"), gate_pair("BtPlane", "BtShape", 440, "Gates1")],
     lane_obstacles(90, 21, 36, 23, ["Block", "BlockWide", "Wall", "SpinBar", "Slider"], hard_from=6)))
-maps.append(make_map(8, 900, [gate_triple("BtWifi", "BtLandscape", "BtJump", 40, "Gates0"), gate_pair("BtJump", "BtPlane", 460, "Gates1")],
+# Level 9: the messaging app joins.
+maps.append(make_map(8, 900, [gate_triple("BtWhatsPhone", "BtWifi", "BtJump", 40, "Gates0"), gate_pair("BtJump", "BtPlane", 460, "Gates1")],
     lane_obstacles(90, 22, 36, 19, ["Block", "Wall", "Hammer", "SpinBar", "WallBreakable"], hard_from=4)))
-maps.append(make_map(9, 960, [gate_triple("BtJump", "BtPlane", "BtShape", 40, "Gates0"), gate_triple("BtSpeed", "BtWifi", "BtJump", 480, "Gates1")],
-    lane_obstacles(90, 24, 35, 20, ["Block", "BlockWide", "Wall", "Hammer", "SpinBar", "Slider", "WallBreakable"], hard_from=3)))
+# Level 10: the president. Every door of the second gate calls him, and a clear stretch later two tall
+# walls close the whole road: the nuke on the nearest of them clears both.
+maps.append(make_map(9, 960, [gate_triple("BtJump", "BtPlane", "BtShape", 40, "Gates0"),
+                              gate_triple("BtCallPresident", "BtCallPresident", "BtCallPresident", 470, "Gates1")],
+    lane_obstacles(90, 11, 35, 20, ["Block", "BlockWide", "Wall", "Hammer", "SpinBar", "Slider", "WallBreakable"], hard_from=3) +
+    [obstacle("Wall", -1.5, 580, "NukeRowL"), obstacle("Wall", 1.5, 580, "NukeRowR")] +
+    lane_obstacles(630, 8, 36, 21, ["Block", "BlockWide", "Wall", "Hammer", "SpinBar", "Slider", "WallBreakable"], hard_from=2)))
 for n, m in enumerate(maps):
     json.dump(m, open(f"{root}/Maps/Map{n}.json", "w"), indent=1)
 print("wrote", len(maps))

@@ -1,0 +1,19 @@
+// BtCallPresident: calls the president. The call screen it opens above the phone does the rest
+// (the comic call and the nuke on the nearest obstacle ahead).
+#pragma once
+
+#include "engine/resources/Resources.hpp"
+#include "engine/resources/Template.hpp"
+#include "game/apps/BtApp.hpp"
+
+namespace Orvane {
+
+class BtCallPresident : public BtApp {
+public:
+    engine::AssetRef<engine::Template> Template_CallPresident;
+
+    void Action() override;
+    void Reflect(engine::Fields& f) override;
+};
+
+}  // namespace Orvane
