@@ -32,7 +32,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kApps = {"BtJump", "BtSpeed", "BtPlane", "BtGPS", "BtWifi", "BtLandscape", "BtShape"};
+const std::vector<std::string> kApps = {"BtJump",  "BtSpeed",         "BtPlane",    "BtGPS",       "BtWifi",
+                                        "BtLandscape", "BtShape", "BtCallPresident", "BtSettings", "BtWhatsPhone"};
 
 class AppTemplatesTest : public testing_support::BootedGame {
 protected:
