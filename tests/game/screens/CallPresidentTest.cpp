@@ -87,7 +87,7 @@ TEST_F(CallPresidentTest, NothingAheadPlaysTheWholeCallAndSendsNoNuke) {
 
 struct TargetCase {
     const char* what;
-    std::vector<ScreensWorld::ObstacleSpec> obstacles;
+    std::vector<ScreensWorld::ObstaclePlace> obstacles;
     const char* target;
 };
 

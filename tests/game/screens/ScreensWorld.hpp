@@ -21,7 +21,7 @@ using engine::Vec3;
 
 class ScreensWorld : public apps_test::AppsWorld {
 public:
-    struct ObstacleSpec {
+    struct ObstaclePlace {
         std::string name;
         Vec3 at;
         bool componentOnChild = false;  // the Obstacles component on a child, the collider on the root
@@ -45,7 +45,7 @@ protected:
 
     // A map whose obstacles are listed in the order given; with `ground`, a slab of "Ground" whose
     // top is at height 0 runs under the whole course.
-    Orvane::Map* CreateCourse(const std::vector<ObstacleSpec>& obstacles, bool ground = true) {
+    Orvane::Map* CreateCourse(const std::vector<ObstaclePlace>& obstacles, bool ground = true) {
         auto* go = scene.CreateGameObject("Map", game->transform());
         go->SetActive(false);
         auto* slab = scene.CreateGameObject("Ground", go->transform());
@@ -55,7 +55,7 @@ protected:
             slab->AddComponent<engine::BoxCollider>()->setSize({6, 1, 400});
         }
         auto* parent = scene.CreateGameObject("Obstacles", go->transform());
-        for (const ObstacleSpec& o : obstacles) AddObstacle(parent->transform(), o);
+        for (const ObstaclePlace& o : obstacles) AddObstacle(parent->transform(), o);
         auto* map = go->AddComponent<Orvane::Map>();
         map->ground = slab->transform();
         map->obstaclesParent = parent->transform();
@@ -65,7 +65,7 @@ protected:
     }
 
     // A block on the "Obstacle" layer, 1.5 wide, 1.2 high and deep, standing at `at`.
-    engine::GameObject* AddObstacle(engine::Transform* parent, const ObstacleSpec& o) {
+    engine::GameObject* AddObstacle(engine::Transform* parent, const ObstaclePlace& o) {
         auto* go = scene.CreateGameObject(o.name, parent);
         go->layer = engine::Layers::Obstacle;
         go->transform()->setPosition(o.at);
