@@ -1,5 +1,5 @@
 // rh-icons OUTDIR: paints every app icon as OUTDIR/Apps/<App>.png and the tutorial finger as
-// OUTDIR/Finger.png (RGBA, 192 x 192).
+// OUTDIR/Finger.png (RGBA, 192 x 192), and the counter badge as OUTDIR/Apps/Badge.png (96 x 96).
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -30,5 +30,6 @@ int main(int argc, char** argv) {
     for (const auto& recipe : icons::AppIcons())
         ok &= Write(icons::PaintAppIcon(recipe, kSize), out / (recipe.file + ".png"));
     ok &= Write(icons::PaintFinger(kSize), out / "Finger.png");
+    ok &= Write(icons::PaintBadge(kSize / 2), out / "Apps" / "Badge.png");
     return ok ? 0 : 1;
 }
