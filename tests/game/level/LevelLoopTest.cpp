@@ -93,7 +93,8 @@ TEST_F(LevelLoopTest, TheCatalogueIntroducesAnAppOnEachOfItsNextLevels) {
     ASSERT_TRUE(schedule);
     std::vector<int> maps;
     for (auto& e : schedule->Unlocks()) maps.push_back(e.MapNumber());
-    EXPECT_EQ(maps, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    // Map7 to Map9 bring no new app; Map10 to Map13 bring the attack apps and the crowd.
+    EXPECT_EQ(maps, (std::vector<int>{1, 2, 3, 4, 5, 6, 10, 11, 12, 13}));
 }
 
 }  // namespace
