@@ -22,7 +22,7 @@ constexpr int kObstacles = 200;
 struct Crowd {
     PlayingGame run{1};
     Orvane::Map* map = nullptr;
-    engine::AssetRef<engine::Template> block, follower;
+    std::shared_ptr<engine::Template> block, follower;
 
     Crowd() {
         if (!run.game) return;

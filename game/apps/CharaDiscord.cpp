@@ -53,11 +53,11 @@ void CharaDiscord::ChooseTarget() {
         Obstacles* chosen = nullptr;
         for (const auto& entry : map->obstacles) {
             if (!entry || !entry->activeInHierarchy()) continue;
-            auto* obstacle = entry->GetComponentInChildren<Obstacles>();
-            if (!obstacle) continue;
             const engine::Vec3 p = entry->transform()->position();
             const float d = engine::Vec3::Distance(from, p);
-            if (d < best && p.z > runnerZ && !obstacle->isTargeted) {
+            if (d >= best || p.z <= runnerZ) continue;  // the cheap tests first: this runs per follower
+            auto* obstacle = entry->GetComponentInChildren<Obstacles>();
+            if (obstacle && !obstacle->isTargeted) {
                 _target = entry;
                 _selected = true;
                 transform()->LookAt(p);
