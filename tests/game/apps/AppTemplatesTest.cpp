@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/anim/Animator.hpp"
+#include "engine/log/Log.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -210,6 +211,24 @@ TEST_F(AppTemplatesTest, TheCrowdAppCountsOnItsBadge) {
     EXPECT_EQ(crowd->tChara->transform()->parent()->gameObject()->name, "Badge");
     Seconds(1.6);
     EXPECT_EQ(crowd->tChara->text, "2");
+}
+
+TEST_F(AppTemplatesTest, NumberKeysTapTheAttackAppsToo) {
+    Play();
+    Spawn("BtDiscord");
+    Spawn("BtElec");
+    Spawn("BtTime");
+    Frames(1);
+    std::vector<std::string> taps;
+    int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view text) {
+        if (text.rfind("App button clicked ", 0) == 0) taps.emplace_back(text.substr(19));
+    });
+    Key('2');
+    Key('3');
+    Key('1');
+    Frames(1);
+    engine::Log::RemoveSink(sink);
+    EXPECT_EQ(taps, (std::vector<std::string>{"BtElec", "BtTime", "BtDiscord"}));
 }
 
 }  // namespace
