@@ -26,7 +26,8 @@ int LoadMaterialLibrary(const std::string& resourcePath) {
         if (e.contains("emission") && e["emission"].is_string() &&
             Color::FromHex(e["emission"].get<std::string>().c_str(), emission)) {
             m->emissionColor = emission;
-            m->EnableKeyword(Material::kEmission);
+            // An emission colour may wait for the game to switch it on ("emissionEnabled": false).
+            if (e.value("emissionEnabled", true)) m->EnableKeyword(Material::kEmission);
         }
         if (e.contains("queue") && e["queue"].is_number_integer()) m->renderQueue = e["queue"].get<int>();
         ++count;

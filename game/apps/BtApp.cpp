@@ -7,6 +7,8 @@
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/core/DataManager.hpp"
+#include "game/core/Game.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/services/OVManager.hpp"
@@ -59,7 +61,9 @@ void BtApp::Action() {
 
 void BtApp::LoseHitPoint() {
     hp -= 1;
-    if (hp <= 0) scene()->Destroy(gameObject());
+    if (hp > 0) return;
+    GameTrace::App(gameObject()->name, "removed", "wear");
+    scene()->Destroy(gameObject());
 }
 
 Character* BtApp::runner() const {
@@ -71,6 +75,16 @@ engine::Rigidbody* BtApp::runnerBody() const {
     Character* c = runner();
     return c ? c->rb() : nullptr;
 }
+
+void BtApp::SetSpeedLines(bool on) const {
+    if (player() && player()->fxSpeed) player()->fxSpeed->SetActive(on);
+}
+
+void BtApp::BackToNormalSpeed() const {
+    if (Character* c = runner()) c->NormalSpeed();
+}
+
+Map* BtApp::map() const { return game() ? game()->map() : nullptr; }
 
 void BtApp::PlayEffect(const std::string& name, float volume) const {
     if (ovManager() && ovManager()->soundManager()) ovManager()->soundManager()->PlayEffect(name, volume);

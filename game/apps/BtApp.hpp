@@ -17,6 +17,7 @@ class Rigidbody;
 namespace Orvane {
 
 class Character;
+class Map;
 
 class BtApp : public OVBehaviour {
 public:
@@ -42,6 +43,11 @@ protected:
     // Sound effects through the services; nothing when they are missing.
     void PlayEffect(const std::string& name, float volume) const;
     void PlayEffect(const std::string& name, float volume, float pitch) const;
+    // The player's speed lines on or off; the runner back to its normal speed (only while playing).
+    void SetSpeedLines(bool on) const;
+    void BackToNormalSpeed() const;
+    // The current map, or null.
+    Map* map() const;
 
 private:
     void StartCooldown();

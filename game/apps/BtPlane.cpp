@@ -30,8 +30,4 @@ void BtPlane::Action() {
     InvokeCallback(1.5f, [this] { SetSpeedLines(false); });
 }
 
-void BtPlane::SetSpeedLines(bool on) const {
-    if (player() && player()->fxSpeed) player()->fxSpeed->SetActive(on);
-}
-
 }  // namespace Orvane

@@ -11,9 +11,6 @@ public:
     static constexpr float kThrustForce = 750;
 
     void Action() override;
-
-private:
-    void SetSpeedLines(bool on) const;
 };
 
 }  // namespace Orvane

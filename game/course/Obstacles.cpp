@@ -94,8 +94,10 @@ void Obstacles::HitRunner() {
     if (p.canUseApps && ovManager() && ovManager()->soundManager())
         ovManager()->soundManager()->PlayEffect("Death", 1.0f);
     p.canUseApps = false;
-    InvokeCallback(kLoseDelay, [this] {
-        if (game()) game()->Lose();
+    // The pending loss belongs to the player, not to this obstacle: a fireball, the shock or a
+    // follower may destroy the obstacle within the delay, and the run must still end.
+    p.InvokeCallback(kLoseDelay, [&p] {
+        if (p.game()) p.game()->Lose();
     });
 }
 

@@ -110,6 +110,7 @@ void Player::ResetCharacter() {
         }
     }
     tweenPath.Kill();
+    EndGhost();
     if (!character) return;
     Character& ch = *character;
     ch.invincible = false;
@@ -141,20 +142,33 @@ void Player::ResetCharacter() {
 
 void Player::Ghost(float time) {
     engine::PhysicsWorld::Of(*scene()).IgnoreLayerCollision(engine::Layers::Player, engine::Layers::Obstacle, true);
-    engine::GameObject* model = SkinManager::Instance() ? SkinManager::Instance()->GetModel() : nullptr;
-    std::vector<engine::Ref<engine::MeshRenderer>> renderers;
-    std::vector<std::shared_ptr<engine::Material>> saved;
-    if (model)
-        for (auto* r : model->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-            renderers.emplace_back(r);
-            saved.push_back(r->sharedMaterial());
-            r->setSharedMaterial(engine::Materials::Get(ghostMat));
-        }
-    InvokeCallback(time, [this, renderers, saved] {
-        engine::PhysicsWorld::Of(*scene()).IgnoreLayerCollision(engine::Layers::Player, engine::Layers::Obstacle, false);
-        for (size_t i = 0; i < renderers.size(); ++i)
-            if (renderers[i]) renderers[i]->setSharedMaterial(saved[i]);
+    if (ghostRestore_) {
+        StopRoutine(ghostRestore_);  // the skin's look is already saved: keep it
+    } else {
+        engine::GameObject* model = SkinManager::Instance() ? SkinManager::Instance()->GetModel() : nullptr;
+        ghostRenderers_.clear();
+        ghostSaved_.clear();
+        if (model)
+            for (auto* r : model->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+                ghostRenderers_.emplace_back(r);
+                ghostSaved_.push_back(r->sharedMaterial());
+                r->setSharedMaterial(engine::Materials::Get(ghostMat));
+            }
+    }
+    ghostRestore_ = InvokeCallback(time, [this] {
+        ghostRestore_ = {};  // this is the restore: nothing left to stop
+        EndGhost();
     });
+}
+
+void Player::EndGhost() {
+    StopRoutine(ghostRestore_);
+    ghostRestore_ = {};
+    engine::PhysicsWorld::Of(*scene()).IgnoreLayerCollision(engine::Layers::Player, engine::Layers::Obstacle, false);
+    for (size_t i = 0; i < ghostRenderers_.size(); ++i)
+        if (ghostRenderers_[i]) ghostRenderers_[i]->setSharedMaterial(ghostSaved_[i]);
+    ghostRenderers_.clear();
+    ghostSaved_.clear();
 }
 
 engine::Routine Player::End() {

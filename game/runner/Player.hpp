@@ -2,7 +2,9 @@
 // for every new map, makes it a ghost for a while, and runs the finish run on the draining battery.
 #pragma once
 
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/routine/Routine.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -11,6 +13,7 @@
 
 namespace engine {
 class Material;
+class MeshRenderer;
 class Template;
 }
 
@@ -37,7 +40,10 @@ public:
     void GesturePanDelta(float x, float y, engine::PanGesture& pan) override;
     void WatchForward();
     void ResetCharacter();
+    // The runner passes through obstacles and wears ghostMat for `time` seconds. A call while a
+    // ghost state is pending extends it to `time` from now; the skin's own look comes back at the end.
     void Ghost(float time);
+    bool isGhost() const { return bool(ghostRestore_); }
     // Puts an app on the phone: the newest at the end of the row, popping in. `by` names who gave
     // it in the trace ("gate", "bonus", "option", "wear"). Returns the app's button, or null.
     engine::GameObject* AddApp(const engine::Template& app, std::string_view by);
@@ -55,8 +61,12 @@ private:
     void OnStateChanged(int state);
     float decreaseTick = 0;
     engine::TweenHandle _tweenRotation;
+    // Solid again with the skin's own materials; also run by the reset, since the Home listener
+    // stops the pending restore with every other sequence of the player.
+    void EndGhost();
     engine::RoutineHandle ghostRestore_;
-    std::string ghostSavedMaterial_;
+    std::vector<engine::Ref<engine::MeshRenderer>> ghostRenderers_;
+    std::vector<std::shared_ptr<engine::Material>> ghostSaved_;
     engine::Vec3 basePos;
 };
 

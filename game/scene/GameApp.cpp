@@ -1,5 +1,6 @@
 #include "game/scene/GameApp.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -19,6 +20,7 @@
 #include "engine/ui/UiSystem.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/Map.hpp"
 #include "game/scene/GameRegistration.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
@@ -40,6 +42,7 @@ void AddGameOptions(CLI::App& cli, GameOptions& g) {
     cli.add_option("--trace-samples", g.traceSamples, "Trace the runner every S simulated seconds")
         ->check(CLI::Range(0.001, 3600.0));
     cli.add_option("--input", g.input, "Replay pointer events and taps from a JSON file");
+    cli.add_option("--app", g.apps, "Put app NAME (its template, e.g. BtFire) on the phone for every run; repeatable");
 }
 
 namespace {
@@ -122,6 +125,11 @@ bool GameApp::Boot(const std::string& argv0) {
             exitCode_ = 2;
             return false;
         }
+    }
+
+    if (!CheckOptionApps(resources)) {
+        exitCode_ = 2;
+        return false;
     }
 
     app_ = std::make_unique<engine::App>(options_);
@@ -207,7 +215,36 @@ void GameApp::TraceSample() {
                           {"speed", player->character->runSpeed}});
 }
 
+bool GameApp::CheckOptionApps(const fs::path& resources) {
+    std::vector<std::string> known;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(resources / "Apps", ec))
+        if (entry.path().extension() == ".json") known.push_back(entry.path().stem().string());
+    std::sort(known.begin(), known.end());
+    for (const std::string& name : game_.apps) {
+        if (std::find(known.begin(), known.end(), name) != known.end()) continue;
+        std::string list;
+        for (const std::string& k : known) list += (list.empty() ? "" : ", ") + k;
+        engine::Log::Error("usage error: --app: no app named '{}'; the apps are: {}", name, list);
+        return false;
+    }
+    return true;
+}
+
+// Each new map wears the phone's apps down, so the chosen apps come back with every map.
+void GameApp::AddOptionApps() {
+    if (game_.apps.empty()) return;
+    Game* game = scene().FindComponent<Game>();
+    Player* player = scene().FindComponent<Player>();
+    Map* map = game ? game->map() : nullptr;
+    if (!map || !player || map->handle() == optionAppsMap_) return;
+    optionAppsMap_ = map->handle();
+    for (const std::string& name : game_.apps)
+        if (auto tmpl = engine::Resources::Load<engine::Template>("Apps/" + name)) player->AddApp(*tmpl, "option");
+}
+
 void GameApp::AfterFrame() {
+    AddOptionApps();
     if (game_.traceSamples && engine::Time::time + 1e-6 >= nextSample_) {
         TraceSample();
         nextSample_ += *game_.traceSamples;

@@ -3,9 +3,11 @@
 // the command line, the main scene, scripted input, trace samples and the screenshot.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/App.hpp"
 #include "engine/app/InputScript.hpp"
@@ -19,6 +21,7 @@ struct GameOptions {
     std::optional<int> level;
     std::optional<double> traceSamples;
     std::string input;
+    std::vector<std::string> apps;  // app templates put on the phone for every run
 };
 
 void AddGameOptions(CLI::App& cli, GameOptions& g);
@@ -41,6 +44,9 @@ private:
     void FeedScriptedInput();
     void AfterFrame();
     void TraceSample();
+    // False (with the usage error logged) when an --app name is no app template.
+    bool CheckOptionApps(const std::filesystem::path& resources);
+    void AddOptionApps();
 
     engine::AppOptions options_;
     GameOptions game_;
@@ -51,6 +57,7 @@ private:
     bool screenshotTaken_ = false;
     double nextSample_ = 0;
     int exitCode_ = 0;
+    engine::Handle optionAppsMap_;  // the map the --app apps were last put on the phone for
 };
 
 }  // namespace Orvane

@@ -16,6 +16,16 @@
 #include "game/apps/BtSpeed.hpp"
 #include "game/apps/BtWhatsPhone.hpp"
 #include "game/apps/BtWifi.hpp"
+#include "game/apps/BtDiscord.hpp"
+#include "game/apps/BtElec.hpp"
+#include "game/apps/BtFire.hpp"
+#include "game/apps/BtMusic.hpp"
+#include "game/apps/BtPhoto.hpp"
+#include "game/apps/BtShootingStar.hpp"
+#include "game/apps/BtSnap.hpp"
+#include "game/apps/BtTime.hpp"
+#include "game/apps/CharaDiscord.hpp"
+#include "game/apps/FireBall.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/course/End.hpp"
 #include "game/core/Game.hpp"
@@ -90,6 +100,17 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<BtWifi>("BtWifi");
     ComponentRegistry::Register<BtLandscape>("BtLandscape");
     ComponentRegistry::Register<BtShape>("BtShape");
+    // Attack and crowd apps
+    ComponentRegistry::Register<BtFire>("BtFire");
+    ComponentRegistry::Register<FireBall>("FireBall");
+    ComponentRegistry::Register<BtElec>("BtElec");
+    ComponentRegistry::Register<BtShootingStar>("BtShootingStar");
+    ComponentRegistry::Register<BtSnap>("BtSnap");
+    ComponentRegistry::Register<BtPhoto>("BtPhoto");
+    ComponentRegistry::Register<BtTime>("BtTime");
+    ComponentRegistry::Register<BtMusic>("BtMusic");
+    ComponentRegistry::Register<BtDiscord>("BtDiscord");
+    ComponentRegistry::Register<CharaDiscord>("CharaDiscord");
     ComponentRegistry::Register<Battery>("Battery");
     ComponentRegistry::Register<BatteryScreen>("BatteryScreen");
     ComponentRegistry::Register<AppKeys>("AppKeys");

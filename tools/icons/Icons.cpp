@@ -47,20 +47,69 @@ Shape ShapeGlyph() {  // a ball, a box and a pyramid
                   Polygon({{-0.5f, -0.88f}, {0.5f, -0.88f}, {0, -0.08f}})});
 }
 
-Shape Star(Vec2 centre, float outer, float inner) {
+Shape FireGlyph() {  // a flame with its hot heart cut out
+    Shape flame = Union({Circle({0, -0.38f}, 0.52f),
+                         Polygon({{-0.52f, -0.3f}, {-0.56f, 0.3f}, {-0.26f, 0.06f}, {-0.12f, 0.62f}, {0.06f, 0.98f},
+                                  {0.2f, 0.42f}, {0.46f, 0.68f}, {0.52f, -0.3f}})});
+    Shape heart = Union({Circle({0, -0.45f}, 0.2f), Polygon({{-0.19f, -0.4f}, {0, 0.05f}, {0.19f, -0.4f}})});
+    return Subtract(flame, heart);
+}
+
+Shape ElecGlyph() {  // a plug with its cable
+    return Union({RoundedBox({0, 0.05f}, {0.42f, 0.3f}, 0.12f), Capsule({-0.2f, 0.35f}, {-0.2f, 0.82f}, 0.09f),
+                  Capsule({0.2f, 0.35f}, {0.2f, 0.82f}, 0.09f), Capsule({0, -0.25f}, {0, -0.92f}, 0.1f)});
+}
+
+Shape StarShape(Vec2 centre, float outer, float inner) {
     std::vector<Vec2> corners;
     for (int i = 0; i < 10; ++i) {
-        const float a = i * 3.14159265f / 5, r = i % 2 ? inner : outer;
-        corners.push_back({centre.x + r * std::sin(a), centre.y + r * std::cos(a)});
+        const float a = 1.5707963f + i * 0.6283185f;
+        const float r = i % 2 == 0 ? outer : inner;
+        corners.push_back({centre.x + r * std::cos(a), centre.y + r * std::sin(a)});
     }
     return Polygon(corners);
+}
+
+Shape ShootingStarGlyph() {  // a star with its trail
+    return Union({StarShape({0.25f, 0.25f}, 0.62f, 0.27f), Capsule({-0.25f, -0.2f}, {-0.85f, -0.8f}, 0.08f),
+                  Capsule({-0.02f, -0.35f}, {-0.45f, -0.9f}, 0.07f), Capsule({-0.4f, 0.02f}, {-0.9f, -0.4f}, 0.07f)});
+}
+
+Shape SnapGlyph() {  // a ghost
+    Shape body = Union({Circle({0, 0.18f}, 0.62f), RoundedBox({0, -0.3f}, {0.62f, 0.48f}, 0.02f)});
+    Shape scallops = Union({Circle({-0.41f, -0.8f}, 0.21f), Circle({0, -0.8f}, 0.21f), Circle({0.41f, -0.8f}, 0.21f)});
+    Shape eyes = Union({Circle({-0.22f, 0.22f}, 0.13f), Circle({0.22f, 0.22f}, 0.13f)});
+    return Subtract(Subtract(body, scallops), eyes);
+}
+
+Shape PhotoGlyph() {  // a camera
+    Shape body = Union({RoundedBox({0, -0.12f}, {0.88f, 0.55f}, 0.16f), RoundedBox({-0.28f, 0.5f}, {0.3f, 0.16f}, 0.07f)});
+    return Union({Subtract(body, Circle({0, -0.12f}, 0.4f)), Circle({0, -0.12f}, 0.24f)});
+}
+
+Shape TimeGlyph() {  // a clock
+    return Union({Subtract(Circle({0, 0}, 0.88f), Circle({0, 0}, 0.7f)), Capsule({0, 0}, {0, 0.52f}, 0.09f),
+                  Capsule({0, 0}, {0.38f, -0.16f}, 0.09f)});
+}
+
+Shape MusicGlyph() {  // two beamed notes
+    return Union({Circle({-0.44f, -0.6f}, 0.26f), Circle({0.46f, -0.42f}, 0.26f),
+                  Capsule({-0.22f, -0.58f}, {-0.22f, 0.62f}, 0.08f), Capsule({0.68f, -0.4f}, {0.68f, 0.8f}, 0.08f),
+                  Polygon({{-0.3f, 0.52f}, {0.76f, 0.72f}, {0.76f, 0.96f}, {-0.3f, 0.78f}})});
+}
+
+Shape CrowdGlyph() {  // three people, the middle one in front
+    Shape middle = Union({Circle({0, 0.36f}, 0.28f), RoundedBox({0, -0.42f}, {0.46f, 0.34f}, 0.3f)});
+    Shape sides = Union({Circle({-0.6f, 0.24f}, 0.22f), RoundedBox({-0.62f, -0.42f}, {0.34f, 0.28f}, 0.24f),
+                         Circle({0.6f, 0.24f}, 0.22f), RoundedBox({0.62f, -0.42f}, {0.34f, 0.28f}, 0.24f)});
+    return Union({Subtract(sides, Grow(middle, 0.08f)), middle});
 }
 
 Shape CallPresidentGlyph() {  // a telephone handset under a star
     const Vec2 c{0, -0.72f};
     Shape pad = RoundedBox({0, 0}, {0.2f, 0.3f}, 0.14f);
     return Union({Arc(c, 0.88f, 50, 0.32f), Offset(Rotate(pad, 40), {0.7f, -0.32f}),
-                  Offset(Rotate(pad, -40), {-0.7f, -0.32f}), Star({0, 0.58f}, 0.38f, 0.16f)});
+                  Offset(Rotate(pad, -40), {-0.7f, -0.32f}), StarShape({0, 0.58f}, 0.38f, 0.16f)});
 }
 
 Shape SettingsGlyph() {  // a cog
@@ -110,8 +159,13 @@ std::vector<IconRecipe> AppIcons() {
         {"Apps/BtJump", "#3FA4F0", JumpGlyph()},          {"Apps/BtSpeed", "#FF7A45", SpeedGlyph()},
         {"Apps/BtPlane", "#21C2D6", PlaneGlyph()},        {"Apps/BtGPS", "#4CBF6B", GpsGlyph()},
         {"Apps/BtWifi", "#8A63D2", WifiGlyph()},          {"Apps/BtLandscape", "#F5B72E", LandscapeGlyph()},
-        {"Apps/BtShape", "#EE5A92", ShapeGlyph()},         {"Apps/BtCallPresident", "#D94B4B", CallPresidentGlyph()},
-        {"Apps/BtSettings", "#7D8BA3", SettingsGlyph()},  {"Apps/BtWhatsPhone", "#2DBE8C", WhatsPhoneGlyph()},
+        {"Apps/BtShape", "#EE5A92", ShapeGlyph()},
+        {"Apps/BtFire", "#E53935", FireGlyph()},          {"Apps/BtElec", "#3949AB", ElecGlyph()},
+        {"Apps/BtShootingStar", "#16213E", ShootingStarGlyph()}, {"Apps/BtSnap", "#607D8B", SnapGlyph()},
+        {"Apps/BtPhoto", "#8D6E63", PhotoGlyph()},        {"Apps/BtTime", "#00897B", TimeGlyph()},
+        {"Apps/BtMusic", "#C0CA33", MusicGlyph()},        {"Apps/BtDiscord", "#AD1457", CrowdGlyph()},
+        {"Apps/BtCallPresident", "#D94B4B", CallPresidentGlyph()}, {"Apps/BtSettings", "#7D8BA3", SettingsGlyph()},
+        {"Apps/BtWhatsPhone", "#2DBE8C", WhatsPhoneGlyph()},
     };
 }
 
@@ -135,6 +189,18 @@ Canvas PaintFinger(int size) {
     canvas.Fill(Offset(Grow(hand, 0.09f), {0.03f, -0.05f}), Color(0, 0, 0, 0.25f));
     canvas.Fill(Grow(hand, 0.07f), Hex("#263446"));
     canvas.Fill(hand, Color::White());
+    return canvas;
+}
+
+}  // namespace icons
+
+namespace icons {
+
+Canvas PaintBadge(int size) {
+    Canvas canvas(size, Hex("#E53935"));
+    canvas.Fill(Circle({0, -0.04f}, 0.94f), Color(0, 0, 0, 0.25f));
+    canvas.Fill(Circle({0, 0}, 0.94f), Color::White());
+    canvas.Fill(Circle({0, 0}, 0.78f), Hex("#E53935"));
     return canvas;
 }
 

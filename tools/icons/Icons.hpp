@@ -20,6 +20,8 @@ std::vector<IconRecipe> ScreenButtons();
 // An app button: a rounded face in the app's colour over a darker rim, the glyph in white with a
 // soft shadow.
 Canvas PaintAppIcon(const IconRecipe& recipe, int size);
+// A counter's badge: a red disc with a white rim, for a number on top.
+Canvas PaintBadge(int size);
 // A white pointing hand with a dark outline, on a clear background.
 Canvas PaintFinger(int size);
 

@@ -1,6 +1,6 @@
 // rh-icons OUTDIR: paints every app icon as OUTDIR/Apps/<App>.png, the tutorial finger as
-// OUTDIR/Finger.png (RGBA, 192 x 192), and the screens' buttons and pictures under OUTDIR/Screens
-// and OUTDIR/Bonus (the pictures 256 x 256).
+// OUTDIR/Finger.png (RGBA, 192 x 192), the counter badge as OUTDIR/Apps/Badge.png (96 x 96), and
+// the screens' buttons and pictures under OUTDIR/Screens and OUTDIR/Bonus (the pictures 256 x 256).
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -37,5 +37,6 @@ int main(int argc, char** argv) {
     for (const auto& picture : icons::ScreenPictures())
         ok &= Write(picture.paint(kPictureSize), out / (picture.file + ".png"));
     ok &= Write(icons::PaintFinger(kSize), out / "Finger.png");
+    ok &= Write(icons::PaintBadge(kSize / 2), out / "Apps" / "Badge.png");
     return ok ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-# Writes resources/Maps/Map0..Map9 (run from the repository root: tools/levels/make_maps.py resources).
-# Writes Maps/Map0..Map9: road segments over the sea, water volumes, gates with apps,
+# Writes resources/Maps/Map0..Map13 (run from the repository root: tools/levels/make_maps.py resources).
+# Writes Maps/Map0..Map13: road segments over the sea, water volumes, gates with apps,
 # obstacles, side roads and the finish line.
 import json, random, sys
 root = sys.argv[1]
@@ -135,6 +135,40 @@ maps.append(make_map(9, 960, [gate_triple("BtJump", "BtPlane", "BtShape", 40, "G
     lane_obstacles(90, 11, 35, 20, ["Block", "BlockWide", "Wall", "Hammer", "SpinBar", "Slider", "WallBreakable"], hard_from=3) +
     [obstacle("Wall", -1.5, 580, "NukeRowL"), obstacle("Wall", 1.5, 580, "NukeRowR")] +
     lane_obstacles(630, 8, 36, 21, ["Block", "BlockWide", "Wall", "Hammer", "SpinBar", "Slider", "WallBreakable"], hard_from=2)))
+# Levels 11 to 14: the attack apps and the crowd, each handed out before the stretch it opens.
+def gate_across(app, z, name):
+    # The same app from three gates across the road: whichever lane the runner takes.
+    return gate_triple(app, app, app, z, name)
+
+def wall_row(kind, z, name):
+    # Two tall walls side by side close the whole road: one of them has to go (or be passed).
+    return [obstacle(kind, -1.5, z, f"{name}L"), obstacle(kind, 1.5, z, f"{name}R")]
+
+def block_row(z, name):
+    # Three blocks across, with gaps too narrow to steer through.
+    return [obstacle("Block", x, z, f"{name}_{i}") for i, x in enumerate((-2, 0, 2))]
+
+# Level 11: the fireball and the shock open rows of walls.
+maps.append(make_map(10, 700, [gate_across("BtFire", 40, "GateFire"), gate_across("BtElec", 380, "GateElec")],
+    lane_obstacles(90, 4, 36, 31, ["Block", "BlockWide"]) + wall_row("Wall", 250, "FireRow0") +
+    wall_row("Wall", 320, "FireRow1") + wall_row("Wall", 450, "ElecRow0") + wall_row("Wall", 530, "ElecRow1") +
+    lane_obstacles(570, 3, 36, 32, ["Block", "Slider"])))
+# Level 12: the star dash and the rainbow leap break through walls.
+maps.append(make_map(11, 840, [gate_across("BtShootingStar", 40, "GateStar"), gate_across("BtMusic", 620, "GateMusic")],
+    lane_obstacles(90, 3, 36, 33, ["Block", "BlockWide"]) + wall_row("Wall", 210, "StarRow0") +
+    wall_row("WallBreakable", 290, "StarRow1") + wall_row("Wall", 700, "MusicRow0") +
+    wall_row("WallBreakable", 770, "MusicRow1")))
+# Level 13: the snap ghosts through solid walls; photo and time tame what moves.
+maps.append(make_map(12, 820, [gate_across("BtSnap", 40, "GateSnap"), gate_across("BtPhoto", 300, "GatePhoto"),
+                               gate_across("BtTime", 540, "GateTime")],
+    wall_row("WallSolid", 150, "SnapRow0") + wall_row("WallSolid", 240, "SnapRow1") +
+    [obstacle("Slider", 0, z, f"PhotoSlider{i}") for i, z in enumerate((380, 420, 460))] +
+    [obstacle(k, 0, z, f"Time{k}{i}") for i, (k, z) in enumerate((("SpinBar", 620), ("Hammer", 670), ("SpinBar", 720)))]))
+# Level 14: the crowd clears a dense field of blocks.
+maps.append(make_map(13, 760, [gate_across("BtDiscord", 40, "GateCrowd")],
+    lane_obstacles(90, 2, 30, 34, ["Block"]) +
+    [o for i, z in enumerate(range(200, 560, 60)) for o in block_row(z, f"Field{i}")] +
+    lane_obstacles(600, 3, 40, 35, ["Block", "BlockWide"])))
 for n, m in enumerate(maps):
     json.dump(m, open(f"{root}/Maps/Map{n}.json", "w"), indent=1)
 print("wrote", len(maps))

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/anim/Animator.hpp"
+#include "engine/log/Log.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -20,6 +21,12 @@
 #include "engine/ui/RectTransform.hpp"
 #include "game/apps/Battery.hpp"
 #include "game/apps/BtApp.hpp"
+#include "game/apps/BtDiscord.hpp"
+#include "game/course/AutoDestroy.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/Map.hpp"
 #include "game/runner/Cam.hpp"
@@ -32,8 +39,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kApps = {"BtJump",  "BtSpeed",         "BtPlane",    "BtGPS",       "BtWifi",
-                                        "BtLandscape", "BtShape", "BtCallPresident", "BtSettings", "BtWhatsPhone"};
+const std::vector<std::string> kApps = {"BtJump",         "BtSpeed",    "BtPlane",      "BtGPS",     "BtWifi",
+                                        "BtLandscape",    "BtShape",    "BtFire",       "BtElec",    "BtShootingStar",
+                                        "BtSnap",         "BtPhoto",    "BtTime",       "BtMusic",   "BtDiscord",
+                                        "BtCallPresident", "BtSettings", "BtWhatsPhone"};
 
 class AppTemplatesTest : public testing_support::BootedGame {
 protected:
@@ -163,6 +172,64 @@ TEST_F(AppTemplatesTest, RunningThroughABatteryChargesPushesAndWidensTheView) {
     EXPECT_GT(fastest, 4.0f);
     EXPECT_TRUE(burst);
     EXPECT_EQ(game->state(), Game::States::Playing);  // still on the road
+}
+
+TEST_F(AppTemplatesTest, WhatTheAttackAppsThrowIsSeenAndReportsItsContacts) {
+    auto shown = [](const engine::GameObject& root) {
+        return !root.GetComponentsInChildren<engine::MeshRenderer>(true).empty() ||
+               !root.GetComponentsInChildren<engine::ParticleSystem>(true).empty();
+    };
+    for (const char* name : {"Effects/FireBall", "Effects/CharaDiscord"}) {
+        auto t = engine::Resources::Load<engine::Template>(name);
+        ASSERT_TRUE(t) << name;
+        const engine::GameObject& root = *t->root();
+        auto* rb = root.GetComponent<engine::Rigidbody>();
+        ASSERT_TRUE(rb) << name;
+        EXPECT_FALSE(rb->isKinematic) << name << ": a kinematic body hears no contact with a static obstacle";
+        EXPECT_TRUE(root.GetComponent<engine::SphereCollider>()) << name;
+        EXPECT_TRUE(shown(root)) << name;
+        EXPECT_NE(root.layer, engine::Layers::Player) << name;
+    }
+    for (const char* name : {"Effects/Explosion", "Effects/ElecShock", "Effects/CrowdPop"}) {
+        auto t = engine::Resources::Load<engine::Template>(name);
+        ASSERT_TRUE(t) << name;
+        EXPECT_TRUE(shown(*t->root())) << name;
+        EXPECT_TRUE(t->root()->GetComponent<AutoDestroy>()) << name << " must go by itself";
+    }
+    for (auto* fx : {player->character->fxPhoto.get(), player->character->fxRainbowTrails.get(),
+                     player->character->fxStarsTrails.get()}) {
+        ASSERT_TRUE(fx);
+        auto* ps = fx->GetComponent<engine::ParticleSystem>();
+        ASSERT_TRUE(ps) << fx->name;
+        EXPECT_TRUE(ps->rateOverTime > 0 || !ps->bursts.empty()) << fx->name << " emits nothing";
+    }
+}
+
+TEST_F(AppTemplatesTest, TheCrowdAppCountsOnItsBadge) {
+    auto* crowd = static_cast<BtDiscord*>(Spawn("BtDiscord"));
+    ASSERT_TRUE(crowd && crowd->tChara);
+    EXPECT_EQ(crowd->tChara->text, "1");
+    EXPECT_EQ(crowd->tChara->transform()->parent()->gameObject()->name, "Badge");
+    Seconds(1.6);
+    EXPECT_EQ(crowd->tChara->text, "2");
+}
+
+TEST_F(AppTemplatesTest, NumberKeysTapTheAttackAppsToo) {
+    Play();
+    Spawn("BtDiscord");
+    Spawn("BtElec");
+    Spawn("BtTime");
+    Frames(1);
+    std::vector<std::string> taps;
+    int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view text) {
+        if (text.rfind("App button clicked ", 0) == 0) taps.emplace_back(text.substr(19));
+    });
+    Key('2');
+    Key('3');
+    Key('1');
+    Frames(1);
+    engine::Log::RemoveSink(sink);
+    EXPECT_EQ(taps, (std::vector<std::string>{"BtElec", "BtTime", "BtDiscord"}));
 }
 
 }  // namespace

@@ -93,7 +93,8 @@ TEST_F(LevelLoopTest, TheCatalogueIntroducesAnAppOnEachOfItsNextLevels) {
     ASSERT_TRUE(schedule);
     std::vector<int> maps;
     for (auto& e : schedule->Unlocks()) maps.push_back(e.MapNumber());
-    EXPECT_EQ(maps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    // Map7 to Map9 bring the phone's screens and the president; Map10 to Map13 the attack apps and the crowd.
+    EXPECT_EQ(maps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
 }
 
 }  // namespace

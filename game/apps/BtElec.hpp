@@ -1,0 +1,28 @@
+// BtElec: an electric shock that wipes out the nearest obstacle at least half a unit ahead of the
+// runner and closer than 100.
+#pragma once
+
+#include "engine/resources/Resources.hpp"
+#include "engine/resources/Template.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "game/apps/BtApp.hpp"
+
+namespace Orvane {
+
+class BtElec : public BtApp {
+public:
+    engine::AssetRef<engine::Template> fxElec;
+
+    static constexpr float kRange = 100;
+    static constexpr float kMinAhead = 0.5f;
+
+    void Action() override;
+    void Reflect(engine::Fields& f) override;
+
+private:
+    // The nearest qualifying obstacle (the first in list order among equals), or null.
+    engine::GameObject* ChooseTarget() const;
+    engine::Ref<engine::GameObject> _objectToKill;
+};
+
+}  // namespace Orvane

@@ -1,0 +1,102 @@
+// A simple pilot for the level tests: it steers into the widest free lane ahead and taps its apps
+// in front of what it cannot steer round: the first app (jump first) before something low, an app
+// that breaks or passes walls before something tall, the time or the photo app as a moving
+// obstacle comes near, and the president when a tall row closes the road further on.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/apps/BtApp.hpp"
+#include "game/core/Game.hpp"
+#include "game/core/Map.hpp"
+#include "game/runner/Character.hpp"
+#include "game/runner/Player.hpp"
+
+namespace Orvane::testing_support {
+
+struct Span {
+    float lo, hi;
+};
+
+class Pilot {
+public:
+    Pilot(Game& game, Player& player) : game_(game), player_(player) {}
+
+    // Steers into the widest free lane ahead; taps an app when only something low blocks the way,
+    // and calls the president early enough when a tall row closes the whole road further on.
+    void Step() {
+        Character& ch = *player_.character;
+        engine::Vec3 at = ch.transform()->position();
+        bool tall = false, moving = false;
+        float bestGap = 0;
+        ch.destination.x = BestLane(Blocked(at, -0.5f, 14, tall, &moving), at.x, bestGap);
+        if (moving) TapApp(kTamers);
+        if (bestGap < 0) TapApp(tall ? kBreakers : std::vector<std::string>{});  // nowhere to steer
+        bool rowTall = false;
+        float rowGap = 0;
+        BestLane(Blocked(at, kNukeFrom, kNukeTo, rowTall, nullptr), at.x, rowGap);
+        if (rowGap < 0 && rowTall) TapApp({"BtCallPresident"});
+    }
+
+private:
+    // The apps that get the runner through a wall, and those that calm what moves.
+    inline static const std::vector<std::string> kBreakers = {"BtElec", "BtFire", "BtSnap", "BtMusic",
+                                                              "BtShootingStar", "BtDiscord"};
+    inline static const std::vector<std::string> kTamers = {"BtTime", "BtPhoto"};
+    // The president's call takes about 0.9 s to land: a row this far ahead is then just in front.
+    static constexpr float kNukeFrom = 28, kNukeTo = 42;
+
+    // The lateral spans that obstacles between `from` and `to` units ahead close; `tall` tells
+    // whether one of them is too high to hop, `moving` whether something animated is near.
+    std::vector<Span> Blocked(const engine::Vec3& at, float from, float to, bool& tall, bool* moving) const {
+        std::vector<Span> blocked;
+        if (Map* map = game_.map())
+            for (auto& o : map->obstacles) {
+                if (!o || !o->activeInHierarchy()) continue;
+                for (auto* c : o->GetComponentsInChildren<engine::Collider>()) {
+                    if (!c->enabled() || c->isTrigger()) continue;
+                    engine::Bounds b = c->bounds();
+                    if (b.max().z < at.z + from || b.min().z > at.z + to) continue;
+                    blocked.push_back({b.min().x - 0.35f, b.max().x + 0.35f});
+                    tall = tall || b.max().y > 1.4f;
+                }
+                const float z = o->transform()->position().z;
+                if (moving) *moving = *moving || (o->GetComponent<engine::Animator>() && z > at.z && z < at.z + 25);
+            }
+        return blocked;
+    }
+    static float BestLane(const std::vector<Span>& blocked, float x0, float& bestGap) {
+        float best = x0;
+        bestGap = -1;
+        for (float x = -2.6f; x <= 2.6f; x += 0.1f) {
+            float gap = 10;
+            for (auto& s : blocked)
+                gap = (x > s.lo && x < s.hi) ? -1 : std::min(gap, std::min(std::fabs(x - s.lo), std::fabs(x - s.hi)));
+            gap -= 0.05f * std::fabs(x - x0);  // rather near than far
+            if (gap > bestGap) bestGap = gap, best = x;
+        }
+        return best;
+    }
+
+    // Taps the first ready app of the row whose type is one of `types` (any app when empty).
+    void TapApp(const std::vector<std::string>& types) {
+        if (!player_.appPos) return;
+        for (engine::Transform* t : player_.appPos->children()) {
+            auto* app = t->gameObject()->GetComponent<BtApp>();
+            if (!app || !app->bAction || !app->bAction->interactable()) continue;
+            if (!types.empty() && std::find(types.begin(), types.end(), app->typeName()) == types.end()) continue;
+            app->bAction->Press();
+            return;
+        }
+    }
+    Game& game_;
+    Player& player_;
+};
+
+}  // namespace Orvane::testing_support
