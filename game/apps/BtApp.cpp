@@ -7,6 +7,7 @@
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/core/DataManager.hpp"
+#include "game/helpers/IncomingCall.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/services/OVManager.hpp"
@@ -41,6 +42,7 @@ void BtApp::OnDisable() {
 void BtApp::StartCooldown() {
     engine::Log::Info("App button clicked {}", gameObject()->name);
     if (!player() || !player()->canUseApps) return;
+    if (IncomingCall::Showing()) return;  // the call covers the apps
     if (bAction) bAction->setInteractable(false);
     Action();
     InvokeCallback(cooldown, [this] {

@@ -1,9 +1,11 @@
 // rh-icons OUTDIR: paints every app icon as OUTDIR/Apps/<App>.png and the tutorial finger as
-// OUTDIR/Finger.png (RGBA, 192 x 192).
+// OUTDIR/Finger.png, and the incoming call's pictures as OUTDIR/Helpers/<Name>.png (RGBA,
+// 192 x 192).
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "tools/icons/CallPictures.hpp"
 #include "tools/icons/Icons.hpp"
 
 namespace fs = std::filesystem;
@@ -30,5 +32,7 @@ int main(int argc, char** argv) {
     for (const auto& recipe : icons::AppIcons())
         ok &= Write(icons::PaintAppIcon(recipe, kSize), out / (recipe.file + ".png"));
     ok &= Write(icons::PaintFinger(kSize), out / "Finger.png");
+    for (const auto& recipe : icons::CallPictures())
+        ok &= Write(icons::PaintAppIcon(recipe, kSize), out / (recipe.file + ".png"));
     return ok ? 0 : 1;
 }
