@@ -121,8 +121,7 @@ maps.append(make_map(4, 760, [gate_pair("BtGPS", "BtJump", 40, "Gates0"), gate("
     [obstacle("WallSolid", -1, 300, "BlockedL"), obstacle("Block", 2.6, 300, "BlockedR"),
      obstacle("WallSolid", 1, 330, "Blocked2")] +
     lane_obstacles(420, 8, 40, 15, ["Block", "BlockWide", "SpinBar"]),
-    [inst("Course/SideRoad", [0, 0, 282], "SideRoad0")],
-    calls=[call("HThief", 185, "CallThief")]))  # he would take the GPS the blocked stretch needs
+    [inst("Course/SideRoad", [0, 0, 282], "SideRoad0")]))
 # Level 6: landscape widens the road.
 maps.append(make_map(5, 780, [gate_triple("BtLandscape", "BtJump", "BtSpeed", 40, "Gates0")],
     lane_obstacles(90, 18, 38, 16, ["Block", "BlockWide", "Wall", "Slider"]),
@@ -137,7 +136,8 @@ maps.append(make_map(7, 860, [gate_triple("BtJump", "BtSpeed", "BtGPS", 40, "Gat
 maps.append(make_map(8, 900, [gate_triple("BtWifi", "BtLandscape", "BtJump", 40, "Gates0"), gate_pair("BtJump", "BtPlane", 460, "Gates1")],
     lane_obstacles(90, 22, 36, 19, ["Block", "Wall", "Hammer", "SpinBar", "WallBreakable"], hard_from=4)))
 maps.append(make_map(9, 960, [gate_triple("BtJump", "BtPlane", "BtShape", 40, "Gates0"), gate_triple("BtSpeed", "BtWifi", "BtJump", 480, "Gates1")],
-    lane_obstacles(90, 24, 35, 20, ["Block", "BlockWide", "Wall", "Hammer", "SpinBar", "Slider", "WallBreakable"], hard_from=3)))
+    lane_obstacles(90, 24, 35, 20, ["Block", "BlockWide", "Wall", "Hammer", "SpinBar", "Slider", "WallBreakable"], hard_from=3),
+    calls=[call("HThief", 65, "CallThief")]))  # let in, he takes the app the stretch from 250 on needs
 for n, m in enumerate(maps):
     json.dump(m, open(f"{root}/Maps/Map{n}.json", "w"), indent=1)
 print("wrote", len(maps))
