@@ -24,7 +24,8 @@ public:
     engine::Ref<engine::Button> bAccept, bDecline;
     engine::Ref<engine::Image> picture;
     engine::Ref<engine::Text> label;
-    float timeout = 3;
+    static constexpr float kTimeout = 3;
+    float timeout = kTimeout;
 
     engine::Ref<HelperBase> helper;  // the caller
     bool isPositive = true;          // whether the caller helps
