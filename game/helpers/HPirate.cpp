@@ -25,6 +25,14 @@ engine::Vec3 HPirate::OnWater(float vx, float distance) const {
     return {p.x, 0, p.z};
 }
 
+// The ship sails between places on the screen, not on the map: the camera runs on at the runner's
+// speed, and a course fixed in the world would leave the ship 30 units nearer, at the screen's edge.
+engine::Tween HPirate::SailTo(float vx, float distance) {
+    engine::Vec3 to = OnWater(vx, distance);
+    if (engine::Transform* rig = transform()->parent()) to = rig->InverseTransformPoint(to);
+    return engine::Tween::LocalMove(transform(), to, kSailTime).SetLink(this);
+}
+
 void HPirate::NegativeAction() {
     HelperBase::NegativeAction();
     DestroySelf();
@@ -35,16 +43,13 @@ void HPirate::Action() {
     ParentUnderRig();
     transform()->setPosition(OnWater(kOutX, kFarDistance));
     auto targets = TargetList();
-    engine::Tween::Move(transform(), OnWater(kInX, kNearDistance), kSailTime)
+    SailTo(kInX, kNearDistance)
         .SetEase(engine::Ease::Linear)
-        .SetLink(this)
         .OnComplete([this, targets] {
             shot_ = 0;
             Volley(this, targets, cannonsHead.size(), [this](engine::GameObject& t) { Fire(shot_++, t); })
                 .OnComplete([this] {
-                    engine::Tween::Move(transform(), OnWater(kOutX, kFarDistance), kSailTime)
-                        .SetLink(this)
-                        .OnComplete([this] { DestroySelf(); });
+                    SailTo(kOutX, kFarDistance).OnComplete([this] { DestroySelf(); });
                 });
         });
 }

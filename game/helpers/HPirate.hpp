@@ -7,6 +7,7 @@
 
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
+#include "engine/tween/Tween.hpp"
 #include "game/helpers/HelperBase.hpp"
 
 namespace Orvane {
@@ -31,6 +32,7 @@ public:
 private:
     void Fire(size_t cannon, engine::GameObject& target);
     engine::Vec3 OnWater(float vx, float distance) const;
+    engine::Tween SailTo(float vx, float distance);
     size_t shot_ = 0;
 };
 
