@@ -24,6 +24,7 @@ void CallMarker::Reflect(engine::Fields& f) {
 void CallMarker::OnTriggerEnter(engine::Collider& other) {
     if (rung_ || !RunnerTag::IsRunner(other)) return;
     if (!game() || game()->state() != Game::States::Playing) return;
+    if (!player() || !player()->canUseApps) return;  // nobody rings a phone that has just been hit
     Ring();
 }
 

@@ -8,6 +8,7 @@
 #include "game/core/Game.hpp"
 #include "game/core/GameTrace.hpp"
 #include "game/helpers/HelperBase.hpp"
+#include "game/runner/Player.hpp"
 #include "game/services/OVManager.hpp"
 #include "game/services/SoundManager.hpp"
 
@@ -82,9 +83,12 @@ void IncomingCall::AnswerItself() {
     else Accept();
 }
 
-// A caller that went away by itself (the state changed under it) takes its call with it.
+// A caller that went away by itself takes its call with it; a phone that goes dead (the runner
+// hit, the finish run) drops the call and its caller.
 void IncomingCall::Update() {
-    if (shown_ && !helper && !answered_) Close();
+    if (!shown_ || answered_) return;
+    if (!helper) Close();
+    else if (player() && !player()->canUseApps) Decline();
 }
 
 void IncomingCall::PlayPop() const {

@@ -278,4 +278,18 @@ TEST_F(HelpersTest, TheCallScreenGoesAtAStateChange) {
     EXPECT_EQ(Ops("action") + Ops("dismissed"), 0);
 }
 
+TEST_F(HelpersTest, APhoneThatGoesDeadDropsTheCallAndItsCaller) {
+    auto tpl = engine::Resources::Load<engine::Template>("Course/CallMarker");
+    auto* marker = scene.Instantiate(*tpl->root(), map()->transform())->GetComponent<Orvane::CallMarker>();
+    marker->helper = engine::AssetRef<engine::Template>("Helpers/HThief");
+    ASSERT_TRUE(marker->Ring());
+    player->canUseApps = false;  // the runner hit an obstacle
+    Frames(2);
+    EXPECT_FALSE(Orvane::IncomingCall::Showing());
+    EXPECT_EQ(Ops("dismissed"), 1);
+    EXPECT_EQ(Ops("gone"), 1);
+    Seconds(4);
+    EXPECT_EQ(Ops("action"), 0) << "the thief does not let himself in";
+}
+
 }  // namespace
