@@ -278,6 +278,25 @@ TEST_F(HelpersTest, TheCallScreenGoesAtAStateChange) {
     EXPECT_EQ(Ops("action") + Ops("dismissed"), 0);
 }
 
+TEST_F(HelpersTest, TheRunnerPassingAMarkerDuringTheRunRingsThePhoneOnce) {
+    auto tpl = engine::Resources::Load<engine::Template>("Course/CallMarker");
+    scene.Instantiate(*tpl->root(), map()->transform(), engine::Vec3{0, 0, 0});  // round the runner at home
+    scene.Instantiate(*tpl->root(), map()->transform(), engine::Vec3{0, 0, 12});
+    Seconds(0.5);
+    EXPECT_EQ(Ops("call"), 0) << "no call outside the run";
+    game->setState(Game::States::Playing);
+    ASSERT_TRUE(RunUntil([] { return Orvane::IncomingCall::Showing() != nullptr; }, 1));
+    EXPECT_EQ(Ops("call"), 1);
+    EXPECT_EQ(Sounds("Ring"), 1);
+    int light = 0;
+    for (auto& h : Traced("haptic")) light += h.value("kind", "") == "light";
+    EXPECT_EQ(light, 1);
+    EXPECT_TRUE(scene.Find("Ring")) << "the ring effect round the phone";
+    PlaceRunner({0, 0, 5});  // through the marker again
+    Seconds(0.5);
+    EXPECT_EQ(Ops("call"), 1) << "each marker rings once";
+}
+
 TEST_F(HelpersTest, APhoneThatGoesDeadDropsTheCallAndItsCaller) {
     auto tpl = engine::Resources::Load<engine::Template>("Course/CallMarker");
     auto* marker = scene.Instantiate(*tpl->root(), map()->transform())->GetComponent<Orvane::CallMarker>();
