@@ -1,7 +1,6 @@
 #include "game/helpers/IncomingCall.hpp"
 
 #include "engine/scene/Scene.hpp"
-#include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
