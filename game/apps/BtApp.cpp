@@ -9,6 +9,7 @@
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/GameTrace.hpp"
+#include "game/helpers/IncomingCall.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/services/OVManager.hpp"
@@ -43,6 +44,7 @@ void BtApp::OnDisable() {
 void BtApp::StartCooldown() {
     engine::Log::Info("App button clicked {}", gameObject()->name);
     if (!player() || !player()->canUseApps) return;
+    if (IncomingCall::Showing()) return;  // the call covers the apps
     if (bAction) bAction->setInteractable(false);
     Action();
     InvokeCallback(cooldown, [this] {

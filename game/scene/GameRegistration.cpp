@@ -34,6 +34,7 @@
 #include "game/core/ResourcesManager.hpp"
 #include "game/menus/BackKey.hpp"
 #include "game/course/AutoDestroy.hpp"
+#include "game/course/CallMarker.hpp"
 #include "game/course/Gate.hpp"
 #include "game/course/Obstacles.hpp"
 #include "game/course/Shortcut.hpp"
@@ -41,6 +42,12 @@
 #include "game/course/Slot.hpp"
 #include "game/course/WallBreakable.hpp"
 #include "game/course/Water.hpp"
+#include "game/helpers/HHunter.hpp"
+#include "game/helpers/HPirate.hpp"
+#include "game/helpers/HRunner.hpp"
+#include "game/helpers/HThief.hpp"
+#include "game/helpers/HelperBase.hpp"
+#include "game/helpers/IncomingCall.hpp"
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/MenuLose.hpp"
@@ -91,6 +98,14 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Water>("Water");
     ComponentRegistry::Register<Shortcut>("Shortcut");
     ComponentRegistry::Register<AutoDestroy>("AutoDestroy");
+    ComponentRegistry::Register<CallMarker>("CallMarker");
+    // Helpers
+    ComponentRegistry::Register<HelperBase>("HelperBase");
+    ComponentRegistry::Register<HRunner>("HRunner");
+    ComponentRegistry::Register<HThief>("HThief");
+    ComponentRegistry::Register<HHunter>("HHunter");
+    ComponentRegistry::Register<HPirate>("HPirate");
+    ComponentRegistry::Register<IncomingCall>("IncomingCall");
     // Apps
     ComponentRegistry::Register<BtApp>("BtApp");
     ComponentRegistry::Register<BtJump>("BtJump");

@@ -1,10 +1,12 @@
 // rh-icons OUTDIR: paints every app icon as OUTDIR/Apps/<App>.png, the tutorial finger as
-// OUTDIR/Finger.png (RGBA, 192 x 192), the counter badge as OUTDIR/Apps/Badge.png (96 x 96), and
-// the screens' buttons and pictures under OUTDIR/Screens and OUTDIR/Bonus (the pictures 256 x 256).
+// OUTDIR/Finger.png (RGBA, 192 x 192), the counter badge as OUTDIR/Apps/Badge.png (96 x 96), the
+// screens' buttons and pictures under OUTDIR/Screens and OUTDIR/Bonus (the pictures 256 x 256), and
+// the incoming call's pictures as OUTDIR/Helpers/<Name>.png (192 x 192).
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "tools/icons/CallPictures.hpp"
 #include "tools/icons/Icons.hpp"
 #include "tools/icons/Pictures.hpp"
 
@@ -38,5 +40,7 @@ int main(int argc, char** argv) {
         ok &= Write(picture.paint(kPictureSize), out / (picture.file + ".png"));
     ok &= Write(icons::PaintFinger(kSize), out / "Finger.png");
     ok &= Write(icons::PaintBadge(kSize / 2), out / "Apps" / "Badge.png");
+    for (const auto& recipe : icons::CallPictures())
+        ok &= Write(icons::PaintAppIcon(recipe, kSize), out / (recipe.file + ".png"));
     return ok ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Writes resources/Maps/Map0..Map13 (run from the repository root: tools/levels/make_maps.py resources).
 # Writes Maps/Map0..Map13: road segments over the sea, water volumes, gates with apps,
-# obstacles, side roads and the finish line.
+# obstacles, side roads, the finish line and the call markers where helpers phone in.
 import json, random, sys
 root = sys.argv[1]
 
@@ -24,6 +24,10 @@ def gate_triple(a, b, c, z, name):
     return inst("Course/GateTriple", [0, 0, z], name, [{"type": "Gate", "app": f"res:Apps/{a}"}],
                 {"GateM": {"components": [{"type": "Gate", "app": f"res:Apps/{b}"}]},
                  "GateR": {"components": [{"type": "Gate", "app": f"res:Apps/{c}"}]}})
+
+def call(helper, z, name):
+    # A band across the road where the phone rings and `helper` (a template under Helpers/) calls.
+    return inst("Course/CallMarker", [0, 0, z], name, [{"type": "CallMarker", "helper": f"res:Helpers/{helper}"}])
 
 def obstacle(kind, x, z, name, hard=False):
     o = inst(f"Obstacles/{kind}", [x, 0, z], name)
@@ -65,8 +69,8 @@ def water(length):
     # Volumes under and around the course (and its bonus track) from the surface down.
     return [inst("Course/Water", [0, 0, -40 + 60 * k], f"Water{k}") for k in range(int((length + 900) / 60) + 1)]
 
-def make_map(n, length, gates, obstacles, sideroads=()):
-    return {"name": f"Map{n}",
+def make_map(n, length, gates, obstacles, sideroads=(), calls=()):
+    m = {"name": f"Map{n}",
             "components": [{"type": "Map", "ground": "@Ground", "obstaclesParent": "@Obstacles", "sideroadsParent": "@SideRoads"}],
             "children": [
                 {"name": "Ground", "children": road(length)},
@@ -79,6 +83,8 @@ def make_map(n, length, gates, obstacles, sideroads=()):
                 {"name": "SideRoads", "children": list(sideroads)},
                 {"name": "Slots", "children": [inst("Course/Slot", [0, 0, z], f"Slot{i}") for i, z in enumerate((65, length * 0.5 + 12))]},
                 inst("Course/FinishLine", [0, 0, length], "FinishLine")]}
+    if calls: m["children"].append({"name": "Calls", "children": list(calls)})
+    return m
 
 def lane_obstacles(z0, count, spacing, seed, kinds, hard_from=None):
     rnd = random.Random(seed)
@@ -107,7 +113,8 @@ maps.append(make_map(2, 680, [gate_pair("BtPlane", "BtJump", 40, "Gates0"), gate
     lane_obstacles(90, 15, 38, 12, ["Block", "Wall", "WallFull", "Slider"])))
 # Level 4: wifi waves hop the low walls.
 maps.append(make_map(3, 720, [gate_pair("BtWifi", "BtSpeed", 40, "Gates0"), gate_pair("BtJump", "BtWifi", 360, "Gates1")],
-    lane_obstacles(90, 16, 38, 13, ["Block", "BlockWide", "Wall", "Hammer"])))
+    lane_obstacles(90, 16, 38, 13, ["Block", "BlockWide", "Wall", "Hammer"]),
+    calls=[call("HHunter", 185, "CallHunter")]))
 # Level 5: GPS raises a side road around a blocked stretch.
 maps.append(make_map(4, 760, [gate_pair("BtGPS", "BtJump", 40, "Gates0"), gate("BtJump", 0, 420, "Gate1")],
     lane_obstacles(90, 5, 38, 14, ["Block", "BlockWide", "Wall"]) +
@@ -117,10 +124,12 @@ maps.append(make_map(4, 760, [gate_pair("BtGPS", "BtJump", 40, "Gates0"), gate("
     [inst("Course/SideRoad", [0, 0, 282], "SideRoad0")]))
 # Level 6: landscape widens the road.
 maps.append(make_map(5, 780, [gate_triple("BtLandscape", "BtJump", "BtSpeed", 40, "Gates0")],
-    lane_obstacles(90, 18, 38, 16, ["Block", "BlockWide", "Wall", "Slider"])))
+    lane_obstacles(90, 18, 38, 16, ["Block", "BlockWide", "Wall", "Slider"]),
+    calls=[call("HRunner", 225, "CallRunner")]))
 # Level 7: shape shrinks the runner through the gaps.
 maps.append(make_map(6, 820, [gate_pair("BtShape", "BtJump", 40, "Gates0"), gate_pair("BtPlane", "BtWifi", 420, "Gates1")],
-    lane_obstacles(90, 19, 38, 17, ["Block", "Wall", "WallBreakable", "Hammer"])))
+    lane_obstacles(90, 19, 38, 17, ["Block", "Wall", "WallBreakable", "Hammer"]),
+    calls=[call("HPirate", 300, "CallPirate")]))
 # Levels 8 to 10: everything, faster patterns, some hard obstacles, and the phone's own screens.
 # Level 8: the settings app (a smaller, slower phone threads the gaps more easily).
 maps.append(make_map(7, 860, [gate_triple("BtSettings", "BtJump", "BtGPS", 40, "Gates0"), gate_pair("BtPlane", "BtShape", 440, "Gates1")],
@@ -134,7 +143,8 @@ maps.append(make_map(9, 960, [gate_triple("BtJump", "BtPlane", "BtShape", 40, "G
                               gate_triple("BtCallPresident", "BtCallPresident", "BtCallPresident", 470, "Gates1")],
     lane_obstacles(90, 11, 35, 20, ["Block", "BlockWide", "Wall", "Hammer", "SpinBar", "Slider", "WallBreakable"], hard_from=3) +
     [obstacle("Wall", -1.5, 580, "NukeRowL"), obstacle("Wall", 1.5, 580, "NukeRowR")] +
-    lane_obstacles(630, 8, 36, 21, ["Block", "BlockWide", "Wall", "Hammer", "SpinBar", "Slider", "WallBreakable"], hard_from=2)))
+    lane_obstacles(630, 8, 36, 21, ["Block", "BlockWide", "Wall", "Hammer", "SpinBar", "Slider", "WallBreakable"], hard_from=2),
+    calls=[call("HThief", 65, "CallThief")]))  # let in, he takes the app the stretch from 250 on needs
 # Levels 11 to 14: the attack apps and the crowd, each handed out before the stretch it opens.
 def gate_across(app, z, name):
     # The same app from three gates across the road: whichever lane the runner takes.

@@ -2,6 +2,9 @@
 
 #include "engine/resources/Template.hpp"
 #include "game/core/Map.hpp"
+#include "game/helpers/HelperBase.hpp"
+#include "game/helpers/IncomingCall.hpp"
+#include "game/course/CallMarker.hpp"
 #include "game/course/End.hpp"
 #include "game/course/Gate.hpp"
 #include "game/course/SideRoad.hpp"
@@ -23,6 +26,14 @@ std::vector<std::string> CheckMap(const engine::Template& t) {
         size_t waypoints = 0;
         for (auto& p : s->path) waypoints += p ? 1 : 0;
         if (waypoints < 2) problems.push_back("side road '" + s->transform()->Path() + "' has fewer than two waypoints");
+    }
+    for (CallMarker* c : root->GetComponentsInChildren<CallMarker>(true)) {
+        const std::string where = "call marker '" + c->transform()->Path() + "'";
+        auto helper = c->helper.get();
+        if (!helper || !helper->root()->GetComponent<HelperBase>())
+            problems.push_back(where + " calls no helper (a template with a helper component is needed)");
+        auto screen = c->callScreen.get();
+        if (!screen || !screen->root()->GetComponent<IncomingCall>()) problems.push_back(where + " has no call screen");
     }
     size_t finishes = root->GetComponentsInChildren<End>(true).size();
     if (finishes != 1) problems.push_back("it has " + std::to_string(finishes) + " finish lines (one is needed)");

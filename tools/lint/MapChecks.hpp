@@ -1,5 +1,6 @@
 // What every map must hold to be playable: a "Gates" child whose gates hand out apps that exist,
-// side roads with waypoints, exactly one finish line and a water volume.
+// side roads with waypoints, exactly one finish line, a water volume, and call markers that call a
+// helper onto a call screen.
 #pragma once
 
 #include <string>

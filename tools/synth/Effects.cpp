@@ -182,6 +182,16 @@ std::vector<Recipe> BuildRecipes() {
          {Thump(0, 0.22, 200, 55, 0.08, 1.0), Burst(0, 0.09, F::LowPass, 2500, 0.8),
           Burst(0, 0.03, F::BandPass, 1800, 0.5)}},
 
+        {"Ring",  // a phone's trill, twice: two close tones warbling fast
+         {{.wave = W::Triangle, .length = 0.4, .freq = 1046, .gain = 0.5, .env = {.attack = 0.01, .sustain = 1, .release = 0.05},
+           .tremoloRate = 22, .tremoloDepth = 0.9},
+          {.length = 0.4, .freq = 1318, .gain = 0.35, .env = {.attack = 0.01, .sustain = 1, .release = 0.05},
+           .tremoloRate = 22, .tremoloDepth = 0.9},
+          {.wave = W::Triangle, .start = 0.55, .length = 0.4, .freq = 1046, .gain = 0.5,
+           .env = {.attack = 0.01, .sustain = 1, .release = 0.05}, .tremoloRate = 22, .tremoloDepth = 0.9},
+          {.start = 0.55, .length = 0.4, .freq = 1318, .gain = 0.35, .env = {.attack = 0.01, .sustain = 1, .release = 0.05},
+           .tremoloRate = 22, .tremoloDepth = 0.9}}},
+
         {"Shape",  // a wobbling rise: something changing form
          {{.length = 0.55, .freq = 500, .freqEnd = 900, .env = {.attack = 0.02, .decay = 0.25, .sustain = 0.4, .release = 0.12},
            .vibratoRate = 11, .vibratoDepth = 1.5},

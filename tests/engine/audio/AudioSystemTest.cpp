@@ -67,7 +67,7 @@ protected:
     void Start(AudioSystem::Options options) {
         options.musicDir = audiotest::GeneratedMusicDir();
         ASSERT_TRUE(audio.InitLoopback(RATE, options));
-        ASSERT_EQ(audio.LoadEffects(audiotest::GeneratedEffectsDir()), 24);
+        ASSERT_EQ(audio.LoadEffects(audiotest::GeneratedEffectsDir()), 25);
     }
 
     std::vector<float> Render(double seconds) {
@@ -320,7 +320,7 @@ TEST(SilentAudio, WithoutADeviceEveryCallIsANoOpThatStillAnswers) {
     EXPECT_FALSE(audio.Init({.deviceName = "rh-no-such-device", .musicDir = audiotest::GeneratedMusicDir()}));
     EXPECT_EQ(audio.output(), AudioOutput::Silent);
     EXPECT_FALSE(audio.IsAudible());
-    EXPECT_EQ(audio.LoadEffects(audiotest::GeneratedEffectsDir()), 24);
+    EXPECT_EQ(audio.LoadEffects(audiotest::GeneratedEffectsDir()), 25);
     EXPECT_TRUE(audio.HasEffect("Jump"));
     for (int i = 0; i < 50; ++i) EXPECT_TRUE(audio.PlayEffect("Jump", 0.8f, 1.2f));
     EXPECT_EQ(audio.PlayingVoices(), 0);

@@ -62,7 +62,7 @@ TEST(GeneratedSounds, NoFileClips) {
             EXPECT_EQ(clipped, 0) << entry.path();
         }
     }
-    EXPECT_EQ(files, 25);
+    EXPECT_EQ(files, 26);
 }
 
 TEST(GeneratedSounds, MusicIsALoopWithoutASeam) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/app/Registration.hpp"
@@ -33,9 +34,9 @@ void CourseWorld::SetUp() {
     engine::RegisterEngineComponents();
     Orvane::RegisterGameComponents();
     Orvane::OVBehaviour::servicesRootInstance = {};
-    tracePath_ = fs::path(testing::TempDir()) /
-                 ("rh-course-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl");
+    std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '-');  // parameterised tests are named "Name/0"
+    tracePath_ = fs::path(testing::TempDir()) / ("rh-course-" + std::to_string(::getpid()) + "-" + test + ".jsonl");
     ASSERT_TRUE(engine::Trace::Open(tracePath_.string()));
     engine::InstallEngineSystems(scene, false);
 }

@@ -1,7 +1,8 @@
 // A simple pilot for the level tests: it steers into the widest free lane ahead and taps its apps
 // in front of what it cannot steer round: the first app (jump first) before something low, an app
 // that breaks or passes walls before something tall, the time or the photo app as a moving
-// obstacle comes near, and the president when a tall row closes the road further on.
+// obstacle comes near, and the president when a tall row closes the road further on; it answers
+// the phone as a sensible player would. It stands for a player, not a good one.
 #pragma once
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "game/apps/BtApp.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/Map.hpp"
+#include "game/helpers/IncomingCall.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 
@@ -28,9 +30,13 @@ class Pilot {
 public:
     Pilot(Game& game, Player& player) : game_(game), player_(player) {}
 
+    // Whether it answers calls: friends are let in, the thief is turned away. Off, calls ring out.
+    bool answersCalls = true;
+
     // Steers into the widest free lane ahead; taps an app when only something low blocks the way,
     // and calls the president early enough when a tall row closes the whole road further on.
     void Step() {
+        if (answersCalls) AnswerCall();
         Character& ch = *player_.character;
         engine::Vec3 at = ch.transform()->position();
         bool tall = false, moving = false;
@@ -82,6 +88,13 @@ private:
             if (gap > bestGap) bestGap = gap, best = x;
         }
         return best;
+    }
+
+    void AnswerCall() {
+        IncomingCall* call = IncomingCall::Showing();
+        if (!call) return;
+        auto& button = call->isPositive ? call->bAccept : call->bDecline;
+        if (button) button->Press();
     }
 
     // Taps the first ready app of the row whose type is one of `types` (any app when empty).

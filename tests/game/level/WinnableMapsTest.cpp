@@ -1,19 +1,12 @@
-// Every map of the catalogue can be won by the simple pilot (Pilot.hpp). It stands for a player,
-// not a good one, so a map it wins is one a person can win.
+// Every map of the catalogue can be won by the simple pilot (tests/game/level/Pilot.hpp): it stands
+// for a player, not a good one, so a map it wins is one a person can win.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
-#include "engine/anim/Animator.hpp"
-#include "engine/physics/Collider.hpp"
-#include "engine/ui/Button.hpp"
-#include "game/apps/BtApp.hpp"
 #include "game/core/Map.hpp"
 #include "game/core/ResourcesManager.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Time.hpp"
-#include "game/runner/Character.hpp"
 #include "tests/game/BootedGame.hpp"
 #include "tests/game/level/Pilot.hpp"
 
