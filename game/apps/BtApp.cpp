@@ -7,6 +7,7 @@
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/core/DataManager.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/services/OVManager.hpp"
@@ -43,6 +44,7 @@ void BtApp::StartCooldown() {
     if (!player() || !player()->canUseApps) return;
     if (bAction) bAction->setInteractable(false);
     Action();
+    GameTrace::App(gameObject()->name, "tapped", "player");
     InvokeCallback(cooldown, [this] {
         if (bAction) bAction->setInteractable(true);
     });

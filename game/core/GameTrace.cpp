@@ -19,4 +19,12 @@ void Helper(std::string_view name, std::string_view op) {
     engine::Trace::Write({{"event", "helper"}, {"name", std::string(name)}, {"op", std::string(op)}});
 }
 
+void ObstaclePassed(std::string_view name, float gap) {
+    engine::Trace::Write({{"event", "obstacle"}, {"name", std::string(name)}, {"op", "passed"}, {"gap", gap}});
+}
+
+void Finish() { engine::Trace::Write({{"event", "finish"}}); }
+
+void Score(int score) { engine::Trace::Write({{"event", "score"}, {"score", score}}); }
+
 }  // namespace Orvane::GameTrace

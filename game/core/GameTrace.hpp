@@ -3,6 +3,9 @@
 //   {"event":"app","name":"BtFire","op":"added"|"removed","by":"gate"|"bonus"|"option"|"wear"|"thief"}
 //   {"event":"obstacle","name":"Block3","op":"destroyed","by":"runner"|"BtFire"|"nuke"|...}
 //   {"event":"helper","name":"HHunter","op":"call"|"action"|"dismissed"|"gone"}
+//   {"event":"app","name":"BtJump","op":"tapped","by":"player"}  (a tap that fired the ability)
+//   {"event":"obstacle","name":"Block3","op":"passed","gap":0.42}  (the closest the runner came)
+//   {"event":"finish"}  (the runner crossed the finish line)  {"event":"score","score":12}  (run over)
 #pragma once
 
 #include <string_view>
@@ -12,5 +15,8 @@ namespace Orvane::GameTrace {
 void App(std::string_view name, std::string_view op, std::string_view by);
 void ObstacleDestroyed(std::string_view name, std::string_view by);
 void Helper(std::string_view name, std::string_view op);
+void ObstaclePassed(std::string_view name, float gap);
+void Finish();
+void Score(int score);
 
 }  // namespace Orvane::GameTrace

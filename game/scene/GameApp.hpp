@@ -10,6 +10,8 @@
 #include "engine/app/App.hpp"
 #include "engine/app/InputScript.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "game/autoplay/Autoplayer.hpp"
+#include "game/autoplay/CloseCalls.hpp"
 
 namespace Orvane {
 
@@ -47,6 +49,8 @@ private:
     std::unique_ptr<engine::App> app_;
     engine::AudioSystem audio_;
     std::optional<engine::InputScript> script_;
+    std::unique_ptr<Autoplay::Autoplayer> autoplayer_;  // --autoplay
+    std::unique_ptr<Autoplay::CloseCalls> closeCalls_;  // traced with --trace
     bool windowed_ = false;
     bool screenshotTaken_ = false;
     double nextSample_ = 0;

@@ -1,0 +1,234 @@
+#include "game/autoplay/Bot.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace Orvane::Autoplay {
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+constexpr float kStep = 0.02f;
+
+float FirstBlockZ(const View& v, const std::vector<Box>& boxes, float laneX) {
+    float best = 1e9f;
+    for (const Box& b : boxes)
+        if (Overlaps(laneX - v.radius - Bot::kMargin, laneX + v.radius + Bot::kMargin, b.xLo, b.xHi) &&
+            b.yLo < v.y + v.top && b.yHi > v.y + v.bottom + 0.05f && b.zHi > v.z - v.radius)
+            best = std::min(best, b.zLo);
+    return best;
+}
+
+}  // namespace
+
+float Usefulness(AppUse use) {
+    switch (use) {
+        case AppUse::Hop: return 1.0f;
+        case AppUse::Fly: return 0.8f;
+        case AppUse::PassThrough: return 0.8f;
+        case AppUse::DestroyAhead: return 0.7f;
+        case AppUse::ClearAll: return 0.7f;
+        case AppUse::RaiseSideRoad: return 0.6f;
+        case AppUse::Freeze: return 0.5f;
+        case AppUse::Slow: return 0.3f;
+        case AppUse::WidenRoad: return 0.3f;
+        case AppUse::Never: return 0;
+    }
+    return 0;
+}
+
+std::vector<Box> Bot::Solid(const View& v, bool sweep) const {
+    std::vector<Box> out;
+    bool frozen = v.time < frozenUntil_;
+    for (const SeenObstacle& o : v.obstacles) {
+        const auto& parts = sweep && o.moving && !frozen && !o.sweep.empty() ? o.sweep : o.parts;
+        out.insert(out.end(), parts.begin(), parts.end());
+    }
+    return out;
+}
+
+float Bot::LaneBonus(const View& v, float x) const {
+    float bonus = 0;
+    for (const SeenGate& g : v.gates) {
+        if (g.z - v.z > 45 || g.z < v.z) continue;
+        const AppKnowledge* k = Know(g.app);
+        float use = k ? Usefulness(k->use) : 0;
+        bool have = std::any_of(v.apps.begin(), v.apps.end(), [&](const SeenApp& a) { return a.name == g.app; });
+        if (have) use *= 0.3f;  // rather something new
+        if (k && k->use == AppUse::RaiseSideRoad && v.hiddenSideRoadZ < 0) use = 0;
+        if (x > g.xLo + 0.3f && x < g.xHi - 0.3f) bonus += use;
+    }
+    for (const SeenSideRoad& s : v.sideRoads)
+        if (s.open && s.zLo - v.z < 30 && x > s.xLo + 0.2f && x < s.xHi - 0.2f) bonus += 3;
+    return bonus;
+}
+
+Bot::Lane Bot::BestLane(const View& v, const std::vector<Box>& boxes, float widen) const {
+    struct Span {
+        float lo, hi;
+        bool near;
+    };
+    std::vector<Span> blocked;
+    float bottom = v.y + v.bottom, top = v.y + v.top;
+    for (const Box& b : boxes) {
+        if (b.zHi < v.z - v.radius - 0.2f || b.zLo > v.z + 2 * kHorizon) continue;
+        if (b.yLo > top + 0.1f || b.yHi < bottom + 0.05f) continue;  // under it, or over it
+        float pad = v.radius + kMargin;
+        blocked.push_back({b.xLo - pad, b.xHi + pad, b.zLo < v.z + kHorizon});
+    }
+    float lo = v.roadLo - widen + v.radius + 0.15f, hi = v.roadHi + widen - v.radius - 0.15f;
+    Lane best{std::clamp(v.x, lo, hi), -2};
+    float bestScore = -1e9f;
+    for (float x = lo; x <= hi + 1e-4f; x += 0.1f) {
+        float gap = 10;
+        float later = 0;  // what blocks further on counts, but less
+        for (const Span& s : blocked) {
+            bool inside = x > s.lo && x < s.hi;
+            if (s.near) gap = inside ? -1 : std::min(gap, std::min(std::fabs(x - s.lo), std::fabs(x - s.hi)));
+            else if (inside) later = 1;
+        }
+        float score = std::min(gap, 1.5f) - 0.6f * later - 0.05f * std::fabs(x - v.x);
+        if (gap > 0.2f) score += LaneBonus(v, x);
+        if (score > bestScore) bestScore = score, best = {x, gap};
+    }
+    return best;
+}
+
+float Bot::FlightMargin(const View& v, const AppKnowledge& app, float laneX, float delay, const std::vector<Box>& boxes) {
+    float y = v.y, vy = v.y > 0.05f ? v.vy : 0, z = v.z, extra = 0;
+    float run = std::max(v.speed, 1.0f);
+    float lastKick = delay;
+    for (const Kick& k : app.kicks)
+        if (k.at >= 0) lastKick = std::max(lastKick, delay + k.at);
+    std::array<bool, 3> done{};
+    float margin = 10;
+    float xLo = laneX - v.radius, xHi = laneX + v.radius;
+    for (float t = 0; t < lastKick + 3; t += kStep) {
+        for (size_t i = 0; i < app.kicks.size(); ++i) {
+            const Kick& k = app.kicks[i];
+            if (k.at < 0 || done[i] || t < delay + k.at) continue;
+            done[i] = true;
+            if (k.resetVelocity) vy = 0, extra = 0;
+            vy += k.up;
+            extra += k.forward;
+        }
+        bool stopped = app.stopsRunningFor > 0 && t >= delay && t < delay + app.stopsRunningFor;
+        vy -= kGravity * kStep;
+        y += vy * kStep;
+        z += ((stopped ? 0 : run) + extra) * kStep;
+        if (y <= 0) {
+            y = 0, vy = 0;
+            if (t > lastKick + 0.1f) break;  // landed: from here on it is the lane's business
+        }
+        for (const Box& b : boxes) {
+            if (!Overlaps(xLo, xHi, b.xLo, b.xHi) || !Overlaps(z - v.radius, z + v.radius, b.zLo, b.zHi)) continue;
+            float under = b.yLo - (y + v.top), over = (y + v.bottom) - b.yHi;
+            margin = std::min(margin, std::max(under, over));
+        }
+    }
+    return margin;
+}
+
+bool Bot::WorthTapping(const View& v, const AppKnowledge& k, const std::vector<Box>& boxes, float laneX) {
+    float ahead = FirstBlockZ(v, boxes, laneX) - v.z;
+    switch (k.use) {
+        case AppUse::Hop:
+        case AppUse::Fly: {
+            float now = FlightMargin(v, k, laneX, 0.01f, boxes);
+            if (now < 0.08f) return false;
+            // Tap at the best moment: not while waiting a little would clear it better.
+            for (float later : {0.05f, 0.1f, 0.2f})
+                if (later * v.speed < ahead - 2 && FlightMargin(v, k, laneX, later, boxes) > now + 0.05f) return false;
+            return true;
+        }
+        case AppUse::DestroyAhead: return ahead > 2 && ahead < k.reach;
+        case AppUse::PassThrough:
+            if (ahead > std::max(8.0f, v.speed * 0.6f)) return false;
+            passUntil_ = v.time + k.lasts - 0.25f;
+            return true;
+        case AppUse::Freeze:
+        case AppUse::Slow: {
+            bool moving = std::any_of(v.obstacles.begin(), v.obstacles.end(), [&](const SeenObstacle& o) {
+                return o.moving && o.z - v.z < 30 && o.z > v.z;
+            });
+            if (!moving || ahead > 30) return false;
+            (k.use == AppUse::Freeze ? frozenUntil_ : slowUntil_) = v.time + k.lasts - 0.3f;
+            return true;
+        }
+        case AppUse::WidenRoad:
+            if (v.time - widenedAt_ < 1.5 || BestLane(v, boxes, 1.6f).gap <= 0.2f) return false;
+            widenedAt_ = v.time;
+            return true;
+        case AppUse::ClearAll: return ahead < 40;
+        case AppUse::RaiseSideRoad:
+        case AppUse::Never: return false;
+    }
+    return false;
+}
+
+bool Bot::GpsWanted(const View& v) const {
+    if (v.hiddenSideRoadZ < 0) return false;
+    float d = v.hiddenSideRoadZ - v.z;
+    if (d < 35 || d > 80) return false;
+    // Only when the road past it is shut across its whole width by what a hop does not clear.
+    std::vector<Box> tall;
+    for (const SeenObstacle& o : v.obstacles)
+        for (const Box& b : o.parts)
+            if (b.zLo > v.hiddenSideRoadZ && b.zLo < v.hiddenSideRoadZ + 70 && b.yHi > 1.8f) tall.push_back(b);
+    View there = v;
+    there.z = v.hiddenSideRoadZ;
+    there.y = 0;
+    for (Box& b : tall) b.zLo = there.z + 1, b.zHi = there.z + 2;  // all of them as one row
+    return BestLane(there, tall).gap < 0;
+}
+
+int Bot::ChooseApp(const View& v, const std::vector<Box>& boxes, float laneX) {
+    // The apps whose use fits, best first; the first one worth tapping now is tapped.
+    static constexpr AppUse order[] = {AppUse::Hop,   AppUse::Fly,       AppUse::DestroyAhead, AppUse::PassThrough,
+                                       AppUse::Freeze, AppUse::WidenRoad, AppUse::Slow,         AppUse::ClearAll};
+    for (AppUse use : order)
+        for (size_t i = 0; i < v.apps.size(); ++i) {
+            const AppKnowledge* k = Know(v.apps[i].name);
+            if (!v.apps[i].ready || !k || k->use != use) continue;
+            if (WorthTapping(v, *k, boxes, laneX)) return static_cast<int>(i);
+        }
+    return -1;
+}
+
+Decision Bot::Decide(const View& v) {
+    Decision d;
+    if (!v.playing) return d;
+    if (v.call.ringing && v.time - answeredAt_ > 0.5) {
+        d.answer = v.call.positive ? 1 : -1;
+        answeredAt_ = v.time;
+    }
+    if (v.riding) return d;
+    for (size_t i = 0; i < v.apps.size(); ++i) {
+        const AppKnowledge* k = Know(v.apps[i].name);
+        if (k && k->use == AppUse::RaiseSideRoad && v.apps[i].ready && GpsWanted(v)) {
+            d.tap = static_cast<int>(i);
+            break;
+        }
+    }
+    if (v.time < passUntil_) {  // passing through: only the road and the gates matter
+        d.steerX = BestLane(v, {}).x;
+        return d;
+    }
+    std::vector<Box> seen = Solid(v, true);
+    Lane lane = BestLane(v, seen);
+    if (lane.gap >= 0) {
+        d.steerX = lane.x;
+        return d;
+    }
+    if (d.tap < 0) d.tap = ChooseApp(v, seen, lane.x);
+    if (d.tap >= 0) {
+        d.steerX = lane.x;
+        return d;
+    }
+    // No app for it: dodge what is there now, as a quick player would.
+    d.steerX = BestLane(v, Solid(v, false)).x;
+    return d;
+}
+
+}  // namespace Orvane::Autoplay

@@ -1,0 +1,51 @@
+// The bot's decisions, from a view of the scene to what a player's fingers would do this frame:
+// where to hold the steering finger (a point on the road), which app to tap and how to answer a
+// call. It steers into the widest gap ahead, picks the gate whose app it can use, and taps an app
+// when no gap is left and the app's row says it gets the runner past what blocks the way.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "game/autoplay/AppKnowledge.hpp"
+#include "game/autoplay/SceneView.hpp"
+
+namespace Orvane::Autoplay {
+
+struct Decision {
+    std::optional<float> steerX;  // the road's x under the steering finger
+    int tap = -1;                 // index of the app in View::apps to tap
+    int answer = 0;               // +1 accept the call, -1 decline it
+};
+
+class Bot {
+public:
+    static constexpr float kHorizon = 14;   // metres in which what blocks the lane must be dodged now
+    static constexpr float kMargin = 0.15f; // kept between the runner and an obstacle's side
+
+    Decision Decide(const View& v);
+
+    // The runner's lowest clearance over the obstacles of `boxes` if `app` were tapped `delay`
+    // seconds from now and the runner held its lane at `laneX`; negative: it would hit one.
+    static float FlightMargin(const View& v, const AppKnowledge& app, float laneX, float delay,
+                              const std::vector<Box>& boxes);
+
+private:
+    struct Lane {
+        float x = 0;
+        float gap = -1;  // metres to the nearest blocked span, or negative inside one
+    };
+    std::vector<Box> Solid(const View& v, bool sweep) const;
+    Lane BestLane(const View& v, const std::vector<Box>& boxes, float widen = 0) const;
+    float LaneBonus(const View& v, float x) const;
+    int ChooseApp(const View& v, const std::vector<Box>& boxes, float laneX);
+    bool WorthTapping(const View& v, const AppKnowledge& k, const std::vector<Box>& boxes, float laneX);
+    bool GpsWanted(const View& v) const;
+
+    double frozenUntil_ = -1, slowUntil_ = -1, passUntil_ = -1, widenedAt_ = -10, answeredAt_ = -10;
+};
+
+// How much the bot wants an app of this use from a gate (0: not at all).
+float Usefulness(AppUse use);
+
+}  // namespace Orvane::Autoplay

@@ -1,0 +1,248 @@
+#include "game/autoplay/SceneView.hpp"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/CapsuleCollider.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/time/Time.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/apps/BtApp.hpp"
+#include "game/core/Game.hpp"
+#include "game/core/Map.hpp"
+#include "game/course/Gate.hpp"
+#include "game/course/Obstacles.hpp"
+#include "game/course/SideRoad.hpp"
+#include "game/runner/Character.hpp"
+#include "game/runner/Player.hpp"
+
+namespace Orvane::Autoplay {
+
+bool Overlaps(float aLo, float aHi, float bLo, float bHi) { return aLo < bHi && bLo < aHi; }
+
+Box BoxOf(const engine::Bounds& b) {
+    engine::Vec3 lo = b.min(), hi = b.max();
+    return {lo.x, hi.x, lo.y, hi.y, lo.z, hi.z};
+}
+
+namespace {
+
+Game* GameOf(engine::Scene& scene, engine::Handle& cached) {
+    if (auto* g = static_cast<Game*>(engine::HandleTable::Resolve(cached))) return g;
+    Game* g = scene.FindComponent<Game>();
+    cached = g ? g->handle() : engine::Handle{};
+    return g;
+}
+
+Player* PlayerOf(engine::Scene& scene, engine::Handle& cached) {
+    if (auto* p = static_cast<Player*>(engine::HandleTable::Resolve(cached))) return p;
+    Player* p = scene.FindComponent<Player>();
+    cached = p ? p->handle() : engine::Handle{};
+    return p;
+}
+
+// Reads one bool field by name from a component whose type this code does not know.
+class BoolField final : public engine::Fields {
+public:
+    explicit BoolField(const char* name) : name_(name) {}
+    bool value = false, found = false;
+    void Visit(const char* n, bool& v) override {
+        if (std::string_view(n) == name_) value = v, found = true;
+    }
+    void Visit(const char*, int&) override {}
+    void Visit(const char*, float&) override {}
+    void Visit(const char*, std::string&) override {}
+    void Visit(const char*, engine::Vec2&) override {}
+    void Visit(const char*, engine::Vec3&) override {}
+    void Visit(const char*, engine::Vec4&) override {}
+    void Visit(const char*, engine::Quat&) override {}
+    void Visit(const char*, engine::Color&) override {}
+    void VisitEnum(const char*, int&, const engine::EnumInfo&) override {}
+    void VisitRef(const char*, engine::RefBase&, const engine::RefType&) override {}
+    void VisitAsset(const char*, engine::AssetRefBase&) override {}
+    void VisitList(const char*, engine::ListAccess&) override {}
+    void VisitStruct(const char*, engine::StructAccess&) override {}
+
+private:
+    std::string_view name_;
+};
+
+engine::GameObject* ChildNamed(engine::GameObject& go, std::string_view name) {
+    for (engine::Transform* t : go.transform()->children())
+        if (t->gameObject()->name == name) return t->gameObject();
+    for (engine::Transform* t : go.transform()->children())
+        if (engine::GameObject* found = ChildNamed(*t->gameObject(), name)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+View SceneReader::Read(engine::Scene& scene) {
+    View v;
+    Game* game = GameOf(scene, game_);
+    v.time = engine::Time::time;
+    if (!game) return v;
+    v.playing = game->state() == Game::States::Playing;
+    Map* map = game->map();
+    uint64_t key = map ? map->handle().Key() : 0;
+    if (key != mapKey_) {
+        mapKey_ = key;
+        history_.clear();
+        ground_.clear();
+        if (map && map->ground)
+            for (auto* c : map->ground->gameObject()->GetComponentsInChildren<engine::Collider>(true))
+                if (c->gameObject()->layer == engine::Layers::Ground && !c->isTrigger()) ground_.emplace_back(c);
+    }
+    ReadRunner(scene, v);
+    if (map && v.playing) {
+        ReadRoad(v);
+        ReadObstacles(v);
+        ReadCourse(v);
+    }
+    ReadPhone(v);
+    ReadCall(scene, v);
+    return v;
+}
+
+void SceneReader::ReadRunner(engine::Scene& scene, View& v) {
+    Player* p = PlayerOf(scene, player_);
+    if (!p || !p->character) return;
+    Character& ch = *p->character;
+    engine::Vec3 at = ch.transform()->position();
+    v.x = at.x, v.y = at.y, v.z = at.z;
+    v.vy = ch.trackedVelocity.y;
+    v.speed = std::max(ch.trackedVelocity.z, 0.0f);
+    v.canUseApps = p->canUseApps;
+    v.riding = ch.Freeze;
+    if (engine::CapsuleCollider* col = ch.col()) {
+        Box b = BoxOf(col->bounds());
+        v.radius = std::max(0.05f, (b.xHi - b.xLo) * 0.5f);
+        v.bottom = b.yLo - at.y, v.top = b.yHi - at.y;
+    }
+}
+
+void SceneReader::ReadRoad(View& v) {
+    // The spans of road across the course a few metres ahead, joined where they touch; the
+    // runner's span is the road it can steer on.
+    std::vector<std::pair<float, float>> spans;
+    float z = v.z + 6;
+    for (auto& c : ground_) {
+        if (!c || !c->gameObject()->activeInHierarchy() || !c->enabled()) continue;
+        Box b = BoxOf(c->bounds());
+        if (b.zLo > z || b.zHi < z || b.yHi < -0.4f || b.yHi > 0.4f) continue;
+        spans.emplace_back(b.xLo, b.xHi);
+    }
+    if (spans.empty()) return;
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<float, float>> joined{spans.front()};
+    for (auto& s : spans)
+        if (s.first <= joined.back().second + 0.05f) joined.back().second = std::max(joined.back().second, s.second);
+        else joined.push_back(s);
+    auto best = joined.front();
+    for (auto& s : joined)
+        if (v.x >= s.first - 0.5f && v.x <= s.second + 0.5f) best = s;
+    v.roadLo = best.first, v.roadHi = best.second;
+}
+
+void SceneReader::ReadObstacles(View& v) {
+    Game* game = static_cast<Game*>(engine::HandleTable::Resolve(game_));
+    Map* map = game ? game->map() : nullptr;
+    if (!map) return;
+    for (auto& o : map->obstacles) {
+        if (!o || !o->activeInHierarchy() || o->destroying()) continue;
+        float oz = o->transform()->position().z;
+        if (oz < v.z - 6 || oz > v.z + kAhead) continue;
+        SeenObstacle seen;
+        seen.name = o->name;
+        seen.z = oz;
+        for (auto* c : o->GetComponentsInChildren<engine::Collider>()) {
+            if (!c->enabled() || c->isTrigger() || c->gameObject()->layer != engine::Layers::Obstacle) continue;
+            seen.parts.push_back(BoxOf(c->bounds()));
+        }
+        if (seen.parts.empty()) continue;
+        auto* obstacle = o->GetComponent<Obstacles>();
+        seen.destructible = !obstacle || obstacle->isDestructible;
+        seen.moving = o->GetComponent<engine::Animator>() != nullptr;
+        if (seen.moving) {
+            auto& past = history_[o->handle().Key()];
+            if (past.empty() || v.time - past.back().at >= 0.05) past.push_back({v.time, seen.parts});
+            while (!past.empty() && v.time - past.front().at > kMemory) past.pop_front();
+            for (auto& s : past) seen.sweep.insert(seen.sweep.end(), s.parts.begin(), s.parts.end());
+            seen.sweep.insert(seen.sweep.end(), seen.parts.begin(), seen.parts.end());
+        }
+        float nearZ = seen.parts.front().zHi;
+        for (auto& b : seen.parts) nearZ = std::max(nearZ, b.zHi);
+        if (nearZ < v.z - v.radius - 0.3f) continue;  // passed
+        v.obstacles.push_back(std::move(seen));
+    }
+    std::stable_sort(v.obstacles.begin(), v.obstacles.end(),
+                     [](const SeenObstacle& a, const SeenObstacle& b) { return a.z < b.z; });
+}
+
+void SceneReader::ReadCourse(View& v) {
+    Game* game = static_cast<Game*>(engine::HandleTable::Resolve(game_));
+    Map* map = game ? game->map() : nullptr;
+    if (!map) return;
+    if (engine::GameObject* gates = ChildNamed(*map->gameObject(), "Gates"))
+        for (Gate* g : gates->GetComponentsInChildren<Gate>()) {
+            if (!g->armed()) continue;
+            auto tpl = g->app.get();
+            auto* trigger = g->gameObject()->GetComponent<engine::Collider>();
+            if (!tpl || !tpl->root() || !trigger) continue;
+            Box b = BoxOf(trigger->bounds());
+            if (b.zHi < v.z || b.zLo > v.z + kAhead) continue;
+            v.gates.push_back({tpl->root()->name, b.xLo, b.xHi, (b.zLo + b.zHi) * 0.5f});
+        }
+    for (auto& road : map->sideroads) {
+        if (!road) continue;
+        float rz = road->transform()->position().z;
+        if (!road->activeInHierarchy()) {
+            if (rz > v.z && (v.hiddenSideRoadZ < 0 || rz < v.hiddenSideRoadZ)) v.hiddenSideRoadZ = rz;
+            continue;
+        }
+        for (SideRoad* s : road->GetComponentsInChildren<SideRoad>()) {
+            auto* box = s->gameObject()->GetComponent<engine::BoxCollider>();
+            if (!box) continue;
+            Box b = BoxOf(box->bounds());
+            if (b.zHi < v.z || b.zLo > v.z + kAhead) continue;
+            bool risen = s->transform()->position().y > -0.6f;
+            v.sideRoads.push_back({b.xLo, b.xHi, b.zLo, b.zHi, box->enabled() && risen});
+        }
+    }
+}
+
+void SceneReader::ReadPhone(View& v) {
+    Player* p = static_cast<Player*>(engine::HandleTable::Resolve(player_));
+    if (!p || !p->appPos) return;
+    for (engine::Transform* t : p->appPos->children()) {
+        engine::GameObject* go = t->gameObject();
+        auto* app = go->activeInHierarchy() && !go->destroying() ? go->GetComponent<BtApp>() : nullptr;
+        if (!app || !app->bAction) continue;
+        bool ready = app->bAction->interactable() && app->bAction->gameObject()->activeInHierarchy();
+        v.apps.push_back({go->name, ready && v.canUseApps, engine::Ref<engine::GameObject>(app->bAction->gameObject())});
+    }
+}
+
+void SceneReader::ReadCall(engine::Scene& scene, View& v) {
+    // A player glances at the phone now and then: looked for every tenth of a second.
+    if (frame_++ % 6 == 0) {
+        call_ = {};
+        engine::GameObject* screen = scene.Find("IncomingCall");
+        if (screen && screen->activeInHierarchy()) {
+            call_.ringing = true;
+            for (engine::Component* c : screen->GetComponents<engine::Component>())
+                if (c->typeName() == "IncomingCall") {
+                    BoolField positive("isPositive");
+                    c->Reflect(positive);
+                    call_.positive = positive.value;
+                }
+            call_.accept = ChildNamed(*screen, "bAccept");
+            call_.decline = ChildNamed(*screen, "bDecline");
+        }
+    }
+    v.call = call_;
+    if (v.call.ringing && !(v.call.accept || v.call.decline)) v.call.ringing = false;
+}
+
+}  // namespace Orvane::Autoplay
