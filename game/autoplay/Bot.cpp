@@ -38,11 +38,22 @@ float Usefulness(AppUse use) {
     return 0;
 }
 
-std::vector<Box> Bot::Solid(const View& v, bool sweep) const {
+std::vector<Box> Bot::Solid(const View& v, Motion motion) const {
     std::vector<Box> out;
     bool frozen = v.time < frozenUntil_;
     for (const SeenObstacle& o : v.obstacles) {
-        const auto& parts = sweep && o.moving && !frozen && !o.sweep.empty() ? o.sweep : o.parts;
+        if (motion == Motion::Now || frozen || !o.moving) {
+            out.insert(out.end(), o.parts.begin(), o.parts.end());
+            continue;
+        }
+        if (motion == Motion::Sweep || o.period <= 0) {
+            const auto& all = o.sweep.empty() ? o.parts : o.sweep;
+            out.insert(out.end(), all.begin(), all.end());
+            continue;
+        }
+        // Where it will be while the runner goes by, a little either side of then.
+        float arrive = std::max(0.0f, (o.z - v.z) / std::max(v.speed, 5.0f));
+        auto parts = PartsIn(o, arrive, 0.15f);
         out.insert(out.end(), parts.begin(), parts.end());
     }
     return out;
@@ -215,19 +226,22 @@ Decision Bot::Decide(const View& v) {
         d.steerX = BestLane(v, {}).x;
         return d;
     }
-    std::vector<Box> seen = Solid(v, true);
-    Lane lane = BestLane(v, seen);
-    if (lane.gap >= 0) {
-        d.steerX = lane.x;
-        return d;
+    // Safest first: round or over everything a moving obstacle sweeps; then timed by its motion;
+    // last, dodging what is there now, as a quick player would.
+    for (Motion motion : {Motion::Sweep, Motion::Predicted}) {
+        std::vector<Box> seen = Solid(v, motion);
+        Lane lane = BestLane(v, seen);
+        if (lane.gap >= 0) {
+            d.steerX = lane.x;
+            return d;
+        }
+        if (d.tap < 0) d.tap = ChooseApp(v, seen, lane.x);
+        if (d.tap >= 0) {
+            d.steerX = lane.x;
+            return d;
+        }
     }
-    if (d.tap < 0) d.tap = ChooseApp(v, seen, lane.x);
-    if (d.tap >= 0) {
-        d.steerX = lane.x;
-        return d;
-    }
-    // No app for it: dodge what is there now, as a quick player would.
-    d.steerX = BestLane(v, Solid(v, false)).x;
+    d.steerX = BestLane(v, Solid(v, Motion::Now)).x;
     return d;
 }
 

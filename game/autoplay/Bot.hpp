@@ -35,7 +35,10 @@ private:
         float x = 0;
         float gap = -1;  // metres to the nearest blocked span, or negative inside one
     };
-    std::vector<Box> Solid(const View& v, bool sweep) const;
+    // How moving obstacles are counted: where they are now, where they will be as the runner
+    // goes by (from the period of their motion), or everywhere they went of late.
+    enum class Motion { Now, Predicted, Sweep };
+    std::vector<Box> Solid(const View& v, Motion motion) const;
     Lane BestLane(const View& v, const std::vector<Box>& boxes, float widen = 0) const;
     float LaneBonus(const View& v, float x) const;
     int ChooseApp(const View& v, const std::vector<Box>& boxes, float laneX);

@@ -1,6 +1,7 @@
 #include "game/autoplay/SceneView.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/Animator.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -24,6 +25,68 @@ bool Overlaps(float aLo, float aHi, float bLo, float bHi) { return aLo < bHi && 
 Box BoxOf(const engine::Bounds& b) {
     engine::Vec3 lo = b.min(), hi = b.max();
     return {lo.x, hi.x, lo.y, hi.y, lo.z, hi.z};
+}
+
+namespace {
+
+float Difference(const std::vector<Box>& a, const std::vector<Box>& b) {
+    if (a.size() != b.size()) return 1e9f;
+    float d = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        d += std::fabs(a[i].xLo - b[i].xLo) + std::fabs(a[i].xHi - b[i].xHi) + std::fabs(a[i].yLo - b[i].yLo) +
+             std::fabs(a[i].yHi - b[i].yHi) + std::fabs(a[i].zLo - b[i].zLo);
+    return d;
+}
+
+}  // namespace
+
+float PeriodOf(const std::vector<Box>& now, const std::vector<std::pair<float, std::vector<Box>>>& past) {
+    // Where it is and where it was a moment ago must both match (a swing passes every place twice,
+    // once each way); the lag where they match best, after the motion went away, is the period.
+    constexpr float kMoment = 0.15f;
+    auto at = [&](float ago) -> const std::vector<Box>* {
+        const std::vector<Box>* best = nullptr;
+        float gap = 0.04f;
+        for (auto& [a, parts] : past)
+            if (std::fabs(a - ago) < gap) gap = std::fabs(a - ago), best = &parts;
+        return best;
+    };
+    const std::vector<Box>* moment = at(kMoment);
+    if (!moment || past.empty()) return 0;
+    float farthest = 0;
+    for (auto& [ago, parts] : past) farthest = std::max(farthest, Difference(now, parts));
+    if (farthest < 0.2f) return 0;
+    float best = 0, bestDiff = 1e9f;
+    bool left = false;
+    for (auto& [ago, parts] : past) {
+        float diff = Difference(now, parts);
+        if (diff > farthest * 0.5f) left = true;
+        const std::vector<Box>* before = at(ago + kMoment);
+        if (!left || ago < 0.4f || !before) continue;
+        diff += Difference(*moment, *before);
+        if (diff < bestDiff) bestDiff = diff, best = ago;
+    }
+    return bestDiff < farthest * 0.3f ? best : 0;
+}
+
+std::vector<Box> PartsIn(const SeenObstacle& o, float ahead, float spread) {
+    if (!o.moving) return o.parts;
+    if (o.period <= 0) return o.sweep.empty() ? o.parts : o.sweep;
+    std::vector<Box> out;
+    float period = o.period;
+    for (float t = ahead - spread; t <= ahead + spread + 1e-4f; t += 0.05f) {
+        float back = period - std::fmod(std::max(t, 0.0f), period);  // as it was this long ago
+        if (back < 0.03f) {
+            out.insert(out.end(), o.parts.begin(), o.parts.end());
+            continue;
+        }
+        const std::vector<Box>* nearest = &o.parts;
+        float bestGap = 1e9f;
+        for (auto& [ago, parts] : o.past)
+            if (std::fabs(ago - back) < bestGap) bestGap = std::fabs(ago - back), nearest = &parts;
+        out.insert(out.end(), nearest->begin(), nearest->end());
+    }
+    return out;
 }
 
 namespace {
@@ -170,6 +233,9 @@ void SceneReader::ReadObstacles(View& v) {
             while (!past.empty() && v.time - past.front().at > kMemory) past.pop_front();
             for (auto& s : past) seen.sweep.insert(seen.sweep.end(), s.parts.begin(), s.parts.end());
             seen.sweep.insert(seen.sweep.end(), seen.parts.begin(), seen.parts.end());
+            for (auto it = past.rbegin(); it != past.rend(); ++it)
+                seen.past.emplace_back(static_cast<float>(v.time - it->at), it->parts);
+            seen.period = PeriodOf(seen.parts, seen.past);
         }
         float nearZ = seen.parts.front().zHi;
         for (auto& b : seen.parts) nearZ = std::max(nearZ, b.zHi);

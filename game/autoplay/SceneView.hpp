@@ -28,6 +28,10 @@ struct SeenObstacle {
     std::string name;
     std::vector<Box> parts;  // its solid parts now
     std::vector<Box> sweep;  // a moving obstacle's parts as seen over the last seconds (and now)
+    // A moving obstacle's parts some seconds ago (ago, parts), newest first, and the period its
+    // motion repeats with (0 when it was not seen for long enough to tell).
+    std::vector<std::pair<float, std::vector<Box>>> past;
+    float period = 0;
     bool moving = false;
     bool destructible = true;
     float z = 0;  // its position along the course
@@ -75,8 +79,8 @@ struct View {
 // Reads views from the running game; remembers where moving obstacles went.
 class SceneReader {
 public:
-    static constexpr float kAhead = 90;      // metres of course looked at
-    static constexpr float kMemory = 2.4f;   // seconds a moving obstacle's past is kept
+    static constexpr float kAhead = 110;     // metres of course looked at
+    static constexpr float kMemory = 2.8f;   // seconds a moving obstacle's past is kept
     View Read(engine::Scene& scene);
 
 private:
@@ -98,6 +102,12 @@ private:
     SeenCall call_;
     engine::Handle game_, player_;
 };
+
+// Where a moving obstacle's parts will be `ahead` seconds from now, from the period of its motion
+// (the parts of one period ago); its sweep when the period is not known.
+std::vector<Box> PartsIn(const SeenObstacle& o, float ahead, float spread);
+// The period of a motion from its past (newest first): the lag at which it looked as it does now.
+float PeriodOf(const std::vector<Box>& now, const std::vector<std::pair<float, std::vector<Box>>>& past);
 
 // Plain helpers, shared with the tests.
 bool Overlaps(float aLo, float aHi, float bLo, float bHi);
