@@ -141,16 +141,25 @@ float Bot::FlightMargin(const View& v, const AppKnowledge& app, float laneX, flo
     return margin;
 }
 
+float Bot::FlightTime(const AppKnowledge& app) {
+    float end = 0;
+    for (const Kick& k : app.kicks)
+        if (k.at >= 0 && k.up > 0) end = std::max(end, k.at + 2 * k.up / kGravity);
+    return end;
+}
+
 bool Bot::WorthTapping(const View& v, const AppKnowledge& k, const std::vector<Box>& boxes, float laneX) {
     float ahead = FirstBlockZ(v, boxes, laneX) - v.z;
     switch (k.use) {
         case AppUse::Hop:
         case AppUse::Fly: {
+            if (v.time < airborneUntil_) return false;
             float now = FlightMargin(v, k, laneX, 0.01f, boxes);
             if (now < 0.08f) return false;
             // Tap at the best moment: not while waiting a little would clear it better.
             for (float later : {0.05f, 0.1f, 0.2f})
                 if (later * v.speed < ahead - 2 && FlightMargin(v, k, laneX, later, boxes) > now + 0.05f) return false;
+            airborneUntil_ = v.time + FlightTime(k) - 0.1f;
             return true;
         }
         case AppUse::DestroyAhead: return ahead > 2 && ahead < k.reach;

@@ -27,6 +27,8 @@ public:
 
     // The runner's lowest clearance over the obstacles of `boxes` if `app` were tapped `delay`
     // seconds from now and the runner held its lane at `laneX`; negative: it would hit one.
+    // How long a hop or a flight keeps the runner off the road.
+    static float FlightTime(const AppKnowledge& app);
     static float FlightMargin(const View& v, const AppKnowledge& app, float laneX, float delay,
                               const std::vector<Box>& boxes);
 
@@ -45,6 +47,8 @@ private:
     bool WorthTapping(const View& v, const AppKnowledge& k, const std::vector<Box>& boxes, float laneX);
     bool GpsWanted(const View& v) const;
 
+    // A hop or a flight under way: another one would only cut it short.
+    double airborneUntil_ = -1;
     double frozenUntil_ = -1, slowUntil_ = -1, passUntil_ = -1, widenedAt_ = -10, answeredAt_ = -10;
 };
 
