@@ -6,6 +6,8 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/resources/Template.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
@@ -105,11 +107,13 @@ Player* PlayerOf(engine::Scene& scene, engine::Handle& cached) {
     return p;
 }
 
-// Reads one bool field by name from a component whose type this code does not know.
+// Reads one bool field by name from a component whose type this code does not know, and notes
+// the templates it refers to (the helper a call announces).
 class BoolField final : public engine::Fields {
 public:
     explicit BoolField(const char* name) : name_(name) {}
     bool value = false, found = false;
+    std::vector<std::string> assets;
     void Visit(const char* n, bool& v) override {
         if (std::string_view(n) == name_) value = v, found = true;
     }
@@ -123,13 +127,33 @@ public:
     void Visit(const char*, engine::Color&) override {}
     void VisitEnum(const char*, int&, const engine::EnumInfo&) override {}
     void VisitRef(const char*, engine::RefBase&, const engine::RefType&) override {}
-    void VisitAsset(const char*, engine::AssetRefBase&) override {}
+    void VisitAsset(const char*, engine::AssetRefBase& a) override { assets.push_back(a.path); }
     void VisitList(const char*, engine::ListAccess&) override {}
     void VisitStruct(const char*, engine::StructAccess&) override {}
 
 private:
     std::string_view name_;
 };
+
+// Whether the caller helps: the call's own flag, else the announced helper's, else by its name
+// (the thief is the one who does not).
+bool CallerHelps(engine::Component& call) {
+    BoolField positive("isPositive");
+    call.Reflect(positive);
+    if (positive.found) return positive.value;
+    for (const std::string& path : positive.assets) {
+        std::string res = path.rfind("res:", 0) == 0 ? path.substr(4) : path;
+        auto tpl = engine::Resources::Load<engine::Template>(res);
+        if (!tpl || !tpl->root()) continue;
+        for (engine::Component* c : tpl->root()->GetComponents<engine::Component>()) {
+            BoolField helper("isPositive");
+            c->Reflect(helper);
+            if (helper.found) return helper.value;
+        }
+        if (res.find("Thief") != std::string::npos) return false;
+    }
+    return true;
+}
 
 engine::GameObject* ChildNamed(engine::GameObject& go, std::string_view name) {
     for (engine::Transform* t : go.transform()->children())
@@ -298,11 +322,7 @@ void SceneReader::ReadCall(engine::Scene& scene, View& v) {
         if (screen && screen->activeInHierarchy()) {
             call_.ringing = true;
             for (engine::Component* c : screen->GetComponents<engine::Component>())
-                if (c->typeName() == "IncomingCall") {
-                    BoolField positive("isPositive");
-                    c->Reflect(positive);
-                    call_.positive = positive.value;
-                }
+                if (c->typeName() == "IncomingCall") call_.positive = CallerHelps(*c);
             call_.accept = ChildNamed(*screen, "bAccept");
             call_.decline = ChildNamed(*screen, "bDecline");
         }

@@ -7,9 +7,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/app/Trace.hpp"
+#include "engine/resources/Template.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
+#include "engine/ui/Button.hpp"
 
 #include "engine/store/KeyValueStore.hpp"
 #include "game/autoplay/Autoplayer.hpp"
@@ -75,6 +79,61 @@ TEST_F(AutoplayerTest, TheStraightPlayerLosesAndRetries) {
     EXPECT_EQ(seen, (std::vector<S>{S::Home, S::Playing, S::Lose, S::Home, S::Playing}));
     EXPECT_EQ(game->dataManager()->GetLevel(), 1);
     EXPECT_TRUE(player->appPos->childCount() <= 1) << "no app is ever tapped, and the phone keeps at most one";
+}
+
+// The incoming-call screen as the helpers' screen shows it: found by its name, read through its
+// component's fields, answered by a tap on one of its two buttons.
+class IncomingCall : public engine::Component {
+public:
+    bool isPositive = false;
+    void Reflect(engine::Fields& f) override { f("isPositive", isPositive); }
+};
+
+constexpr const char* kCallScreen = R"({"name": "IncomingCall", "components": [
+    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+    {"type": "IncomingCall"}],
+  "children": [
+    {"name": "bAccept", "components": [{"type": "RectTransform", "anchorMin": [0.3, 0.5], "anchorMax": [0.3, 0.5],
+        "sizeDelta": [260, 160]}, {"type": "Image", "color": "#44CC66"}, {"type": "Button"}]},
+    {"name": "bDecline", "components": [{"type": "RectTransform", "anchorMin": [0.7, 0.5], "anchorMax": [0.7, 0.5],
+        "sizeDelta": [260, 160]}, {"type": "Image", "color": "#EE4444"}, {"type": "Button"}]}]})";
+
+TEST_F(AutoplayerTest, AnswersACallAsTheCallerDeserves) {
+    Boot();  // registers the engine's and the game's components
+    // Stands in for the game's call screen until the game has one of its own.
+    if (engine::ComponentRegistry::IsRegistered("IncomingCall") &&
+        engine::ComponentRegistry::NameOf(std::type_index(typeid(IncomingCall))) != "IncomingCall")
+        GTEST_SKIP() << "the game has its own IncomingCall component";
+    engine::ComponentRegistry::Register<IncomingCall>("IncomingCall");
+    std::vector<engine::TemplateError> errors;
+    auto screen = engine::Template::Parse(kCallScreen, "call.json", "IncomingCall", errors);
+    ASSERT_TRUE(screen) << (errors.empty() ? "" : errors[0].message);
+    for (bool positive : {true, false}) {
+        Autoplay::Autoplayer bot(app->scene(), Autoplay::Mode::Smart);
+        for (int f = 0; f < 120 && game->state() != Game::States::Playing; ++f) {
+            bot.BeforeFrame();
+            Frames(1);
+        }
+        ASSERT_EQ(game->state(), Game::States::Playing);
+        engine::GameObject* call = app->scene().Instantiate(*screen->root(), app->scene().Find("UI")->transform());
+        call->GetComponent<IncomingCall>()->isPositive = positive;
+        int accepted = 0, declined = 0;
+        engine::Transform* t = call->transform();
+        t->Find("bAccept")->gameObject()->GetComponent<engine::Button>()->AddListener([&] { ++accepted; });
+        t->Find("bDecline")->gameObject()->GetComponent<engine::Button>()->AddListener([&] {
+            ++declined;
+            call->SetActive(false);  // the screen goes once answered
+        });
+        t->Find("bAccept")->gameObject()->GetComponent<engine::Button>()->AddListener([&] { call->SetActive(false); });
+        for (int f = 0; f < 30; ++f) {
+            bot.BeforeFrame();
+            Frames(1);
+        }
+        EXPECT_EQ(accepted, positive ? 1 : 0) << (positive ? "a helper" : "the thief");
+        EXPECT_EQ(declined, positive ? 0 : 1) << (positive ? "a helper" : "the thief");
+        app->scene().Destroy(call);
+        game->setState(Game::States::Home);
+    }
 }
 
 TEST(AutoplayMode, ByName) {
