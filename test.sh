@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the optimised game that ./play.sh starts and runs it headless
 # for a moment (so the play command stays true), checks every map with the bot (tools/levels/check),
-# then builds the sanitizer build and runs every
-# test; non-zero on any failure.
+# then builds the sanitizer build and runs every test; non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
