@@ -13,7 +13,7 @@ constexpr AppKnowledge kApps[] = {
     {"BtPlane", AppUse::Fly, {{{0, 9, 0}, {0.75f, 0, 15, false}}}, 1.5f},
     {"BtMusic", AppUse::Fly, {{{0, 12, 0}, {0.75f, 0, 20, false}}}, 1.5f, 3.0f},
     {"BtFire", AppUse::DestroyAhead, {}, 0, 0, 25},
-    {"BtElec", AppUse::DestroyAhead, {}, 0, 0, 60},
+    {"BtElec", AppUse::DestroyAhead, {}, 0, 0, 60, true},
     {"BtDiscord", AppUse::DestroyAhead, {}, 0, 0, 45},
     {"BtSnap", AppUse::PassThrough, {}, 0, 3.0f},
     {"BtShootingStar", AppUse::PassThrough, {}, 0, 2.75f},

@@ -35,6 +35,7 @@ struct AppKnowledge {
     float stopsRunningFor = 0;  // the runner stops driving itself forward for this long
     float lasts = 0;            // how long the effect holds (pass through, freeze, slow)
     float reach = 0;            // metres ahead it acts (destroy ahead)
+    bool nearestOnly = false;   // it acts on the nearest obstacle ahead, whichever that is
 };
 
 // The row of an app by its template name, or null.

@@ -46,7 +46,8 @@ std::vector<Box> Bot::Solid(const View& v, Motion motion) const {
             out.insert(out.end(), o.parts.begin(), o.parts.end());
             continue;
         }
-        if (motion == Motion::Sweep || o.period <= 0) {
+        // Slowed down, its rhythm is not the one seen: only all it sweeps is sure.
+        if (motion == Motion::Sweep || o.period <= 0 || v.time < slowUntil_) {
             const auto& all = o.sweep.empty() ? o.parts : o.sweep;
             out.insert(out.end(), all.begin(), all.end());
             continue;
@@ -162,7 +163,13 @@ bool Bot::WorthTapping(const View& v, const AppKnowledge& k, const std::vector<B
             airborneUntil_ = v.time + FlightTime(k) - 0.1f;
             return true;
         }
-        case AppUse::DestroyAhead: return ahead > 2 && ahead < k.reach;
+        case AppUse::DestroyAhead:
+            if (ahead <= 2 || ahead >= k.reach) return false;
+            // An app that takes the nearest obstacle must find the one in the way nearest.
+            if (k.nearestOnly)
+                for (const SeenObstacle& o : v.obstacles)
+                    if (o.z > v.z + 0.5f && o.z < ahead + v.z - 1.5f) return false;
+            return true;
         case AppUse::PassThrough:
             if (ahead > std::max(8.0f, v.speed * 0.6f)) return false;
             passUntil_ = v.time + k.lasts - 0.25f;

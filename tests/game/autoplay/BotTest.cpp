@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/autoplay/AppKnowledge.hpp"
@@ -137,6 +139,18 @@ TEST(BotApps, JumpsAtTheMomentThatClearsTheWallBest) {
         << "too late: the runner hits it on the way up";
 }
 
+TEST(BotApps, ShocksOnlyWhenWhatBlocksIsTheNearest) {
+    // The shock takes the nearest obstacle ahead: with a block off the lane nearer, it would
+    // take that one and leave the wall.
+    View v = Road();
+    v.apps.push_back(App("BtElec"));
+    v.obstacles.push_back(Block(v, 2.2f, 3, 6, 1.2f));
+    v.obstacles.push_back(Block(v, -3, 3, 12, 2.4f));
+    EXPECT_EQ(Tapped(v, Bot().Decide(v)), "");
+    v.obstacles.erase(v.obstacles.begin());
+    EXPECT_EQ(Tapped(v, Bot().Decide(v)), "BtElec");
+}
+
 TEST(BotApps, RaisesTheSideRoadBeforeAShutRoad) {
     View v = Road();
     v.apps.push_back(App("BtGPS"));
@@ -227,8 +241,15 @@ TEST(AppKnowledgeTable, EveryAppOfTheGameHasARow) {
                           "BtTime", "BtMusic", "BtDiscord", "BtCallPresident", "BtSettings", "BtWhatsPhone"};
     for (const char* a : apps) EXPECT_NE(Know(a), nullptr) << a;
     // And every app template the game ships, so that a new app cannot come without one.
-    for (auto& f : std::filesystem::directory_iterator(std::filesystem::path(RH_RESOURCES_DIR) / "Apps"))
-        if (f.path().extension() == ".json") EXPECT_NE(Know(f.path().stem().string()), nullptr) << f.path();
+    for (auto& f : std::filesystem::directory_iterator(std::filesystem::path(RH_RESOURCES_DIR) / "Apps")) {
+        if (f.path().extension() != ".json") continue;
+        std::ifstream in(f.path());
+        auto root = nlohmann::json::parse(in, nullptr, false);
+        bool isApp = false;  // a template whose root carries a Bt... component (not a projectile)
+        for (auto& c : root.value("components", nlohmann::json::array()))
+            isApp = isApp || c.value("type", "").rfind("Bt", 0) == 0;
+        if (isApp) EXPECT_NE(Know(root.value("name", "")), nullptr) << f.path();
+    }
     EXPECT_EQ(Know("BtNothing"), nullptr);
 }
 
