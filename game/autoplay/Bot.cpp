@@ -107,15 +107,14 @@ Bot::Lane Bot::BestLane(const View& v, const std::vector<Box>& boxes, float wide
     return best;
 }
 
-float Bot::FlightMargin(const View& v, const AppKnowledge& app, float laneX, float delay, const std::vector<Box>& boxes) {
+std::vector<Bot::FlightPoint> Bot::Flight(const View& v, const AppKnowledge& app, float delay) {
+    std::vector<FlightPoint> out;
     float y = v.y, vy = v.y > 0.05f ? v.vy : 0, z = v.z, extra = 0;
     float run = std::max(v.speed, 1.0f);
     float lastKick = delay;
     for (const Kick& k : app.kicks)
         if (k.at >= 0) lastKick = std::max(lastKick, delay + k.at);
     std::array<bool, 3> done{};
-    float margin = 10;
-    float xLo = laneX - v.radius, xHi = laneX + v.radius;
     for (float t = 0; t < lastKick + 3; t += kStep) {
         for (size_t i = 0; i < app.kicks.size(); ++i) {
             const Kick& k = app.kicks[i];
@@ -129,16 +128,23 @@ float Bot::FlightMargin(const View& v, const AppKnowledge& app, float laneX, flo
         vy -= kGravity * kStep;
         y += vy * kStep;
         z += ((stopped ? 0 : run) + extra) * kStep;
-        if (y <= 0) {
-            y = 0, vy = 0;
-            if (t > lastKick + 0.1f) break;  // landed: from here on it is the lane's business
-        }
+        bool landed = y <= 0;
+        if (landed) y = 0, vy = 0;
+        out.push_back({t + kStep, z, y});
+        if (landed && t > lastKick + 0.1f) break;  // from here on it is the lane's business
+    }
+    return out;
+}
+
+float Bot::FlightMargin(const View& v, const AppKnowledge& app, float laneX, float delay, const std::vector<Box>& boxes) {
+    float margin = 10;
+    float xLo = laneX - v.radius, xHi = laneX + v.radius;
+    for (const FlightPoint& p : Flight(v, app, delay))
         for (const Box& b : boxes) {
-            if (!Overlaps(xLo, xHi, b.xLo, b.xHi) || !Overlaps(z - v.radius, z + v.radius, b.zLo, b.zHi)) continue;
-            float under = b.yLo - (y + v.top), over = (y + v.bottom) - b.yHi;
+            if (!Overlaps(xLo, xHi, b.xLo, b.xHi) || !Overlaps(p.z - v.radius, p.z + v.radius, b.zLo, b.zHi)) continue;
+            float under = b.yLo - (p.y + v.top), over = (p.y + v.bottom) - b.yHi;
             margin = std::min(margin, std::max(under, over));
         }
-    }
     return margin;
 }
 

@@ -27,6 +27,12 @@ public:
 
     // The runner's lowest clearance over the obstacles of `boxes` if `app` were tapped `delay`
     // seconds from now and the runner held its lane at `laneX`; negative: it would hit one.
+    // Where a hop or a flight would carry the runner: its height and its distance along the
+    // course every physics step from now, until it is back on the road after the last kick.
+    struct FlightPoint {
+        float t, z, y;
+    };
+    static std::vector<FlightPoint> Flight(const View& v, const AppKnowledge& app, float delay);
     // How long a hop or a flight keeps the runner off the road.
     static float FlightTime(const AppKnowledge& app);
     static float FlightMargin(const View& v, const AppKnowledge& app, float laneX, float delay,
