@@ -18,6 +18,8 @@
 #include "engine/time/Time.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "game/autoplay/Autoplayer.hpp"
+#include "game/autoplay/CloseCalls.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
 #include "game/scene/GameRegistration.hpp"

@@ -10,10 +10,13 @@
 #include "engine/app/App.hpp"
 #include "engine/app/InputScript.hpp"
 #include "engine/audio/AudioSystem.hpp"
-#include "game/autoplay/Autoplayer.hpp"
-#include "game/autoplay/CloseCalls.hpp"
 
 namespace Orvane {
+
+namespace Autoplay {
+class Autoplayer;
+class CloseCalls;
+}  // namespace Autoplay
 
 struct GameOptions {
     std::string ads;  // house | reward | fail | none; empty: house in a window, reward headless
