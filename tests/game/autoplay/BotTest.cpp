@@ -139,6 +139,37 @@ TEST(BotApps, JumpsAtTheMomentThatClearsTheWallBest) {
         << "too late: the runner hits it on the way up";
 }
 
+// Rows of walls across the road, approached frame by frame: the app that gets over them all is
+// tapped on the way, at a moment from which the predicted flight clears every wall.
+TEST(BotApps, OverARowOfWalls) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> apps;
+        std::vector<std::pair<float, float>> walls;  // metres beyond the first, height
+        std::string tapped;
+    };
+    const Case cases[] = {
+        {"two low walls close together: one jump", {"BtJump"}, {{0, 1.0f}, {9, 1.0f}}, "BtJump"},
+        {"a row of tall walls: the plane", {"BtJump", "BtPlane"}, {{0, 2.4f}, {4, 2.4f}, {8, 2.4f}}, "BtPlane"},
+        {"a row of tall walls and only a jump", {"BtJump"}, {{0, 2.4f}, {4, 2.4f}}, ""},
+    };
+    for (const Case& c : cases) {
+        std::string tapped;
+        for (float ahead = 40; ahead > 1 && tapped.empty(); ahead -= 31.25f / 60) {
+            View v = Road();
+            for (auto& a : c.apps) v.apps.push_back(App(a));
+            for (auto [beyond, height] : c.walls) v.obstacles.push_back(Block(v, -3, 3, ahead + beyond, height));
+            tapped = Tapped(v, Bot().Decide(v));
+            if (!tapped.empty()) {
+                std::vector<Box> all;
+                for (auto& o : v.obstacles) all.insert(all.end(), o.parts.begin(), o.parts.end());
+                EXPECT_GT(Bot::FlightMargin(v, *Know(tapped), 0, 0.01f, all), 0) << c.what;
+            }
+        }
+        EXPECT_EQ(tapped, c.tapped) << c.what;
+    }
+}
+
 TEST(BotApps, ShocksOnlyWhenWhatBlocksIsTheNearest) {
     // The shock takes the nearest obstacle ahead: with a block off the lane nearer, it would
     // take that one and leave the wall.
