@@ -19,6 +19,8 @@
 #include "game/autoplay/Autoplayer.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Map.hpp"
+#include "game/core/ResourcesManager.hpp"
+#include "engine/resources/Resources.hpp"
 #include "tests/game/BootedGame.hpp"
 
 using namespace Orvane;
@@ -141,6 +143,50 @@ TEST(AutoplayMode, ByName) {
     EXPECT_EQ(Autoplay::ParseMode("straight"), Autoplay::Mode::Straight);
     EXPECT_FALSE(Autoplay::ParseMode(""));
     EXPECT_FALSE(Autoplay::ParseMode("clever"));
+}
+
+}  // namespace
+
+namespace {
+
+// A road shut across its whole width by two rows of tall walls, with a hidden side road round
+// them: only the GPS gets the runner through.
+constexpr const char* kDetourMap = R"({"name": "Detour",
+  "components": [{"type": "Map", "ground": "@Ground", "obstaclesParent": "@Obstacles", "sideroadsParent": "@SideRoads"}],
+  "children": [
+    {"name": "Ground", "children": [
+      {"name": "Road", "layer": "Ground", "transform": {"p": [0, -0.5, 120]},
+       "components": [{"type": "MeshRenderer", "mesh": "Box", "size": [6, 1, 280], "material": "Road"},
+                      {"type": "BoxCollider", "size": [6, 1, 280]}]}]},
+    {"name": "Gates", "children": []},
+    {"name": "Obstacles", "children": [
+      {"template": "Obstacles/WallSolid", "name": "ShutL", "transform": {"p": [-1, 0, 130]}},
+      {"template": "Obstacles/WallSolid", "name": "ShutR", "transform": {"p": [2, 0, 130]}},
+      {"template": "Obstacles/WallSolid", "name": "Shut2L", "transform": {"p": [-2, 0, 150]}},
+      {"template": "Obstacles/WallSolid", "name": "Shut2R", "transform": {"p": [1, 0, 150]}}]},
+    {"name": "SideRoads", "children": [{"template": "Course/SideRoad", "name": "Detour", "transform": {"p": [0, 0, 100]}}]},
+    {"template": "Course/FinishLine", "name": "FinishLine", "transform": {"p": [0, 0, 220]}}]})";
+
+TEST_F(AutoplayerTest, RaisesTheSideRoadAndRidesRoundAShutRoad) {
+    Boot();
+    std::vector<engine::TemplateError> errors;
+    auto map = engine::Template::Parse(kDetourMap, "detour.json", "Maps/Detour", errors);
+    ASSERT_TRUE(map) << (errors.empty() ? "" : errors[0].ToString());
+    app->scene().FindComponent<ResourcesManager>()->setMapLast(map);
+    game->setState(Game::States::None);
+    game->setState(Game::States::Home);
+    Frames(1);
+    ASSERT_EQ(game->map()->gameObject()->name, "Detour");
+    player->AddApp(*engine::Resources::Load<engine::Template>("Apps/BtGPS"), "option");
+    Autoplay::Autoplayer bot(app->scene(), Autoplay::Mode::Smart);
+    bool rode = false;
+    for (int f = 0; f < 60 * 40 && game->state() != Game::States::Win && game->state() != Game::States::Lose; ++f) {
+        bot.BeforeFrame();
+        Frames(1);
+        rode = rode || player->character->transform()->position().x > 6;
+    }
+    EXPECT_TRUE(rode) << "round the walls on the side road";
+    EXPECT_EQ(game->state(), Game::States::Win);
 }
 
 }  // namespace
