@@ -71,6 +71,8 @@ float Bot::LaneBonus(const View& v, float x) const {
         if (k && k->use == AppUse::RaiseSideRoad && v.hiddenSideRoadZ < 0) use = 0;
         if (x > g.xLo + 0.3f && x < g.xHi - 0.3f) bonus += use;
     }
+    for (const engine::Vec3& p : v.pickups)  // charge on the bonus track: a longer run, a better score
+        if (p.z - v.z > 2 && std::fabs(x - p.x) < 0.6f) bonus += 1.5f;
     for (const SeenSideRoad& s : v.sideRoads)
         if (s.open && s.zLo - v.z < 30 && x > s.xLo + 0.2f && x < s.xHi - 0.2f) bonus += 3;
     return bonus;

@@ -11,9 +11,11 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/apps/Battery.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/Map.hpp"
+#include "game/course/End.hpp"
 #include "game/course/Gate.hpp"
 #include "game/course/Obstacles.hpp"
 #include "game/course/SideRoad.hpp"
@@ -176,6 +178,8 @@ View SceneReader::Read(engine::Scene& scene) {
     if (key != mapKey_) {
         mapKey_ = key;
         history_.clear();
+        End* finish = map ? map->gameObject()->GetComponentInChildren<End>() : nullptr;
+        finish_ = finish ? finish->handle() : engine::Handle{};
         ground_.clear();
         if (map && map->ground)
             for (auto* c : map->ground->gameObject()->GetComponentsInChildren<engine::Collider>(true))
@@ -186,6 +190,7 @@ View SceneReader::Read(engine::Scene& scene) {
         ReadRoad(v);
         ReadObstacles(v);
         ReadCourse(v);
+        ReadBonusTrack(v);
     }
     ReadPhone(v);
     ReadCall(scene, v);
@@ -299,6 +304,15 @@ void SceneReader::ReadCourse(View& v) {
             bool risen = s->transform()->position().y > -0.6f;
             v.sideRoads.push_back({b.xLo, b.xHi, b.zLo, b.zHi, box->enabled() && risen});
         }
+    }
+}
+
+void SceneReader::ReadBonusTrack(View& v) {
+    auto* finish = static_cast<End*>(engine::HandleTable::Resolve(finish_));
+    if (!finish || v.z < finish->transform()->position().z - 5) return;
+    for (Battery* b : finish->gameObject()->GetComponentsInChildren<Battery>()) {
+        engine::Vec3 p = b->transform()->position();
+        if (p.z > v.z && p.z < v.z + 40) v.pickups.push_back(p);
     }
 }
 

@@ -73,6 +73,7 @@ struct View {
     std::vector<SeenSideRoad> sideRoads;       // raised, ahead
     float hiddenSideRoadZ = -1;                // the nearest hidden side road ahead, or -1
     std::vector<SeenApp> apps;                 // in the phone's row
+    std::vector<engine::Vec3> pickups;         // battery pickups ahead on the bonus track
     SeenCall call;
 };
 
@@ -92,6 +93,7 @@ private:
     void ReadRoad(View& v);
     void ReadObstacles(View& v);
     void ReadCourse(View& v);
+    void ReadBonusTrack(View& v);
     void ReadPhone(View& v);
     void ReadCall(engine::Scene& scene, View& v);
 
@@ -100,7 +102,7 @@ private:
     std::vector<engine::Ref<engine::Collider>> ground_;
     int frame_ = 0;
     SeenCall call_;
-    engine::Handle game_, player_;
+    engine::Handle game_, player_, finish_;
 };
 
 // Where a moving obstacle's parts will be `ahead` seconds from now, from the period of its motion

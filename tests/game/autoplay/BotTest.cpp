@@ -81,6 +81,14 @@ TEST(BotSteering, ThroughTheGateOfAnAppItCanUse) {
     EXPECT_GT(*d.steerX, 0.4f) << "the jump's gate, not the speed's";
 }
 
+TEST(BotSteering, ForTheChargeOnTheBonusTrack) {
+    View v = Road();
+    v.pickups.push_back({-2, 0.5f, 20});
+    Decision d = Bot().Decide(v);
+    ASSERT_TRUE(d.steerX);
+    EXPECT_NEAR(*d.steerX, -2, 0.6f);
+}
+
 TEST(BotSteering, IntoARaisedSideRoad) {
     View v = Road();
     v.sideRoads.push_back({1, 3, 20, 23, true});
