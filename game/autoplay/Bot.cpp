@@ -11,12 +11,13 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr float kStep = 0.02f;
 
-float FirstBlockZ(const View& v, const std::vector<Box>& boxes, float laneX) {
-    float best = 1e9f;
+// The nearest of `boxes` in the lane, or null.
+const Box* FirstBlock(const View& v, const std::vector<Box>& boxes, float laneX) {
+    const Box* best = nullptr;
     for (const Box& b : boxes)
         if (Overlaps(laneX - v.radius - Bot::kMargin, laneX + v.radius + Bot::kMargin, b.xLo, b.xHi) &&
-            b.yLo < v.y + v.top && b.yHi > v.y + v.bottom + 0.05f && b.zHi > v.z - v.radius)
-            best = std::min(best, b.zLo);
+            b.yLo < v.y + v.top && b.yHi > v.y + v.bottom + 0.05f && b.zHi > v.z - v.radius && (!best || b.zLo < best->zLo))
+            best = &b;
     return best;
 }
 
@@ -158,7 +159,10 @@ float Bot::FlightTime(const AppKnowledge& app) {
 }
 
 bool Bot::WorthTapping(const View& v, const AppKnowledge& k, const std::vector<Box>& boxes, float laneX) {
-    float ahead = FirstBlockZ(v, boxes, laneX) - v.z;
+    const Box* first = FirstBlock(v, boxes, laneX);
+    float ahead = first ? first->zLo - v.z : 1e9f;
+    // Over a break in the road, only what carries the runner through the air helps.
+    if (first && first->hole && k.use != AppUse::Hop && k.use != AppUse::Fly) return false;
     switch (k.use) {
         case AppUse::Hop:
         case AppUse::Fly: {

@@ -214,27 +214,54 @@ void SceneReader::ReadRunner(engine::Scene& scene, View& v) {
     }
 }
 
-void SceneReader::ReadRoad(View& v) {
-    // The spans of road across the course a few metres ahead, joined where they touch; the
-    // runner's span is the road it can steer on.
+std::vector<std::pair<float, float>> SceneReader::RoadAt(float z) const {
     std::vector<std::pair<float, float>> spans;
-    float z = v.z + 6;
+    for (const Box& b : groundBoxes_)
+        if (b.zLo <= z && b.zHi >= z) spans.emplace_back(b.xLo, b.xHi);
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<float, float>> joined;
+    for (auto& sp : spans)
+        if (!joined.empty() && sp.first <= joined.back().second + 0.05f) joined.back().second = std::max(joined.back().second, sp.second);
+        else joined.push_back(sp);
+    return joined;
+}
+
+void SceneReader::ReadRoad(View& v) {
+    groundBoxes_.clear();
     for (auto& c : ground_) {
         if (!c || !c->gameObject()->activeInHierarchy() || !c->enabled()) continue;
         Box b = BoxOf(c->bounds());
-        if (b.zLo > z || b.zHi < z || b.yHi < -0.4f || b.yHi > 0.4f) continue;
-        spans.emplace_back(b.xLo, b.xHi);
+        if (b.zHi < v.z - 2 || b.zLo > v.z + kHoles + 10 || b.yHi < -0.4f || b.yHi > 0.4f) continue;
+        groundBoxes_.push_back(b);
     }
+    // The runner's span of road a few metres ahead is the road it can steer on.
+    auto spans = RoadAt(v.z + 6);
     if (spans.empty()) return;
-    std::sort(spans.begin(), spans.end());
-    std::vector<std::pair<float, float>> joined{spans.front()};
-    for (auto& s : spans)
-        if (s.first <= joined.back().second + 0.05f) joined.back().second = std::max(joined.back().second, s.second);
-        else joined.push_back(s);
-    auto best = joined.front();
-    for (auto& s : joined)
-        if (v.x >= s.first - 0.5f && v.x <= s.second + 0.5f) best = s;
+    auto best = spans.front();
+    for (auto& sp : spans)
+        if (v.x >= sp.first - 0.5f && v.x <= sp.second + 0.5f) best = sp;
     v.roadLo = best.first, v.roadHi = best.second;
+    // Where the road breaks off ahead (water across it, a bite out of its side), the runner
+    // would fall: such holes count as low obstacles, to go round or hop.
+    auto* finish = static_cast<End*>(engine::HandleTable::Resolve(finish_));
+    float until = finish ? std::min(v.z + kHoles, finish->transform()->position().z - 1) : v.z + kHoles;
+    float lo = v.roadLo + 0.3f, hi = v.roadHi - 0.3f;
+    for (float z = v.z + 2; z < until; z += kHoleStep) {
+        float from = lo;
+        SeenObstacle hole;
+        for (auto& sp : RoadAt(z)) {
+            if (sp.first > from) hole.parts.push_back({from, std::min(sp.first, hi), -3, 0.1f, z - kHoleStep / 2, z + kHoleStep / 2, true});
+            from = std::max(from, sp.second);
+            if (from >= hi) break;
+        }
+        if (from < hi) hole.parts.push_back({from, hi, -3, 0.1f, z - kHoleStep / 2, z + kHoleStep / 2, true});
+        std::erase_if(hole.parts, [](const Box& b) { return b.xHi - b.xLo < 0.05f; });
+        if (hole.parts.empty()) continue;
+        hole.name = "(water)";
+        hole.z = z;
+        hole.destructible = false;
+        v.obstacles.push_back(std::move(hole));
+    }
 }
 
 void SceneReader::ReadObstacles(View& v) {

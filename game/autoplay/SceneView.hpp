@@ -22,6 +22,7 @@ namespace Orvane::Autoplay {
 
 struct Box {
     float xLo = 0, xHi = 0, yLo = 0, yHi = 0, zLo = 0, zHi = 0;
+    bool hole = false;  // no road there: only hopping or flying gets over it
 };
 
 struct SeenObstacle {
@@ -90,7 +91,10 @@ private:
         std::vector<Box> parts;
     };
     void ReadRunner(engine::Scene& scene, View& v);
+    static constexpr float kHoles = 45;       // metres ahead in which breaks in the road are looked for
+    static constexpr float kHoleStep = 1.5f;
     void ReadRoad(View& v);
+    std::vector<std::pair<float, float>> RoadAt(float z) const;
     void ReadObstacles(View& v);
     void ReadCourse(View& v);
     void ReadBonusTrack(View& v);
@@ -100,6 +104,7 @@ private:
     uint64_t mapKey_ = 0;
     std::unordered_map<uint64_t, std::deque<Seen>> history_;
     std::vector<engine::Ref<engine::Collider>> ground_;
+    std::vector<Box> groundBoxes_;  // this frame's, near the runner
     int frame_ = 0;
     SeenCall call_;
     engine::Handle game_, player_, finish_;

@@ -190,3 +190,55 @@ TEST_F(AutoplayerTest, RaisesTheSideRoadAndRidesRoundAShutRoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// The road breaks off over the water for eight metres: a runner that does not hop it sinks.
+constexpr const char* kGapMap = R"({"name": "Gap",
+  "components": [{"type": "Map", "ground": "@Ground", "obstaclesParent": "@Obstacles", "sideroadsParent": "@SideRoads"}],
+  "children": [
+    {"name": "Ground", "children": [
+      {"name": "Before", "layer": "Ground", "transform": {"p": [0, -0.5, 37.5]},
+       "components": [{"type": "MeshRenderer", "mesh": "Box", "size": [6, 1, 115], "material": "Road"},
+                      {"type": "BoxCollider", "size": [6, 1, 115]}]},
+      {"name": "After", "layer": "Ground", "transform": {"p": [0, -0.5, 181.5]},
+       "components": [{"type": "MeshRenderer", "mesh": "Box", "size": [6, 1, 157], "material": "Road"},
+                      {"type": "BoxCollider", "size": [6, 1, 157]}]}]},
+    {"name": "Waters", "children": [
+      {"template": "Course/Water", "name": "W0", "transform": {"p": [0, 0, -40]}},
+      {"template": "Course/Water", "name": "W1", "transform": {"p": [0, 0, 20]}},
+      {"template": "Course/Water", "name": "W2", "transform": {"p": [0, 0, 80]}},
+      {"template": "Course/Water", "name": "W3", "transform": {"p": [0, 0, 140]}},
+      {"template": "Course/Water", "name": "W4", "transform": {"p": [0, 0, 200]}},
+      {"template": "Course/Water", "name": "W5", "transform": {"p": [0, 0, 260]}},
+      {"template": "Course/Water", "name": "W6", "transform": {"p": [0, 0, 320]}},
+      {"template": "Course/Water", "name": "W7", "transform": {"p": [0, 0, 380]}},
+      {"template": "Course/Water", "name": "W8", "transform": {"p": [0, 0, 440]}},
+      {"template": "Course/Water", "name": "W9", "transform": {"p": [0, 0, 500]}}]},
+    {"name": "Gates", "children": []},
+    {"name": "Obstacles", "children": []},
+    {"name": "SideRoads", "children": []},
+    {"template": "Course/FinishLine", "name": "FinishLine", "transform": {"p": [0, 0, 220]}}]})";
+
+TEST_F(AutoplayerTest, HopsABreakInTheRoad) {
+    Boot();
+    std::vector<engine::TemplateError> errors;
+    auto map = engine::Template::Parse(kGapMap, "gap.json", "Maps/Gap", errors);
+    ASSERT_TRUE(map) << (errors.empty() ? "" : errors[0].ToString());
+    for (Autoplay::Mode mode : {Autoplay::Mode::Straight, Autoplay::Mode::Smart}) {
+        app->scene().FindComponent<ResourcesManager>()->setMapLast(map);
+        game->setState(Game::States::None);
+        game->setState(Game::States::Home);
+        Frames(1);
+        player->AddApp(*engine::Resources::Load<engine::Template>("Apps/BtJump"), "option");
+        Autoplay::Autoplayer bot(app->scene(), mode);
+        for (int f = 0; f < 60 * 40 && game->state() != Game::States::Win && game->state() != Game::States::Lose; ++f) {
+            bot.BeforeFrame();
+            Frames(1);
+        }
+        EXPECT_EQ(game->state(), mode == Autoplay::Mode::Smart ? Game::States::Win : Game::States::Lose)
+            << (mode == Autoplay::Mode::Smart ? "hopped" : "sank");
+    }
+}
+
+}  // namespace

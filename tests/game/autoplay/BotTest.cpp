@@ -178,6 +178,22 @@ TEST(BotApps, OverARowOfWalls) {
     }
 }
 
+TEST(BotApps, OverABreakInTheRoadOnlyWhatFlies) {
+    for (const char* app : {"BtFire", "BtElec", "BtSnap", "BtJump"}) {
+        bool tapped = false;
+        for (float ahead = 30; ahead > 1 && !tapped; ahead -= 31.25f / 60) {
+            View v = Road();
+            v.apps.push_back(App(app));
+            SeenObstacle hole = Block(v, -3, 3, ahead, 0.1f, 6);
+            hole.parts[0].yLo = -3;
+            hole.parts[0].hole = true;
+            v.obstacles.push_back(hole);
+            tapped = Bot().Decide(v).tap == 0;
+        }
+        EXPECT_EQ(tapped, std::string(app) == "BtJump") << app;
+    }
+}
+
 TEST(BotApps, ShocksOnlyWhenWhatBlocksIsTheNearest) {
     // The shock takes the nearest obstacle ahead: with a block off the lane nearer, it would
     // take that one and leave the wall.
