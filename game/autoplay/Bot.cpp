@@ -61,16 +61,62 @@ std::vector<Box> Bot::Solid(const View& v, Motion motion) const {
     return out;
 }
 
+std::vector<float> Bot::GateValues(const View& v) const {
+    // The rows of obstacles seen beyond the gates, and which of them shut the road: by what a
+    // hop gets over (low) or not (tall).
+    struct Row {
+        float z;
+        std::vector<Box> parts;
+    };
+    std::vector<Row> rows;
+    for (const SeenObstacle& o : v.obstacles) {
+        const auto& parts = o.moving && !o.sweep.empty() ? o.sweep : o.parts;
+        if (rows.empty() || o.z - rows.back().z > 4) rows.push_back({o.z, {}});
+        rows.back().parts.insert(rows.back().parts.end(), parts.begin(), parts.end());
+    }
+    std::vector<float> values;
+    for (const SeenGate& g : v.gates) {
+        bool shutLow = false, shutTall = false;
+        for (const Row& r : rows) {
+            if (r.z < g.z || r.z > g.z + 80) continue;
+            View there = v;
+            there.z = r.z - 3, there.y = 0, there.x = 0;
+            there.gates.clear(), there.sideRoads.clear(), there.pickups.clear();
+            if (BestLane(there, r.parts).gap >= 0) continue;
+            bool tall = std::any_of(r.parts.begin(), r.parts.end(), [](const Box& b) { return b.yHi > 1.8f && !b.hole; });
+            (tall ? shutTall : shutLow) = true;
+        }
+        const AppKnowledge* k = Know(g.app);
+        AppUse use = k ? k->use : AppUse::Never;
+        float value = Usefulness(use);
+        if (shutTall) {
+            if (use == AppUse::Hop) value *= 0.4f;
+            if (use == AppUse::Fly || use == AppUse::DestroyAhead || use == AppUse::PassThrough || use == AppUse::ClearAll)
+                value += 0.6f;
+            if (use == AppUse::RaiseSideRoad && v.hiddenSideRoadZ > g.z) value += 0.8f;
+        } else if (shutLow && use == AppUse::Hop) {
+            value += 0.3f;
+        }
+        if (use == AppUse::RaiseSideRoad && v.hiddenSideRoadZ < 0) value = 0;
+        bool have = std::any_of(v.apps.begin(), v.apps.end(), [&](const SeenApp& a) { return a.name == g.app; });
+        if (have) value *= 0.3f;  // rather something new
+        values.push_back(value);
+    }
+    return values;
+}
+
 float Bot::LaneBonus(const View& v, float x) const {
     float bonus = 0;
-    for (const SeenGate& g : v.gates) {
+    for (size_t i = 0; i < v.gates.size(); ++i) {
+        const SeenGate& g = v.gates[i];
         if (g.z - v.z > 45 || g.z < v.z) continue;
-        const AppKnowledge* k = Know(g.app);
-        float use = k ? Usefulness(k->use) : 0;
-        bool have = std::any_of(v.apps.begin(), v.apps.end(), [&](const SeenApp& a) { return a.name == g.app; });
-        if (have) use *= 0.3f;  // rather something new
-        if (k && k->use == AppUse::RaiseSideRoad && v.hiddenSideRoadZ < 0) use = 0;
-        if (x > g.xLo + 0.3f && x < g.xHi - 0.3f) bonus += use;
+        float value = 0;
+        if (gateValues_.size() == v.gates.size()) {
+            value = gateValues_[i];
+        } else if (const AppKnowledge* k = Know(g.app)) {
+            value = Usefulness(k->use);
+        }
+        if (x > g.xLo + 0.3f && x < g.xHi - 0.3f) bonus += value;
     }
     for (const engine::Vec3& p : v.pickups)  // charge on the bonus track: a longer run, a better score
         if (p.z - v.z > 2 && std::fabs(x - p.x) < 0.6f) bonus += 1.5f;
@@ -243,6 +289,8 @@ Decision Bot::Decide(const View& v) {
         answeredAt_ = v.time;
     }
     if (v.riding) return d;
+    gateValues_.clear();
+    gateValues_ = GateValues(v);
     for (size_t i = 0; i < v.apps.size(); ++i) {
         const AppKnowledge* k = Know(v.apps[i].name);
         if (k && k->use == AppUse::RaiseSideRoad && v.apps[i].ready && GpsWanted(v)) {

@@ -52,6 +52,9 @@ private:
     int ChooseApp(const View& v, const std::vector<Box>& boxes, float laneX);
     bool WorthTapping(const View& v, const AppKnowledge& k, const std::vector<Box>& boxes, float laneX);
     bool GpsWanted(const View& v) const;
+    // What each gate ahead is worth, from its app's use and the rows of obstacles beyond it.
+    std::vector<float> GateValues(const View& v) const;
+    std::vector<float> gateValues_;
 
     // A hop or a flight under way: another one would only cut it short.
     double airborneUntil_ = -1;

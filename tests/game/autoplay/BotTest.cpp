@@ -81,6 +81,22 @@ TEST(BotSteering, ThroughTheGateOfAnAppItCanUse) {
     EXPECT_GT(*d.steerX, 0.4f) << "the jump's gate, not the speed's";
 }
 
+TEST(BotSteering, ThroughTheGateOfTheAppWhatLiesBeyondNeeds) {
+    // A jump or a plane: beyond, a row of tall walls shuts the road (the plane), or a low wall
+    // does (the jump).
+    for (float height : {2.4f, 1.0f}) {
+        View v = Road();
+        v.gates.push_back({"BtJump", -3, -0.1f, 20});
+        v.gates.push_back({"BtPlane", 0.1f, 3, 20});
+        v.obstacles.push_back(Block(v, -3, 0, 60, height));
+        v.obstacles.push_back(Block(v, 0, 3, 61, height));
+        Decision d = Bot().Decide(v);
+        ASSERT_TRUE(d.steerX);
+        if (height > 2) EXPECT_GT(*d.steerX, 0.4f) << "the plane's gate";
+        else EXPECT_LT(*d.steerX, -0.4f) << "the jump's gate";
+    }
+}
+
 TEST(BotSteering, ForTheChargeOnTheBonusTrack) {
     View v = Road();
     v.pickups.push_back({-2, 0.5f, 20});
