@@ -45,8 +45,7 @@ void Autoplayer::BeforeFrame() {
         Menus(state);
         return;
     }
-    View v = reader_.Read(scene_);
-    if (mode_ == Mode::Smart) Play(v);
+    if (mode_ == Mode::Smart) Play(reader_.Read(scene_));
 }
 
 void Autoplayer::Menus(int state) {
