@@ -125,7 +125,7 @@ float Bot::LaneBonus(const View& v, float x) const {
     return bonus;
 }
 
-Bot::Lane Bot::BestLane(const View& v, const std::vector<Box>& boxes, float widen) const {
+Bot::Lane Bot::BestLane(const View& v, const std::vector<Box>& boxes, float widen, float horizon) const {
     struct Span {
         float lo, hi;
         bool near;
@@ -133,10 +133,10 @@ Bot::Lane Bot::BestLane(const View& v, const std::vector<Box>& boxes, float wide
     std::vector<Span> blocked;
     float bottom = v.y + v.bottom, top = v.y + v.top;
     for (const Box& b : boxes) {
-        if (b.zHi < v.z - v.radius - 0.2f || b.zLo > v.z + 2 * kHorizon) continue;
+        if (b.zHi < v.z - v.radius - 0.2f || b.zLo > v.z + 2 * horizon) continue;
         if (b.yLo > top + 0.1f || b.yHi < bottom + 0.05f) continue;  // under it, or over it
         float pad = v.radius + kMargin;
-        blocked.push_back({b.xLo - pad, b.xHi + pad, b.zLo < v.z + kHorizon});
+        blocked.push_back({b.xLo - pad, b.xHi + pad, b.zLo < v.z + horizon});
     }
     float lo = v.roadLo - widen + v.radius + 0.15f, hi = v.roadHi + widen - v.radius - 0.15f;
     Lane best{std::clamp(v.x, lo, hi), -2};
@@ -268,6 +268,20 @@ bool Bot::GpsWanted(const View& v) const {
     return BestLane(there, tall).gap < 0;
 }
 
+int Bot::StrikeEarly(const View& v) {
+    std::vector<Box> seen;
+    for (size_t i = 0; i < v.apps.size(); ++i) {
+        const AppKnowledge* k = Know(v.apps[i].name);
+        if (!v.apps[i].ready || !k || (k->use != AppUse::DestroyAhead && k->use != AppUse::ClearAll)) continue;
+        if (seen.empty()) seen = Solid(v, Motion::Sweep);
+        float reach = std::min(k->reach > 0 ? k->reach : 40.0f, 30.0f);
+        Lane far = BestLane(v, seen, 0, reach);
+        if (far.gap >= 0 || BestLane(v, seen).gap < 0) continue;  // open, or already the near rule's business
+        if (WorthTapping(v, *k, seen, far.x)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 int Bot::ChooseApp(const View& v, const std::vector<Box>& boxes, float laneX) {
     // The apps whose use fits, best first; the first one worth tapping now is tapped.
     static constexpr AppUse order[] = {AppUse::Hop,   AppUse::Fly,       AppUse::DestroyAhead, AppUse::PassThrough,
@@ -298,6 +312,7 @@ Decision Bot::Decide(const View& v) {
             break;
         }
     }
+    if (d.tap < 0) d.tap = StrikeEarly(v);
     if (v.time < passUntil_) {  // passing through: only the road and the gates matter
         d.steerX = BestLane(v, {}).x;
         return d;

@@ -47,7 +47,10 @@ private:
     // goes by (from the period of their motion), or everywhere they went of late.
     enum class Motion { Now, Predicted, Sweep };
     std::vector<Box> Solid(const View& v, Motion motion) const;
-    Lane BestLane(const View& v, const std::vector<Box>& boxes, float widen = 0) const;
+    Lane BestLane(const View& v, const std::vector<Box>& boxes, float widen = 0, float horizon = kHorizon) const;
+    // An app that removes what is in the way, tapped as soon as what shuts the road is in its
+    // reach (its effect takes a while to get there); -1 for none.
+    int StrikeEarly(const View& v);
     float LaneBonus(const View& v, float x) const;
     int ChooseApp(const View& v, const std::vector<Box>& boxes, float laneX);
     bool WorthTapping(const View& v, const AppKnowledge& k, const std::vector<Box>& boxes, float laneX);

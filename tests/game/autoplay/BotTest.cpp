@@ -210,6 +210,19 @@ TEST(BotApps, OverABreakInTheRoadOnlyWhatFlies) {
     }
 }
 
+TEST(BotApps, ThrowsTheFireballAsSoonAsTheWallIsInReach) {
+    // A fireball takes a while to get there: thrown from further than the runner dodges from.
+    float thrownAt = -1;
+    for (float ahead = 60; ahead > 1 && thrownAt < 0; ahead -= 31.25f / 60) {
+        View v = Road();
+        v.apps.push_back(App("BtFire"));
+        v.obstacles.push_back(Block(v, -3, 3, ahead, 2.4f));
+        if (Bot().Decide(v).tap == 0) thrownAt = ahead;
+    }
+    EXPECT_GT(thrownAt, Bot::kHorizon + 2);
+    EXPECT_LE(thrownAt, Know("BtFire")->reach + 0.5f);
+}
+
 TEST(BotApps, ShocksOnlyWhenWhatBlocksIsTheNearest) {
     // The shock takes the nearest obstacle ahead: with a block off the lane nearer, it would
     // take that one and leave the wall.
