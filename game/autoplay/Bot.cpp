@@ -303,7 +303,6 @@ Decision Bot::Decide(const View& v) {
         answeredAt_ = v.time;
     }
     if (v.riding) return d;
-    gateValues_.clear();
     gateValues_ = GateValues(v);
     for (size_t i = 0; i < v.apps.size(); ++i) {
         const AppKnowledge* k = Know(v.apps[i].name);
@@ -313,8 +312,11 @@ Decision Bot::Decide(const View& v) {
         }
     }
     if (d.tap < 0) d.tap = StrikeEarly(v);
-    if (v.time < passUntil_) {  // passing through: only the road and the gates matter
-        d.steerX = BestLane(v, {}).x;
+    if (v.time < passUntil_) {  // passing through obstacles: only the road and the gates matter
+        std::vector<Box> holes;
+        for (const Box& b : Solid(v, Motion::Now))
+            if (b.hole) holes.push_back(b);
+        d.steerX = BestLane(v, holes).x;
         return d;
     }
     // Safest first: round or over everything a moving obstacle sweeps; then timed by its motion;
