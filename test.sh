@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the optimised game that ./play.sh starts and runs it headless
-# for a moment (so the play command stays true), then builds the sanitizer build and runs every
-# test; non-zero on any failure.
+# for a moment (so the play command stays true), checks every map with the bot (tools/levels/check),
+# then builds the sanitizer build and runs every test; non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
@@ -15,6 +15,8 @@ smoke=$(mktemp -d)
 trap 'rm -rf "$smoke"' EXIT
 build/release/game/runaway-handset --headless --seconds 2 --data-dir "$smoke" --resources "$PWD/resources" >/dev/null
 echo "release game: started and ran headless"
+# Every map of the catalogue: won by the bot, lost by doing nothing (the table is the report).
+tools/levels/check --game build/release/game/runaway-handset --jobs "$jobs"
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"

@@ -34,6 +34,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o, const 
     app.add_option("--screenshot", o.screenshot, "Write the frame at --screenshot-at as PNG to FILE");
     app.add_option("--screenshot-at", o.screenshotAt, "Simulated seconds at which to take the screenshot")
         ->check(CLI::Range(0.0, 1.0e7));
+    app.add_option("--autoplay", o.autoplay, "The bot plays level after level: smart (default) or straight (does nothing)")
+        ->expected(0, 1)->default_str("smart")->check(CLI::IsMember({"smart", "straight"}));
     if (extra) extra(app);
     try {
         app.parse(argc, argv);

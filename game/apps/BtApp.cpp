@@ -47,6 +47,7 @@ void BtApp::StartCooldown() {
     if (IncomingCall::Showing()) return;  // the call covers the apps
     if (bAction) bAction->setInteractable(false);
     Action();
+    GameTrace::App(gameObject()->name, "tapped", "player");
     InvokeCallback(cooldown, [this] {
         if (bAction) bAction->setInteractable(true);
     });

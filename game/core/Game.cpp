@@ -102,7 +102,10 @@ void Game::Reset() {
     }
     engine::GameObject* copy = scene()->Instantiate(*mapTemplate->root(), transform());
     setMap(copy->GetComponent<Map>());
-    engine::Trace::Write({{"event", "map"}, {"template", mapTemplate->path()}});
+    engine::Trace::Write({{"event", "map"},
+                          {"template", mapTemplate->path()},
+                          {"forgiving", map() && map()->forgiving},
+                          {"catalogue", resourcesManager()->numberMaps}});
 }
 
 void Game::Win() {

@@ -36,4 +36,12 @@ void Bonus(std::string_view op, std::string_view app) {
     engine::Trace::Write({{"event", "bonus"}, {"op", std::string(op)}, {"app", std::string(app)}});
 }
 
+void ObstaclePassed(std::string_view name, float gap) {
+    engine::Trace::Write({{"event", "obstacle"}, {"name", std::string(name)}, {"op", "passed"}, {"gap", gap}});
+}
+
+void Finish() { engine::Trace::Write({{"event", "finish"}}); }
+
+void Score(int score) { engine::Trace::Write({{"event", "score"}, {"score", score}}); }
+
 }  // namespace Orvane::GameTrace

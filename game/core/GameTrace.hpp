@@ -7,6 +7,9 @@
 //   {"event":"screen","name":"ScreenSettings","op":"size"|"speed","value":2}   (net steps taken)
 //   {"event":"nuke","op":"called"|"spawned"|"impact","target":"Block3"}      (target: "" for none)
 //   {"event":"bonus","op":"offer"|"shown","app":"BtJump"}
+//   {"event":"app","name":"BtJump","op":"tapped","by":"player"}  (a tap that fired the ability)
+//   {"event":"obstacle","name":"Block3","op":"passed","gap":0.42}  (the closest the runner came)
+//   {"event":"finish"}  (the runner crossed the finish line)  {"event":"score","score":12}  (run over)
 #pragma once
 
 #include <string_view>
@@ -20,5 +23,8 @@ void Screen(std::string_view name, std::string_view op);
 void ScreenStep(std::string_view name, std::string_view op, int value);
 void Nuke(std::string_view op, std::string_view target);
 void Bonus(std::string_view op, std::string_view app);
+void ObstaclePassed(std::string_view name, float gap);
+void Finish();
+void Score(int score);
 
 }  // namespace Orvane::GameTrace

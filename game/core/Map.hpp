@@ -16,11 +16,15 @@ public:
     engine::Ref<engine::Transform> sideroadsParent;
     std::vector<engine::Ref<engine::GameObject>> obstacles;
     std::vector<engine::Ref<engine::GameObject>> sideroads;
+    // A first tutorial map meant to be won even by a player who does nothing (the level checker
+    // then does not ask that doing nothing loses it).
+    bool forgiving = false;
 
     void Reflect(engine::Fields& f) override {
         f("ground", ground);
         f("obstaclesParent", obstaclesParent);
         f("sideroadsParent", sideroadsParent);
+        f("forgiving", forgiving);
     }
     void OnCreate() override;
     void Start() override;

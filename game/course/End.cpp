@@ -11,6 +11,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/services/OVManager.hpp"
@@ -42,6 +43,7 @@ engine::Transform* End::SpawnChunk(float localZ) {
 
 void End::Start() {
     game()->onStateChange().AddListener(this, [this](Game::States s) {
+        if (s != Game::States::Playing && counting()) GameTrace::Score(score_);
         if (playerEndSequence) StopRoutine(playerEndSequence);
         // Stored now: going home destroys the map (and this counter) before its next frame.
         if (s != Game::States::Playing) SaveBest();
@@ -71,6 +73,7 @@ void End::Fireworks(float lo, float hi) {
 }
 
 void End::StartEnd() {
+    GameTrace::Finish();
     if (auto* mesh = gameObject()->GetComponent<engine::MeshRenderer>()) mesh->setEnabled(false);
     counter_ = StartRoutine(CountMeters());
     playerEndSequence = StartRoutine(player()->End());

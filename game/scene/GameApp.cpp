@@ -8,6 +8,7 @@
 #include "engine/platform/PlatformSdl.hpp"
 #include "engine/app/Registration.hpp"
 #include "engine/app/Trace.hpp"
+#include "engine/app/WidgetTap.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/Camera.hpp"
@@ -18,6 +19,8 @@
 #include "engine/time/Time.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "game/autoplay/Autoplayer.hpp"
+#include "game/autoplay/CloseCalls.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/Map.hpp"
@@ -60,18 +63,6 @@ fs::path DefaultResources(const std::string& argv0) {
         for (fs::path p = fs::absolute(argv0).parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
             if (fs::is_directory(p / "resources" / "Scenes")) return p / "resources";
     return fs::current_path() / "resources";
-}
-
-engine::GameObject* FindActiveByPathEnd(engine::Transform* t, const std::string& end) {
-    engine::GameObject* go = t->gameObject();
-    if (!go->activeInHierarchy()) return nullptr;
-    std::string path = t->Path();
-    if (path == end || (path.size() > end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0 &&
-                        path[path.size() - end.size() - 1] == '/'))
-        return go;
-    for (engine::Transform* c : t->children())
-        if (engine::GameObject* found = FindActiveByPathEnd(c, end)) return found;
-    return nullptr;
 }
 
 }  // namespace
@@ -156,7 +147,12 @@ bool GameApp::Boot(const std::string& argv0) {
         return false;
     }
     scene().Instantiate(*mainScene->root());
-    app_->onEvents = [this](const std::vector<engine::PlatformEvent>&) { FeedScriptedInput(); };
+    if (auto mode = Autoplay::ParseMode(options_.autoplay)) autoplayer_ = std::make_unique<Autoplay::Autoplayer>(scene(), *mode);
+    if (engine::Trace::enabled()) closeCalls_ = std::make_unique<Autoplay::CloseCalls>();
+    app_->onEvents = [this](const std::vector<engine::PlatformEvent>&) {
+        FeedScriptedInput();
+        if (autoplayer_) autoplayer_->BeforeFrame();
+    };
     app_->afterFrame = [this] { AfterFrame(); };
     engine::Trace::Write({{"event", "start"}, {"seed", options_.seed}, {"windowed", windowed_}});
     return true;
@@ -185,22 +181,13 @@ void GameApp::FeedScriptedInput() {
             input->Push({type, e.finger, e.x, e.y, 0});
             continue;
         }
-        engine::GameObject* target = nullptr;
-        for (engine::Transform* root : scene().roots())
-            if ((target = FindActiveByPathEnd(root, e.target))) break;
-        std::optional<engine::Vec2> at;
-        if (target) {
-            auto* ui = scene().GetSystem<engine::UiSystem>();
-            if (auto* rt = dynamic_cast<engine::RectTransform*>(target->transform()); rt && ui) at = ui->events().ScreenPointOf(*rt);
-        }
-        if (!at) {
+        engine::GameObject* target = engine::FindActiveByPathEnd(scene(), e.target);
+        if (!target || !engine::TapWidget(scene(), *target)) {
             engine::Log::Error("scripted tap at {}s: no active object whose path ends with '{}'", e.at, e.target);
             exitCode_ = 2;
             app_->RequestQuit();
             return;
         }
-        input->Push({T::PointerDown, 9, at->x, at->y, 0});
-        input->Push({T::PointerUp, 9, at->x, at->y, 0});
     }
 }
 
@@ -245,6 +232,7 @@ void GameApp::AddOptionApps() {
 
 void GameApp::AfterFrame() {
     AddOptionApps();
+    if (closeCalls_) closeCalls_->AfterFrame(scene());
     if (game_.traceSamples && engine::Time::time + 1e-6 >= nextSample_) {
         TraceSample();
         nextSample_ += *game_.traceSamples;

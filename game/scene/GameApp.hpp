@@ -15,6 +15,11 @@
 
 namespace Orvane {
 
+namespace Autoplay {
+class Autoplayer;
+class CloseCalls;
+}  // namespace Autoplay
+
 struct GameOptions {
     std::string ads;  // house | reward | fail | none; empty: house in a window, reward headless
     bool offline = false, online = false;
@@ -53,6 +58,8 @@ private:
     std::unique_ptr<engine::App> app_;
     engine::AudioSystem audio_;
     std::optional<engine::InputScript> script_;
+    std::unique_ptr<Autoplay::Autoplayer> autoplayer_;  // --autoplay
+    std::unique_ptr<Autoplay::CloseCalls> closeCalls_;  // traced with --trace
     bool windowed_ = false;
     bool screenshotTaken_ = false;
     double nextSample_ = 0;

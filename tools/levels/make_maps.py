@@ -69,9 +69,13 @@ def water(length):
     # Volumes under and around the course (and its bonus track) from the surface down.
     return [inst("Course/Water", [0, 0, -40 + 60 * k], f"Water{k}") for k in range(int((length + 900) / 60) + 1)]
 
-def make_map(n, length, gates, obstacles, sideroads=(), calls=()):
+# forgiving: a first tutorial map that a player who does nothing may win (the level checker then
+# does not ask that it be lost by doing nothing).
+def make_map(n, length, gates, obstacles, sideroads=(), calls=(), forgiving=False):
+    comp = {"type": "Map", "ground": "@Ground", "obstaclesParent": "@Obstacles", "sideroadsParent": "@SideRoads"}
+    if forgiving: comp["forgiving"] = True
     m = {"name": f"Map{n}",
-            "components": [{"type": "Map", "ground": "@Ground", "obstaclesParent": "@Obstacles", "sideroadsParent": "@SideRoads"}],
+            "components": [comp],
             "children": [
                 {"name": "Ground", "children": road(length)},
                 {"name": "Sea", "transform": {"p": [0, -0.35, length / 2 + 400]},

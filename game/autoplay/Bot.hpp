@@ -1,0 +1,70 @@
+// The bot's decisions, from a view of the scene to what a player's fingers would do this frame:
+// where to hold the steering finger (a point on the road), which app to tap and how to answer a
+// call. It steers into the widest gap ahead, picks the gate whose app it can use, and taps an app
+// when no gap is left and the app's row says it gets the runner past what blocks the way.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "game/autoplay/AppKnowledge.hpp"
+#include "game/autoplay/SceneView.hpp"
+
+namespace Orvane::Autoplay {
+
+struct Decision {
+    std::optional<float> steerX;  // the road's x under the steering finger
+    int tap = -1;                 // index of the app in View::apps to tap
+    int answer = 0;               // +1 accept the call, -1 decline it
+};
+
+class Bot {
+public:
+    static constexpr float kHorizon = 14;   // metres in which what blocks the lane must be dodged now
+    static constexpr float kMargin = 0.15f; // kept between the runner and an obstacle's side
+
+    Decision Decide(const View& v);
+
+    // The runner's lowest clearance over the obstacles of `boxes` if `app` were tapped `delay`
+    // seconds from now and the runner held its lane at `laneX`; negative: it would hit one.
+    // Where a hop or a flight would carry the runner: its height and its distance along the
+    // course every physics step from now, until it is back on the road after the last kick.
+    struct FlightPoint {
+        float t, z, y;
+    };
+    static std::vector<FlightPoint> Flight(const View& v, const AppKnowledge& app, float delay);
+    // How long a hop or a flight keeps the runner off the road.
+    static float FlightTime(const AppKnowledge& app);
+    static float FlightMargin(const View& v, const AppKnowledge& app, float laneX, float delay,
+                              const std::vector<Box>& boxes);
+
+private:
+    struct Lane {
+        float x = 0;
+        float gap = -1;  // metres to the nearest blocked span, or negative inside one
+    };
+    // How moving obstacles are counted: where they are now, where they will be as the runner
+    // goes by (from the period of their motion), or everywhere they went of late.
+    enum class Motion { Now, Predicted, Sweep };
+    std::vector<Box> Solid(const View& v, Motion motion) const;
+    Lane BestLane(const View& v, const std::vector<Box>& boxes, float widen = 0, float horizon = kHorizon) const;
+    // An app that removes what is in the way, tapped as soon as what shuts the road is in its
+    // reach (its effect takes a while to get there); -1 for none.
+    int StrikeEarly(const View& v);
+    float LaneBonus(const View& v, float x) const;
+    int ChooseApp(const View& v, const std::vector<Box>& boxes, float laneX);
+    bool WorthTapping(const View& v, const AppKnowledge& k, const std::vector<Box>& boxes, float laneX);
+    bool GpsWanted(const View& v) const;
+    // What each gate ahead is worth, from its app's use and the rows of obstacles beyond it.
+    std::vector<float> GateValues(const View& v) const;
+    std::vector<float> gateValues_;
+
+    // A hop or a flight under way: another one would only cut it short.
+    double airborneUntil_ = -1;
+    double frozenUntil_ = -1, slowUntil_ = -1, passUntil_ = -1, widenedAt_ = -10, answeredAt_ = -10;
+};
+
+// How much the bot wants an app of this use from a gate (0: not at all).
+float Usefulness(AppUse use);
+
+}  // namespace Orvane::Autoplay
