@@ -34,6 +34,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o, const 
     app.add_option("--screenshot", o.screenshot, "Write the frame at --screenshot-at as PNG to FILE");
     app.add_option("--screenshot-at", o.screenshotAt, "Simulated seconds at which to take the screenshot")
         ->check(CLI::Range(0.0, 1.0e7));
+    app.add_flag("--stats", o.stats, "Print frame-time percentiles and frames per second at exit (and trace them)");
     if (extra) extra(app);
     try {
         app.parse(argc, argv);

@@ -47,6 +47,8 @@ void Player::Reflect(engine::Fields& f) {
     f("baseTime", baseTime);
     f("maxTime", maxTime);
     f("ghostMat", ghostMat);
+    f("lyingFriction", lyingFriction);
+    f("lyingDrag", lyingDrag);
 }
 
 void Player::OnCreate() {
@@ -126,7 +128,10 @@ void Player::ResetCharacter() {
     if (auto* body = ch.rb()) {
         body->setVelocity(engine::Vec3::Zero());
         body->freezeRotation = true;
+        body->drag = 0;
     }
+    // A pickup's exit never comes when the map it stood in is rebuilt around the runner.
+    isBoosted = false;
     if (ch.transform()->childCount() > 0) ch.transform()->GetChild(0)->setLocalScale(engine::Vec3::One());
     ch.NormalSpeed();
     if (screenSettings) screenSettings->SetActive(false);
@@ -180,7 +185,11 @@ engine::Routine Player::End() {
     if (batteryScreen) batteryScreen->Off();
     Character& ch = *character;
     ch.Freeze = true;
-    if (auto* body = ch.rb()) body->setVelocity(ch.trackedVelocity.Normalized() * ch.runSpeed);
+    if (auto* body = ch.rb()) {
+        body->setVelocity(ch.trackedVelocity.Normalized() * ch.runSpeed);
+        body->drag = lyingDrag;
+    }
+    if (auto* col = ch.col(); col) SharedMaterialOf(*col).dynamicFriction = lyingFriction;
     ch.ChangePlayerState(PlayerState::Idle);
     if (auto* a = ch.animator()) a->setEnabled(false);
     engine::Vec3 e = ch.transform()->localEulerAngles();

@@ -41,6 +41,7 @@ private:
     void FeedScriptedInput();
     void AfterFrame();
     void TraceSample();
+    void ReportStats();
 
     engine::AppOptions options_;
     GameOptions game_;

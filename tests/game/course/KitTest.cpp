@@ -233,3 +233,27 @@ TEST_F(KitTest, TheSeaStartsAtItsSurfaceAndItsTilesTouch) {
 }
 
 }  // namespace
+
+namespace {
+
+// The distance counter and the best line lie on the bonus track and can be read there: their
+// canvas floats above the road, and their texts lay out every glyph of the longest score.
+TEST_F(KitTest, TheFinishLineMarkersFloatAboveTheRoadAndShowTheirTexts) {
+    GameObject* finish = Spawn("Course/FinishLine");
+    ASSERT_TRUE(finish);
+    engine::Transform* markers = finish->transform()->Find("Markers");
+    ASSERT_TRUE(markers);
+    EXPECT_NEAR(markers->position().y, 0.03f, 1e-5f);  // not reset onto the road's surface
+    engine::Transform* score = markers->Find("scoreLine/scoreText");
+    engine::Transform* best = markers->Find("bestScoreLine/Best");
+    ASSERT_TRUE(score && best);
+    auto* scoreText = score->gameObject()->GetComponent<engine::Text>();
+    auto* bestText = best->gameObject()->GetComponent<engine::Text>();
+    ASSERT_TRUE(scoreText && bestText);
+    scoreText->text = "99990 m";
+    EXPECT_EQ(scoreText->Layout().lineCount, 1);
+    EXPECT_EQ(scoreText->Layout().quads.size(), 6u);  // the space has no glyph
+    EXPECT_EQ(bestText->Layout().quads.size(), 4u);
+}
+
+}  // namespace
