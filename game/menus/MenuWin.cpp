@@ -95,7 +95,7 @@ void MenuWin::BuildRoad() {
         if (view->tLevel) view->tLevel->text = std::to_string(m + 1);
         Show(view->leftIcon, false);
         Show(view->rightIcon, false);
-        if (i == 0) Show(view->path, false);
+        if (m == 0) Show(view->path, false);  // the stripe runs down to the level below
         auto e = std::find_if(sorted.begin(), sorted.end(), [m](const AppUnlockInfo& u) { return u.MapNumber() == m; });
         if (e == sorted.end()) continue;
         ShowPicture(right ? view->rightIcon : view->leftIcon, *e);

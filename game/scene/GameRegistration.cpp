@@ -14,6 +14,7 @@
 #include "game/apps/BtWifi.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/course/End.hpp"
+#include "game/course/FadeNearCamera.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/Map.hpp"
 #include "game/core/MapManager.hpp"
@@ -73,6 +74,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Water>("Water");
     ComponentRegistry::Register<Shortcut>("Shortcut");
     ComponentRegistry::Register<AutoDestroy>("AutoDestroy");
+    ComponentRegistry::Register<FadeNearCamera>("FadeNearCamera");
     // Apps
     ComponentRegistry::Register<BtApp>("BtApp");
     ComponentRegistry::Register<BtJump>("BtJump");
