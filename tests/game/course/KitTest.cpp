@@ -13,10 +13,12 @@
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
 #include "engine/time/Time.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/scene/GameRegistration.hpp"
 #include "game/course/AutoDestroy.hpp"
+#include "game/course/FadeNearCamera.hpp"
 #include "game/course/Gate.hpp"
 #include "game/course/Obstacles.hpp"
 #include "game/course/SideRoad.hpp"
@@ -254,6 +256,23 @@ TEST_F(KitTest, TheFinishLineMarkersFloatAboveTheRoadAndShowTheirTexts) {
     EXPECT_EQ(scoreText->Layout().lineCount, 1);
     EXPECT_EQ(scoreText->Layout().quads.size(), 6u);  // the space has no glyph
     EXPECT_EQ(bestText->Layout().quads.size(), 4u);
+}
+
+// Nothing stands between the camera and the road: every sign over the road is gone before the
+// camera (4.8 units behind the runner, and some 2.5 more at full speed) reaches it.
+TEST_F(KitTest, SignsOverTheRoadFadeOutBeforeTheCameraReachesThem) {
+    for (const char* path : {"Course/Gate", "Course/GateNarrow", "Course/GatePair", "Course/GateTriple", "Course/Slot"}) {
+        auto t = Load(path);
+        ASSERT_TRUE(t);
+        for (auto* canvas : t->root()->GetComponentsInChildren<engine::Canvas>(true)) {
+            auto* fade = canvas->gameObject()->GetComponent<FadeNearCamera>();
+            ASSERT_TRUE(fade) << path << ": " << canvas->transform()->Path();
+            EXPECT_GE(fade->fadeTo, 2.0f) << path;
+            EXPECT_FLOAT_EQ(fade->AlphaAt(fade->fadeTo), 0) << path;
+            EXPECT_FLOAT_EQ(fade->AlphaAt(fade->fadeFrom), 1) << path;
+            EXPECT_FLOAT_EQ(fade->AlphaAt(-1), 0) << path;
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/apps/Battery.hpp"
 #include "game/apps/BatteryScreen.hpp"
 #include "game/core/DataManager.hpp"
@@ -64,6 +65,26 @@ TEST_F(RunEndTest, ThePhoneComesToRestWithinTwoSecondsOfItsBatteryDying) {
     while (game->state() == Game::States::Playing && engine::Time::time - died < 10) Frames(1);
     EXPECT_EQ(game->state(), Game::States::Win);
     EXPECT_LE(engine::Time::time - died, 3.5);
+    // The win menu shows the distance run after the line, which is the new best.
+    const std::string& shown = game->menuWin->tScore->text;
+    std::string score = shown.substr(0, shown.find('\n'));
+    EXPECT_NE(score, "00 m");
+    EXPECT_EQ(shown, score + "\nBest " + score);
+}
+
+TEST_F(RunEndTest, TheLevelIsShownOnTheHomeMenuAndDuringTheRun) {
+    Frames(1);
+    EXPECT_EQ(game->menuHome->tMapLevel->text, "Level 1");
+    Play();
+    EXPECT_EQ(game->menuGame->tMapLevel->text, "Level 1");
+    game->Win();
+    Frames(2);
+    game->menuWin->bNext->Press();  // the road
+    Seconds(4);
+    game->menuWin->bNext2->Press();  // on to the next level
+    Frames(2);
+    ASSERT_EQ(game->state(), Game::States::Home);
+    EXPECT_EQ(game->menuHome->tMapLevel->text, "Level 2");
 }
 
 TEST_F(RunEndTest, HomeTappedInsideAPickupLeavesNoLatchForTheNextRun) {
