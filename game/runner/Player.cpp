@@ -168,6 +168,7 @@ engine::Routine Player::End() {
     if (screenSettings) screenSettings->SetActive(false);
     if (screenWhatsPhone) screenWhatsPhone->SetActive(false);
     if (batteryScreen) batteryScreen->gameObject()->SetActive(true);
+    HideAppFingers();
     character->NormalSpeed();
     if (ovManager() && ovManager()->soundManager()) ovManager()->soundManager()->PlayEffect("End", 1.0f);
 
@@ -205,6 +206,13 @@ engine::Routine Player::End() {
     co_await engine::Seconds(0.5);
     if (ovManager() && ovManager()->soundManager()) ovManager()->soundManager()->PlayEffect("Win", 0.6f);
     game()->Win();
+}
+
+// The battery screen covers the apps for the finish run: no tutorial hand points at them then.
+void Player::HideAppFingers() {
+    if (!appPos) return;
+    for (auto* app : appPos->gameObject()->GetComponentsInChildren<BtApp>(true))
+        if (app->finger) app->finger->SetActive(false);
 }
 
 engine::GameObject* Player::AddApp(const engine::Template& app, std::string_view by) {

@@ -57,6 +57,7 @@ public:
 
 private:
     void OnStateChanged(int state);
+    void HideAppFingers();
     float decreaseTick = 0;
     engine::TweenHandle _tweenRotation;
     engine::RoutineHandle ghostRestore_;

@@ -10,7 +10,10 @@
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/resources/Template.hpp"
 #include "game/apps/Battery.hpp"
+#include "game/apps/BtApp.hpp"
 #include "game/apps/BatteryScreen.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/menus/MenuGame.hpp"
@@ -133,6 +136,32 @@ TEST_F(RunEndTest, EscapeOnTheWinMenuShowsTheRoadThenContinues) {
     PressEscape();
     Frames(2);
     EXPECT_EQ(game->state(), Game::States::Home);
+}
+
+// Each app is introduced (the hand and its caption) where the player first meets it: on the level
+// whose map first hands it out, and on the first level; elsewhere it comes without a hand.
+TEST_F(RunEndTest, AnAppShowsItsHandOnTheLevelThatFirstHandsItOut) {
+    auto speed = engine::Resources::Load<engine::Template>("Apps/BtSpeed");
+    auto jump = engine::Resources::Load<engine::Template>("Apps/BtJump");
+    ASSERT_TRUE(speed && jump);
+    auto fingerOf = [&](const engine::Template& t) {
+        engine::GameObject* button = player->AddApp(t, "option");
+        Frames(1);
+        auto* app = button->GetComponent<BtApp>();
+        return app && app->finger && app->finger->activeSelf();
+    };
+    auto* data = app->scene().FindComponent<DataManager>();
+    int intro = 0;
+    {
+        engine::GameObject* probe = player->AddApp(*speed, "option");
+        intro = probe->GetComponent<BtApp>()->IntroLevel();
+    }
+    ASSERT_GT(intro, 1);
+    while (data->GetLevel() < intro) data->NextLevel();
+    EXPECT_TRUE(fingerOf(*speed));
+    EXPECT_FALSE(fingerOf(*jump));  // met on the first level already
+    data->NextLevel();
+    EXPECT_FALSE(fingerOf(*speed));
 }
 
 }  // namespace
