@@ -49,6 +49,7 @@ bool App::Done() const {
 
 bool App::RunFrame() {
     auto began = std::chrono::steady_clock::now();
+    const double at = Time::time;
     const bool simulated = !platform_->hasGraphics() || options_.headless || options_.frames ||
                            options_.seconds || !options_.screenshot.empty();
     events_.clear();
@@ -74,7 +75,7 @@ bool App::RunFrame() {
     scene_->Tick(dt);
     if (afterFrame) afterFrame();
     platform_->SwapBuffers();
-    stats_.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    stats_.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), at);
     return !quit_;
 }
 

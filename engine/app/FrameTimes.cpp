@@ -9,8 +9,9 @@ namespace engine {
 
 std::string FrameSummary::ToString() const {
     char line[200];
-    std::snprintf(line, sizeof line, "frames %zu: median %.2f ms, 90%% %.2f ms, 99%% %.2f ms, worst %.2f ms, %.1f fps",
-                  frames, median, p90, p99, worst, fps);
+    std::snprintf(line, sizeof line,
+                  "frames %zu: median %.2f ms, 90%% %.2f ms, 99%% %.2f ms, worst %.2f ms (at %.2f s), %.1f fps", frames,
+                  median, p90, p99, worst, worstAt, fps);
     return line;
 }
 
@@ -29,6 +30,7 @@ FrameSummary FrameTimes::Summary() const {
     s.p90 = rank(0.9);
     s.p99 = rank(0.99);
     s.worst = sorted.back() * 1000.0;
+    s.worstAt = worstAt_;
     double total = std::accumulate(sorted.begin(), sorted.end(), 0.0);
     s.fps = total > 0 ? static_cast<double>(sorted.size()) / total : 0;
     return s;

@@ -11,17 +11,26 @@ struct FrameSummary {
     size_t frames = 0;
     double median = 0, p90 = 0, p99 = 0, worst = 0;  // milliseconds
     double fps = 0;                                  // frames over the wall time they took
+    double worstAt = 0;                              // the game's clock when the worst frame began
     std::string ToString() const;
 };
 
 class FrameTimes {
 public:
-    void Add(double seconds) { samples_.push_back(seconds); }
+    void Add(double seconds, double at = 0) {
+        if (samples_.empty() || seconds > samples_[worst_]) {
+            worst_ = samples_.size();
+            worstAt_ = at;
+        }
+        samples_.push_back(seconds);
+    }
     size_t count() const { return samples_.size(); }
     FrameSummary Summary() const;
 
 private:
     std::vector<double> samples_;
+    size_t worst_ = 0;
+    double worstAt_ = 0;
 };
 
 }  // namespace engine

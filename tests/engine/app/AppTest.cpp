@@ -87,13 +87,14 @@ TEST(FrameTimes, PercentilesAreNearestRanksInMilliseconds) {
     EXPECT_EQ(stats.Summary().frames, 0u);
     // 100 frames of 1..100 ms in shuffled order, and one spike.
     for (int i = 0; i < 100; ++i) stats.Add(((i * 37) % 100 + 1) / 1000.0);
-    stats.Add(0.5);
+    stats.Add(0.5, 12.5);
     FrameSummary s = stats.Summary();
     EXPECT_EQ(s.frames, 101u);
     EXPECT_DOUBLE_EQ(s.median, 51);
     EXPECT_DOUBLE_EQ(s.p90, 91);
     EXPECT_DOUBLE_EQ(s.p99, 100);
     EXPECT_DOUBLE_EQ(s.worst, 500);
+    EXPECT_DOUBLE_EQ(s.worstAt, 12.5);
     EXPECT_NEAR(s.fps, 101 / (5.050 + 0.5), 1e-9);
     EXPECT_NE(s.ToString().find("worst 500.00 ms"), std::string::npos) << s.ToString();
 }
