@@ -1,6 +1,7 @@
 #include "engine/app/App.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
@@ -47,6 +48,8 @@ bool App::Done() const {
 }
 
 bool App::RunFrame() {
+    auto began = std::chrono::steady_clock::now();
+    const double at = Time::time;
     const bool simulated = !platform_->hasGraphics() || options_.headless || options_.frames ||
                            options_.seconds || !options_.screenshot.empty();
     events_.clear();
@@ -72,6 +75,7 @@ bool App::RunFrame() {
     scene_->Tick(dt);
     if (afterFrame) afterFrame();
     platform_->SwapBuffers();
+    stats_.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), at);
     return !quit_;
 }
 

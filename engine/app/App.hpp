@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/app/AppOptions.hpp"
+#include "engine/app/FrameTimes.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/Scene.hpp"
 
@@ -39,6 +40,8 @@ public:
     bool quitRequested() const { return quit_; }
     // Game states reported by the game; quits when one is in --quit-on-state.
     void NotifyState(const std::string& name);
+    // The wall-clock time of every frame run so far.
+    const FrameTimes& frameTimes() const { return stats_; }
 
 private:
     bool Done() const;
@@ -48,6 +51,7 @@ private:
     bool quit_ = false;
     double lastClock_ = 0;
     std::vector<PlatformEvent> events_;
+    FrameTimes stats_;
     static inline App* current_ = nullptr;
 };
 

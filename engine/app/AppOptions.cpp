@@ -36,6 +36,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o, const 
         ->check(CLI::Range(0.0, 1.0e7));
     app.add_option("--autoplay", o.autoplay, "The bot plays level after level: smart (default) or straight (does nothing)")
         ->expected(0, 1)->default_str("smart")->check(CLI::IsMember({"smart", "straight"}));
+    app.add_flag("--stats", o.stats, "Print frame-time percentiles and frames per second at exit (and trace them)");
     if (extra) extra(app);
     try {
         app.parse(argc, argv);

@@ -24,6 +24,7 @@ struct AppOptions {
     std::string screenshot;
     std::optional<double> screenshotAt;
     std::string autoplay;  // --autoplay [smart|straight]: the bot plays; empty: a person does
+    bool stats = false;  // frame-time percentiles at exit
 };
 
 // Parses into `options`; `extra` lets the game add its own options. Returns an exit code when

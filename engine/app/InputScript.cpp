@@ -1,5 +1,7 @@
 #include "engine/app/InputScript.hpp"
 
+#include "engine/platform/Platform.hpp"
+
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -8,6 +10,15 @@
 namespace engine {
 
 using nlohmann::json;
+
+std::optional<int> ScriptKeyCode(const std::string& name) {
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return KeyCode::Digit0 + (name[0] - '0');
+    if (name == "Escape") return KeyCode::Escape;
+    if (name == "Space") return KeyCode::Space;
+    if (name == "Left") return KeyCode::Left;
+    if (name == "Right") return KeyCode::Right;
+    return std::nullopt;
+}
 
 std::optional<InputScript> InputScript::Load(const std::string& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
@@ -49,8 +60,13 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         else if (type == "move") in.type = ScriptedInput::Type::Move;
         else if (type == "up") in.type = ScriptedInput::Type::Up;
         else if (type == "tap") in.type = ScriptedInput::Type::Tap;
-        else return fail("\"type\" must be \"down\", \"move\", \"up\" or \"tap\"");
-        if (in.type == ScriptedInput::Type::Tap) {
+        else if (type == "key") in.type = ScriptedInput::Type::Key;
+        else return fail("\"type\" must be \"down\", \"move\", \"up\", \"tap\" or \"key\"");
+        if (in.type == ScriptedInput::Type::Key) {
+            auto code = e.contains("key") && e["key"].is_string() ? ScriptKeyCode(e["key"].get<std::string>()) : std::nullopt;
+            if (!code) return fail("a key event needs \"key\": \"Escape\", \"Space\", \"Left\", \"Right\" or \"0\"..\"9\"");
+            in.key = *code;
+        } else if (in.type == ScriptedInput::Type::Tap) {
             if (!e.contains("target") || !e["target"].is_string() || e["target"].get<std::string>().empty())
                 return fail("a tap needs \"target\", the end of an object path (\"MenuHome/bPlay\")");
             in.target = e["target"].get<std::string>();

@@ -1,7 +1,9 @@
 // A scripted input file (--input FILE): pointer events and widget taps replayed at simulated times.
 //   {"events": [{"at": 1.0, "type": "down", "x": 300, "y": 400, "finger": 1},
-//               {"at": 1.2, "type": "tap", "target": "MenuHome/bPlay"}]}
-// Screen pixels, origin bottom left. A malformed file is a usage error naming the place.
+//               {"at": 1.2, "type": "tap", "target": "MenuHome/bPlay"},
+//               {"at": 2.0, "type": "key", "key": "Escape"}]}
+// Screen pixels, origin bottom left. Keys: "Escape" (the back key), "Space", "Left", "Right" and
+// the digits "0".."9" (the app keys); a key event is a press and its release. A malformed file is a usage error naming the place.
 #pragma once
 
 #include <optional>
@@ -11,13 +13,17 @@
 namespace engine {
 
 struct ScriptedInput {
-    enum class Type { Down, Move, Up, Tap };
+    enum class Type { Down, Move, Up, Tap, Key };
     double at = 0;
     Type type = Type::Down;
     float x = 0, y = 0;
     int finger = 0;
     std::string target;  // for taps: the end of the path of an active object
+    int key = 0;         // for keys: a KeyCode
 };
+
+// The KeyCode of a key's name in a script ("Escape", "5"), or nothing for an unknown name.
+std::optional<int> ScriptKeyCode(const std::string& name);
 
 class InputScript {
 public:

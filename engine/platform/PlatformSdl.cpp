@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/log/Log.hpp"
 
@@ -67,12 +68,16 @@ bool PlatformSdl::Open(const WindowOptions& options) {
     videoInit_ = true;
 
     SDL_Rect usable{0, 0, 0, 0};
-    if (options.offscreen || SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    // The offscreen driver (also when chosen through SDL_VIDEODRIVER) reports a made-up 1024x768
+    // display: a window sized to it would be no phone, so it gets the phone-sized default.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool offscreen = options.offscreen || (driver && std::string_view(driver) == "offscreen");
+    if (offscreen || SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
     auto [w, h] = DefaultWindowSize(options.width, options.height, usable.w, usable.h);
 
     SetContextAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
+    if (offscreen) flags |= SDL_WINDOW_HIDDEN;
     const char* title = options.title.empty() ? "Runaway Handset" : options.title.c_str();
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {

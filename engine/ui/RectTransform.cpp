@@ -189,7 +189,10 @@ void RectTransform::Reflect(Fields& f) {
     f("sizeDelta", sizeDelta_);
     f("anchoredPosition", ap);
     const Vec2 after[5] = {anchorMin_, anchorMax_, pivot_, sizeDelta_, ap};
-    if (!std::equal(std::begin(before), std::end(before), std::begin(after))) setAnchoredPosition(ap);
+    if (std::equal(std::begin(before), std::end(before), std::begin(after))) return;
+    // A rectangle under no rectangle (a world-space canvas) is placed by its transform alone: its
+    // anchoredPosition field must not override the position the transform was given.
+    setAnchoredPosition(parentRectTransform() ? ap : before[4]);
 }
 
 }  // namespace engine

@@ -218,6 +218,25 @@ float Text::preferredHeight() const {
     return BlockHeight(static_cast<int>(lines.size()), static_cast<float>(fontSize));
 }
 
+bool Text::Fits(std::string_view sample) const {
+    RectTransform* rt = rectTransform();
+    if (!activeFont() || !rt) return true;
+    UiRect r = rt->rect();
+    float size = static_cast<float>(resizeTextForBestFit ? std::max(1, resizeTextMinSize) : fontSize);
+    bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+    std::u32string cps = DecodeUtf8(sample);
+    auto lines = BreakLines(cps, size, wrap ? r.width : std::numeric_limits<float>::infinity());
+    for (const Line& l : lines) {
+        if (l.width > r.width + 1e-3f) return false;
+        // A word too wide for the line is cut between two letters: it does not read whole either.
+        size_t e = l.end;
+        if (e > l.begin && e < cps.size() && !IsSpace(cps[e]) && cps[e] != '\n' && !IsCjk(cps[e]) && !IsCjk(cps[e - 1]))
+            return false;
+    }
+    if (verticalOverflow == VerticalWrapMode::Overflow) return true;
+    return BlockHeight(static_cast<int>(lines.size()), size) <= r.height + 1e-3f;
+}
+
 void Text::PopulateMesh(UiMesh& mesh) {
     if (text.empty()) return;
     TextLayout layout = Layout(mesh.pixelsPerUnit());
@@ -261,6 +280,7 @@ void Text::Reflect(Fields& f) {
     f("outlineWidth", outlineWidth);
     f("shadowColor", shadowColor);
     f("shadowOffset", shadowOffset);
+    f("longestText", longestText);
 }
 
 void Text::OnCopied(const Component& source) {

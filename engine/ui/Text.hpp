@@ -69,6 +69,9 @@ public:
     // Drop shadow drawn when shadowOffset is not zero (local units, y up).
     Color shadowColor{0, 0, 0, 0.5f};
     Vec2 shadowOffset{};
+    // The longest text the game ever puts here ("99999 m" for a counter showing "0 m"), so that
+    // the template linter can check it fits; not drawn.
+    std::string longestText;
 
     Font* activeFont() const;
     // Lays out the glyphs for text seen at `pixelsPerUnit` screen pixels per local unit.
@@ -76,6 +79,9 @@ public:
     // Width of the text on one line; height of the text wrapped in the current width.
     float preferredWidth() const;
     float preferredHeight() const;
+    // Whether `sample` shows whole in the rectangle at the font size (the smallest size with best
+    // fit): no line cut off at the bottom, no line wider than the rectangle.
+    bool Fits(std::string_view sample) const;
 
     void PopulateMesh(UiMesh& mesh) override;
     float PreferredSize(int axis) const override { return axis == 0 ? preferredWidth() : preferredHeight(); }

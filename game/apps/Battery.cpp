@@ -1,5 +1,7 @@
 #include "game/apps/Battery.hpp"
 
+#include <algorithm>
+
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
@@ -42,16 +44,23 @@ void Battery::OnTriggerStay(engine::Collider& other) {
         if (ov->soundManager()) ov->soundManager()->PlayEffect("Woosh", 1, engine::Random::Range(0.9f, 1.1f), "", 0.03f);
         if (ov->vibrationManager()) ov->vibrationManager()->LightImpact();
     }
-    if (engine::Rigidbody* body = p->character ? p->character->rb() : nullptr) {
-        body->setVelocity(engine::Vec3::Zero());
-        body->AddForce(direction.Normalized() * force, engine::ForceMode::Impulse);
-    }
+    if (engine::Rigidbody* body = p->character ? p->character->rb() : nullptr) Push(*body);
     WidenView();
 }
 
 void Battery::OnTriggerExit(engine::Collider& other) {
     if (!IsRunner(other)) return;
     if (Player* p = player()) p->isBoosted = false;
+}
+
+// The push replaces the runner's motion with one along `direction`, but never slower than it was
+// already going that way: a pickup touched while the phone slides never shortens the slide.
+void Battery::Push(engine::Rigidbody& body) const {
+    engine::Vec3 dir = direction.Normalized();
+    float along = engine::Vec3::Dot(body.velocity(), dir);
+    float mass = body.mass > 0 ? body.mass : 1;
+    body.setVelocity(engine::Vec3::Zero());
+    body.AddForce(dir * std::max(force, along * mass), engine::ForceMode::Impulse);
 }
 
 void Battery::SpawnVfx() {

@@ -11,6 +11,7 @@
 
 namespace engine {
 class Collider;
+class Rigidbody;
 }
 
 namespace Orvane {
@@ -20,7 +21,7 @@ public:
     float timerBonus = 2;                     // charge added per pickup
     engine::AssetRef<engine::Template> vfx;   // effect where the pickup was taken
     engine::Vec3 direction{0, 0.25f, 1};      // of the push; normalised before use
-    float force = 6;                          // of the push, an impulse
+    float force = 6;                          // of the push, an impulse; never slows the runner
 
     static constexpr float kWideFov = 74;
     static constexpr float kNormalFov = 64;
@@ -34,6 +35,7 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
 
 private:
+    void Push(engine::Rigidbody& body) const;
     void SpawnVfx();
     void WidenView();
 };

@@ -1,15 +1,18 @@
 #include "game/apps/BtApp.hpp"
 
 #include "engine/anim/Animator.hpp"
+#include "engine/app/Trace.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/GameTrace.hpp"
 #include "game/helpers/IncomingCall.hpp"
+#include "game/menus/UnlockManager.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/services/OVManager.hpp"
@@ -24,8 +27,25 @@ void BtApp::Reflect(engine::Fields& f) {
     f("hp", hp);
 }
 
+// The level whose map first hands this app out (its gates, in the unlock schedule), or 0.
+int BtApp::IntroLevel() const {
+    UnlockManager* schedule = UnlockManager::Instance();
+    auto* icon = bAction ? bAction->gameObject()->GetComponent<engine::Image>() : nullptr;
+    if (!schedule || !icon || !icon->sprite) return 0;
+    for (const AppUnlockInfo& e : schedule->Unlocks())
+        if (e.app == icon->sprite && e.MapNumber() >= 0) return e.MapNumber() + 1;
+    return 0;
+}
+
+// The finger (and the caption the template gives it) introduces the app on the first level, and
+// on the level where the player first meets it.
 void BtApp::Start() {
-    if (dataManager() && dataManager()->GetLevel() <= 1 && finger) finger->SetActive(true);
+    if (!dataManager() || !finger) return;
+    int level = dataManager()->GetLevel();
+    if (level <= 1 || level == IntroLevel()) {
+        finger->SetActive(true);
+        engine::Trace::Write({{"event", "app"}, {"name", gameObject()->name}, {"op", "introduced"}, {"level", level}});
+    }
 }
 
 void BtApp::OnEnable() {

@@ -33,6 +33,8 @@ public:
 
     void Reflect(engine::Fields& f) override;
     void Start() override;
+    // The level whose map first hands this app out, from the unlock schedule; 0 when none does.
+    int IntroLevel() const;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -47,7 +47,9 @@ void BackKey::Back() {
             if (g->menuLose) press(g->menuLose->bRetry);
             break;
         case Game::States::Win:
-            if (g->menuWin) press(g->menuWin->bNext);
+            // Forward, never back: once the road is on show its continue button is the way on.
+            if (g->menuWin) press(g->menuWin->unlockTree && g->menuWin->unlockTree->activeSelf() ? g->menuWin->bNext2
+                                                                                                : g->menuWin->bNext);
             break;
         default:
             if (engine::App* app = engine::App::current()) app->RequestQuit();

@@ -1,6 +1,8 @@
 #include "game/menus/MenuActions.hpp"
 
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/core/DataManager.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/OVManager.hpp"
 #include "game/services/SoundManager.hpp"
@@ -10,6 +12,11 @@ namespace Orvane {
 void MenuActions::PopSound(OVBehaviour& menu) {
     if (OVManager* ov = menu.ovManager(); ov && ov->soundManager())
         ov->soundManager()->PlayEffect("UIPop", 1.0f, "", 0.03f);
+}
+
+void MenuActions::ShowLevel(OVBehaviour& menu, engine::Ref<engine::Text>& text) {
+    if (!text || !menu.dataManager()) return;
+    text->text = LevelCaption(menu.dataManager()->GetLevel());
 }
 
 void MenuActions::GoToStateAfterAd(OVBehaviour& menu, engine::Ref<engine::Button>& button, Game::States state) {

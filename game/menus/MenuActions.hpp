@@ -2,11 +2,14 @@
 // and a win bought with a rewarded ad.
 #pragma once
 
+#include <string>
+
 #include "engine/scene/Ref.hpp"
 #include "game/core/Game.hpp"
 
 namespace engine {
 class Button;
+class Text;
 }
 
 namespace Orvane {
@@ -17,6 +20,9 @@ struct MenuActions {
     // "UIPop", then a rewarded ad; the level is won only when the reward was earned.
     static void WinForReward(OVBehaviour& menu, engine::Ref<engine::Button>& button);
     static void PopSound(OVBehaviour& menu);
+    // The level being played, "Level 12", on the home and in-game menus.
+    static std::string LevelCaption(int level) { return "Level " + std::to_string(level); }
+    static void ShowLevel(OVBehaviour& menu, engine::Ref<engine::Text>& text);
 };
 
 }  // namespace Orvane

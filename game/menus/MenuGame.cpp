@@ -1,6 +1,7 @@
 #include "game/menus/MenuGame.hpp"
 
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/menus/MenuActions.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
@@ -12,7 +13,10 @@ namespace Orvane {
 void MenuGame::Reflect(engine::Fields& f) {
     f("bBack", bBack);
     f("bSkip", bSkip);
+    f("tMapLevel", tMapLevel);
 }
+
+void MenuGame::OnEnable() { MenuActions::ShowLevel(*this, tMapLevel); }
 
 void MenuGame::Start() {
     // Back abandons the run: the runner stops first, and Home rebuilds the same level.

@@ -6,6 +6,7 @@
 
 namespace engine {
 class Button;
+class Text;
 }
 
 namespace Orvane {
@@ -13,8 +14,10 @@ namespace Orvane {
 class MenuGame : public AMenu {
 public:
     engine::Ref<engine::Button> bBack, bSkip;
+    engine::Ref<engine::Text> tMapLevel;  // the level being played
     void Reflect(engine::Fields& f) override;
     void Start() override;
+    void OnEnable() override;
 };
 
 }  // namespace Orvane

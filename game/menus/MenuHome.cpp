@@ -25,7 +25,10 @@ void MenuHome::Reflect(engine::Fields& f) {
     f("bSkins", bSkins);
     f("iBattery", iBattery);
     f("tLevel", tLevel);
+    f("tMapLevel", tMapLevel);
 }
+
+void MenuHome::OnEnable() { MenuActions::ShowLevel(*this, tMapLevel); }
 
 std::string MenuHome::LevelLabel(int level) { return "等级" + std::to_string(level); }
 

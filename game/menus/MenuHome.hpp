@@ -17,9 +17,11 @@ public:
     engine::Ref<engine::Button> bPlay, bSetting, bBatteryUp, bSkins;
     engine::Ref<engine::Image> iBattery;
     engine::Ref<engine::Text> tLevel;
+    engine::Ref<engine::Text> tMapLevel;  // the level to be played
 
     void Reflect(engine::Fields& f) override;
     void Start() override;
+    void OnEnable() override;
     void LateUpdate() override;
 
 private:

@@ -29,7 +29,12 @@ void MenuSkins::Start() {
 void MenuSkins::OnEnable() {
     if (!dataManager()) return;
     current_ = dataManager()->GetCurrentSkin();
+    if (SkinManager* skins = SkinManager::Instance()) skins->ShowWorn();
     ShowSelectable(true);
+}
+
+void MenuSkins::OnDisable() {
+    if (SkinManager* skins = SkinManager::Instance(); skins && dataManager()) skins->ShowWorn();
 }
 
 // Text, lock, colour and click handler of the select button for the skin on show.

@@ -20,6 +20,8 @@ public:
     void Reflect(engine::Fields& f) override;
     void Start() override;
     void OnEnable() override;
+    // However the menu is left (select, back key), the phone wears its worn skin again.
+    void OnDisable() override;
     void NavigateSkins(int n);
     int current() const { return current_; }
 

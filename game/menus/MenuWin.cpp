@@ -13,7 +13,10 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/app/Trace.hpp"
 #include "game/core/DataManager.hpp"
+#include "game/core/Map.hpp"
+#include "game/course/End.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/ResourcesManager.hpp"
 #include "game/menus/MenuActions.hpp"
@@ -64,6 +67,7 @@ void MenuWin::Reflect(engine::Fields& f) {
     f("nodeTemplate", nodeTemplate);
     f("bNext2", bNext2);
     f("scroll", scroll);
+    f("tScore", tScore);
 }
 
 engine::Transform* MenuWin::Node(int m) const {
@@ -95,7 +99,7 @@ void MenuWin::BuildRoad() {
         if (view->tLevel) view->tLevel->text = std::to_string(m + 1);
         Show(view->leftIcon, false);
         Show(view->rightIcon, false);
-        if (i == 0) Show(view->path, false);
+        if (m == 0) Show(view->path, false);  // the stripe runs down to the level below
         auto e = std::find_if(sorted.begin(), sorted.end(), [m](const AppUnlockInfo& u) { return u.MapNumber() == m; });
         if (e == sorted.end()) continue;
         ShowPicture(right ? view->rightIcon : view->leftIcon, *e);
@@ -104,7 +108,17 @@ void MenuWin::BuildRoad() {
     }
 }
 
+// The distance the run's finish counted (a skipped level has none) over the stored best.
+void MenuWin::ShowScore() {
+    End* end = game() && game()->map() ? game()->map()->gameObject()->GetComponentInChildren<End>(true) : nullptr;
+    int score = end ? end->score() : 0;
+    int best = std::max(score, dataManager() ? dataManager()->GetScore() : 0);
+    if (tScore) tScore->text = std::to_string(score) + "0 m\nBest " + std::to_string(best) + "0 m";
+    engine::Trace::Write({{"event", "winScore"}, {"score", score * 10}, {"best", best * 10}});
+}
+
 void MenuWin::OnEnable() {
+    ShowScore();
     BindButtons();
     if (!Game::ABUnlockRoad() && dataManager()) UnlockPercent();
 }

@@ -30,6 +30,7 @@ public:
     engine::AssetRef<engine::Template> nodeTemplate;
     engine::Ref<engine::Button> bNext2;
     engine::Ref<engine::ScrollRect> scroll;
+    engine::Ref<engine::Text> tScore;  // the run's distance and the best
 
     void Reflect(engine::Fields& f) override;
     void Start() override;
@@ -37,6 +38,7 @@ public:
     void OnDisable() override;
 
 private:
+    void ShowScore();
     void BuildRoad();
     void BindButtons();
     void UnlockRoad();

@@ -26,6 +26,12 @@ void SkinManager::RemoveSkin(int id) {
     if (id >= 0 && static_cast<size_t>(id) < skinsData.size()) skinsData.erase(skinsData.begin() + id);
 }
 
+void SkinManager::ShowWorn() {
+    const SkinData* worn = GetSkinData();
+    for (SkinData& d : skinsData)
+        if (d.modelRef) d.modelRef->SetActive(&d == worn);
+}
+
 void SkinManager::Start() {
     DataManager* dm = dataManager();
     for (size_t i = 0; i < skinsData.size(); ++i) {

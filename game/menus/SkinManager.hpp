@@ -27,6 +27,8 @@ public:
     const SkinData* GetSkinData() const;
     void AddSkin() { skinsData.emplace_back(); }
     void RemoveSkin(int id);
+    // Only the worn skin's model visible (after browsing the others in the skins menu).
+    void ShowWorn();
 
     void Reflect(engine::Fields& f) override { f("skinsData", skinsData); }
     void Start() override;

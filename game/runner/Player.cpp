@@ -47,6 +47,8 @@ void Player::Reflect(engine::Fields& f) {
     f("baseTime", baseTime);
     f("maxTime", maxTime);
     f("ghostMat", ghostMat);
+    f("lyingFriction", lyingFriction);
+    f("lyingDrag", lyingDrag);
 }
 
 void Player::OnCreate() {
@@ -127,7 +129,10 @@ void Player::ResetCharacter() {
     if (auto* body = ch.rb()) {
         body->setVelocity(engine::Vec3::Zero());
         body->freezeRotation = true;
+        body->drag = 0;
     }
+    // A pickup's exit never comes when the map it stood in is rebuilt around the runner.
+    isBoosted = false;
     if (ch.transform()->childCount() > 0) ch.transform()->GetChild(0)->setLocalScale(engine::Vec3::One());
     ch.NormalSpeed();
     if (screenSettings) screenSettings->SetActive(false);
@@ -177,6 +182,7 @@ engine::Routine Player::End() {
     if (screenSettings) screenSettings->SetActive(false);
     if (screenWhatsPhone) screenWhatsPhone->SetActive(false);
     if (batteryScreen) batteryScreen->gameObject()->SetActive(true);
+    HideAppFingers();
     character->NormalSpeed();
     if (ovManager() && ovManager()->soundManager()) ovManager()->soundManager()->PlayEffect("End", 1.0f);
 
@@ -194,7 +200,11 @@ engine::Routine Player::End() {
     if (batteryScreen) batteryScreen->Off();
     Character& ch = *character;
     ch.Freeze = true;
-    if (auto* body = ch.rb()) body->setVelocity(ch.trackedVelocity.Normalized() * ch.runSpeed);
+    if (auto* body = ch.rb()) {
+        body->setVelocity(ch.trackedVelocity.Normalized() * ch.runSpeed);
+        body->drag = lyingDrag;
+    }
+    if (auto* col = ch.col(); col) SharedMaterialOf(*col).dynamicFriction = lyingFriction;
     ch.ChangePlayerState(PlayerState::Idle);
     if (auto* a = ch.animator()) a->setEnabled(false);
     engine::Vec3 e = ch.transform()->localEulerAngles();
@@ -210,6 +220,13 @@ engine::Routine Player::End() {
     co_await engine::Seconds(0.5);
     if (ovManager() && ovManager()->soundManager()) ovManager()->soundManager()->PlayEffect("Win", 0.6f);
     game()->Win();
+}
+
+// The battery screen covers the apps for the finish run: no tutorial hand points at them then.
+void Player::HideAppFingers() {
+    if (!appPos) return;
+    for (auto* app : appPos->gameObject()->GetComponentsInChildren<BtApp>(true))
+        if (app->finger) app->finger->SetActive(false);
 }
 
 engine::GameObject* Player::AddApp(const engine::Template& app, std::string_view by) {

@@ -36,6 +36,10 @@ public:
     float timer = 0;
     float maxTime = 14;
     std::string ghostMat = "Ghost";  // material name
+    // The phone lying flat once the battery is empty: its surface friction and its linear drag
+    // (per second) bring a slide at full speed to rest in a second or two.
+    float lyingFriction = 2.0f;
+    float lyingDrag = 2.5f;
 
     void GesturePanDelta(float x, float y, engine::PanGesture& pan) override;
     void WatchForward();
@@ -59,6 +63,7 @@ public:
 
 private:
     void OnStateChanged(int state);
+    void HideAppFingers();
     float decreaseTick = 0;
     engine::TweenHandle _tweenRotation;
     // Solid again with the skin's own materials; also run by the reset, since the Home listener

@@ -1,6 +1,7 @@
 #include "game/scene/GameApp.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -174,6 +175,11 @@ void GameApp::FeedScriptedInput() {
     if (!script_ || !input) return;
     using T = engine::PlatformEvent::Type;
     for (const engine::ScriptedInput& e : script_->TakeDue(engine::Time::time)) {
+        if (e.type == engine::ScriptedInput::Type::Key) {
+            input->Push({T::KeyDown, 0, 0, 0, e.key});
+            input->Push({T::KeyUp, 0, 0, 0, e.key});
+            continue;
+        }
         if (e.type != engine::ScriptedInput::Type::Tap) {
             T type = e.type == engine::ScriptedInput::Type::Down ? T::PointerDown
                      : e.type == engine::ScriptedInput::Type::Move ? T::PointerMove
@@ -250,9 +256,18 @@ void GameApp::AfterFrame() {
     }
 }
 
+void GameApp::ReportStats() {
+    engine::FrameSummary s = app_->frameTimes().Summary();
+    std::printf("%s\n", s.ToString().c_str());
+    std::fflush(stdout);
+    engine::Trace::Write({{"event", "stats"}, {"frames", s.frames}, {"medianMs", s.median}, {"p90Ms", s.p90},
+                          {"p99Ms", s.p99}, {"worstMs", s.worst}, {"worstAt", s.worstAt}, {"fps", s.fps}, {"windowed", windowed_}});
+}
+
 int GameApp::Run() {
     if (!app_) return exitCode_ ? exitCode_ : 1;
     int code = app_->Run();
+    if (options_.stats) ReportStats();
     engine::Trace::Write({{"event", "quit"}});
     return exitCode_ ? exitCode_ : code;
 }

@@ -52,6 +52,7 @@ private:
     // False (with the usage error logged) when an --app name is no app template.
     bool CheckOptionApps(const std::filesystem::path& resources);
     void AddOptionApps();
+    void ReportStats();
 
     engine::AppOptions options_;
     GameOptions game_;

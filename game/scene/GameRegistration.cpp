@@ -28,6 +28,7 @@
 #include "game/apps/FireBall.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/course/End.hpp"
+#include "game/course/FadeNearCamera.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/Map.hpp"
 #include "game/core/MapManager.hpp"
@@ -106,6 +107,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<HHunter>("HHunter");
     ComponentRegistry::Register<HPirate>("HPirate");
     ComponentRegistry::Register<IncomingCall>("IncomingCall");
+    ComponentRegistry::Register<FadeNearCamera>("FadeNearCamera");
     // Apps
     ComponentRegistry::Register<BtApp>("BtApp");
     ComponentRegistry::Register<BtJump>("BtJump");

@@ -28,6 +28,11 @@ void AdsManager::Reflect(engine::Fields& f) {
     f("adScreen", adScreen);
     f("bClose", bClose);
     f("tCountdown", tCountdown);
+    f("tClose", tClose);
+    f("closeText", closeText);
+    f("closeEarlyText", closeEarlyText);
+    f("noAdNotice", noAdNotice);
+    f("noticeTime", noticeTime);
 }
 
 void AdsManager::Start() {
@@ -59,6 +64,8 @@ bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
     }
     if (policy != AdsPolicy::House || IsInterstitialOrRewardedVisible()) {
         TraceAd("rewarded", false, false);
+        // A second tap while an ad is on screen needs no word; an ad that cannot come does.
+        if (!IsInterstitialOrRewardedVisible()) ShowNoAdNotice();
         if (action) action(false);
         return false;
     }
@@ -73,7 +80,19 @@ void AdsManager::Open(Showing kind, float length) {
     savedTimeScale_ = engine::Time::timeScale;
     engine::Time::timeScale = 0;
     if (OVManager* ov = OVManager::instance(); ov && ov->soundManager()) ov->soundManager()->PauseMusic();
+    if (tClose) tClose->text = kind == Showing::Rewarded ? closeEarlyText : closeText;
     if (adScreen) adScreen->SetActive(true);
+}
+
+void AdsManager::ShowNoAdNotice() {
+    if (!noAdNotice) return;
+    noAdNotice->SetActive(true);
+    engine::Trace::Write({{"event", "ad"}, {"kind", "notice"}, {"text", "no ad available"}});
+    engine::Ref<engine::GameObject> notice = noAdNotice;
+    if (hideNotice_) StopRoutine(hideNotice_);
+    hideNotice_ = InvokeCallback(noticeTime, [notice] {
+        if (notice) notice->SetActive(false);
+    }, true);
 }
 
 void AdsManager::Update() {

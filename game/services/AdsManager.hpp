@@ -33,6 +33,11 @@ public:
     engine::Ref<engine::GameObject> adScreen;  // the house ad's full-screen view
     engine::Ref<engine::Button> bClose;         // closes it (early for a rewarded ad: no reward)
     engine::Ref<engine::Text> tCountdown;       // what is left to watch
+    engine::Ref<engine::Text> tClose;           // the close button's label: warns on a rewarded ad
+    std::string closeText = "Close";
+    std::string closeEarlyText = "Close: no reward";
+    engine::Ref<engine::GameObject> noAdNotice;  // "no ad available" for a moment, instead of nothing
+    float noticeTime = 1.5f;                    // seconds of real time
 
     // `action` runs exactly once: at once (false) when nothing is shown, else after it closes.
     bool ShowInterstitial(std::function<void()> action, float delai = -1, bool force = false);
@@ -54,6 +59,7 @@ private:
     enum class Showing { Nothing, Interstitial, Rewarded };
     void Open(Showing kind, float length);
     void Finish(bool watched);
+    void ShowNoAdNotice();
 
     Showing showing_ = Showing::Nothing;
     float remaining_ = 0;
@@ -61,6 +67,7 @@ private:
     double lastInterstitial_ = 0;
     std::function<void()> interstitialAction_;
     std::function<void(bool)> rewardedAction_;
+    engine::RoutineHandle hideNotice_;
 };
 
 }  // namespace Orvane

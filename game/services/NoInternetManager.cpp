@@ -3,7 +3,9 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include "engine/app/Trace.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/time/Time.hpp"
 
 namespace Orvane {
@@ -17,6 +19,21 @@ bool NoInternetManager::DeviceOnline() {
             online = true;
     freeifaddrs(list);
     return online;
+}
+
+void NoInternetManager::Reflect(engine::Fields& f) {
+    f("screen", screen);
+    f("bRetry", bRetry);
+}
+
+void NoInternetManager::Start() {
+    if (bRetry) bRetry->AddListener(this, [this] { Retry(); });
+}
+
+void NoInternetManager::Retry() {
+    nextProbe_ = -1;
+    CheckInternet();
+    engine::Trace::Write({{"event", "connection"}, {"op", "retry"}, {"online", online_}});
 }
 
 void NoInternetManager::CheckInternet() {

@@ -8,6 +8,7 @@
 #include "game/core/OVBehaviour.hpp"
 
 namespace engine {
+class Button;
 class GameObject;
 }
 
@@ -16,13 +17,18 @@ namespace Orvane {
 class NoInternetManager : public OVBehaviour {
 public:
     engine::Ref<engine::GameObject> screen;
+    engine::Ref<engine::Button> bRetry;  // asks the OS again at once
     static inline std::optional<bool> forcedOnline;  // --online / --offline
 
     void CheckInternet();
     // Any interface up and running besides loopback.
     static bool DeviceOnline();
 
-    void Reflect(engine::Fields& f) override { f("screen", screen); }
+    // A retry: the network is looked at now rather than at the next probe.
+    void Retry();
+
+    void Reflect(engine::Fields& f) override;
+    void Start() override;
 
 private:
     double nextProbe_ = -1;

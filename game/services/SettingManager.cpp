@@ -1,7 +1,9 @@
 #include "game/services/SettingManager.hpp"
 
 #include "engine/scene/GameObject.hpp"
+#include "engine/app/Trace.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/services/OVManager.hpp"
 #include "game/services/SoundManager.hpp"
@@ -14,6 +16,8 @@ void SettingManager::Reflect(engine::Fields& f) {
     f("bMusic", bMusic);
     f("bVibration", bVibration);
     f("bClose", bClose);
+    f("onColor", onColor);
+    f("offColor", offColor);
 }
 
 void SettingManager::Start() {
@@ -24,18 +28,20 @@ void SettingManager::Start() {
     RefreshLabels();
 }
 
-static void Label(engine::Button* b, const char* name, bool on) {
+void SettingManager::ShowSwitch(engine::Button* b, const char* name, bool on) const {
     if (!b) return;
     if (auto* t = b->gameObject()->GetComponentInChildren<engine::Text>(true))
         t->text = std::string(name) + (on ? ": on" : ": off");
+    if (auto* image = b->gameObject()->GetComponent<engine::Image>()) image->color = on ? onColor : offColor;
+    engine::Trace::Write({{"event", "setting"}, {"name", name}, {"on", on}});
 }
 
 void SettingManager::RefreshLabels() {
     OVManager* ov = OVManager::instance();
     if (!ov) return;
-    Label(bSound.get(), "Sound", ov->settings().soundOn());
-    Label(bMusic.get(), "Music", ov->settings().musicOn());
-    Label(bVibration.get(), "Vibration", ov->settings().vibrationOn());
+    ShowSwitch(bSound.get(), "Sound", ov->settings().soundOn());
+    ShowSwitch(bMusic.get(), "Music", ov->settings().musicOn());
+    ShowSwitch(bVibration.get(), "Vibration", ov->settings().vibrationOn());
 }
 
 void SettingManager::Show() {

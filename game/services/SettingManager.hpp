@@ -1,6 +1,7 @@
 // The settings screen: sound, music and vibration switches, stored in the shared key space.
 #pragma once
 
+#include "engine/math/Vec.hpp"
 #include "engine/scene/Ref.hpp"
 #include "game/core/OVBehaviour.hpp"
 
@@ -15,6 +16,9 @@ class SettingManager : public OVBehaviour {
 public:
     engine::Ref<engine::GameObject> screen;
     engine::Ref<engine::Button> bSound, bMusic, bVibration, bClose;
+    // A switch's button colour tells on from off at a glance, besides its label.
+    engine::Color onColor{0.36f, 0.83f, 0.49f, 1};
+    engine::Color offColor{0.6f, 0.62f, 0.68f, 1};
 
     void Show();
     void Hide();
@@ -28,6 +32,7 @@ public:
 
 private:
     void RefreshLabels();
+    void ShowSwitch(engine::Button* b, const char* name, bool on) const;
 };
 
 }  // namespace Orvane

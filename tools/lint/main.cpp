@@ -1,5 +1,5 @@
 // rh-lint: loads every template under a resources folder and reports each problem with its file,
-// place and expectation, and checks that every map can be played. Exit 1 when any template is
+// place and expectation, checks that every text fits its rectangle and that every map can be played. Exit 1 when any template is
 // broken. JSON under Data/ is plain data.
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "engine/resources/Template.hpp"
 #include "game/scene/GameRegistration.hpp"
 #include "tools/lint/MapChecks.hpp"
+#include "tools/lint/TextChecks.hpp"
 
 namespace fs = std::filesystem;
 
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
             if (errors.empty()) std::printf("%s: cannot be loaded\n", entry.path().c_str());
             continue;
         }
+        auto unreadable = Orvane::CheckTexts(*t);
+        for (auto& p : unreadable) std::printf("%s: text: %s\n", entry.path().c_str(), p.c_str());
+        if (!unreadable.empty()) ++broken;
         // Maps are checked for what a level needs to be played.
         if (path.rfind("Maps/", 0) == 0) {
             auto problems = Orvane::CheckMap(*t);

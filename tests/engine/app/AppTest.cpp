@@ -6,8 +6,10 @@
 
 #include "engine/app/App.hpp"
 #include "engine/app/AppOptions.hpp"
+#include "engine/app/FrameTimes.hpp"
 #include "engine/app/InputScript.hpp"
 #include "engine/app/Trace.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/time/Time.hpp"
 
@@ -80,6 +82,23 @@ TEST(Trace, WritesOneJsonObjectALineWithFrameTimeAndLogLines) {
     EXPECT_EQ(lines[1]["text"], "hello 1");
 }
 
+TEST(FrameTimes, PercentilesAreNearestRanksInMilliseconds) {
+    FrameTimes stats;
+    EXPECT_EQ(stats.Summary().frames, 0u);
+    // 100 frames of 1..100 ms in shuffled order, and one spike.
+    for (int i = 0; i < 100; ++i) stats.Add(((i * 37) % 100 + 1) / 1000.0);
+    stats.Add(0.5, 12.5);
+    FrameSummary s = stats.Summary();
+    EXPECT_EQ(s.frames, 101u);
+    EXPECT_DOUBLE_EQ(s.median, 51);
+    EXPECT_DOUBLE_EQ(s.p90, 91);
+    EXPECT_DOUBLE_EQ(s.p99, 100);
+    EXPECT_DOUBLE_EQ(s.worst, 500);
+    EXPECT_DOUBLE_EQ(s.worstAt, 12.5);
+    EXPECT_NEAR(s.fps, 101 / (5.050 + 0.5), 1e-9);
+    EXPECT_NE(s.ToString().find("worst 500.00 ms"), std::string::npos) << s.ToString();
+}
+
 TEST(InputScript, ParsesSortsAndHandsOutDueEvents) {
     std::string error;
     auto s = InputScript::Parse(R"({"events": [{"at": 2, "type": "tap", "target": "MenuHome/bPlay"},
@@ -95,6 +114,18 @@ TEST(InputScript, ParsesSortsAndHandsOutDueEvents) {
     EXPECT_TRUE(s->finished());
 }
 
+TEST(InputScript, KeyEventsNameTheBackKeyAndTheDigits) {
+    std::string error;
+    auto s = InputScript::Parse(R"({"events": [{"at": 2, "type": "key", "key": "Escape"},
+        {"at": 1, "type": "key", "key": "3"}]})", "in.json", error);
+    ASSERT_TRUE(s) << error;
+    auto due = s->TakeDue(5);
+    ASSERT_EQ(due.size(), 2u);
+    EXPECT_EQ(due[0].type, ScriptedInput::Type::Key);
+    EXPECT_EQ(due[0].key, KeyCode::Digit0 + 3);
+    EXPECT_EQ(due[1].key, KeyCode::Escape);
+}
+
 TEST(InputScript, MalformedFilesNameThePlace) {
     const std::pair<const char*, const char*> cases[] = {
         {"[", "malformed JSON"},
@@ -102,6 +133,8 @@ TEST(InputScript, MalformedFilesNameThePlace) {
         {R"({"events": [{"type": "down", "x": 1, "y": 2}]})", "/events/0: \"at\""},
         {R"({"events": [{"at": 1, "type": "swipe"}]})", "/events/0: \"type\""},
         {R"({"events": [{"at": 1, "type": "tap"}]})", "needs \"target\""},
+        {R"({"events": [{"at": 1, "type": "key", "key": "F13"}]})", "a key event needs \"key\""},
+        {R"({"events": [{"at": 1, "type": "key"}]})", "a key event needs \"key\""},
         {R"({"events": [{"at": 1, "type": "down", "x": "a", "y": 2}]})", "\"x\" and \"y\""},
         {R"({"events": [{"at": 0, "type": "up", "x": 1, "y": 1}, {"at": 1, "type": "down", "x": 1, "y": 1, "finger": -2}]})",
          "/events/1: \"finger\""},

@@ -33,7 +33,7 @@ TEST_F(BatteryTest, StayingInsideChargesOncePushesAndWidensTheView) {
     body->useGravity = false;
     auto* pickup = AddPickup();
     player->timer = 5;
-    body->setVelocity({1, -2, 9});
+    body->setVelocity({1, -2, 2});
     pickup->OnTriggerStay(runnerCollider());
     for (int i = 0; i < 20; ++i) pickup->OnTriggerStay(runnerCollider());
     EXPECT_FLOAT_EQ(player->timer, 8);
@@ -56,6 +56,16 @@ TEST_F(BatteryTest, StayingInsideChargesOncePushesAndWidensTheView) {
     EXPECT_NEAR(lens->fieldOfView, 74, 0.1f);
     Seconds(0.5);
     EXPECT_NEAR(lens->fieldOfView, 64, 0.1f);
+}
+
+TEST_F(BatteryTest, ThePushNeverSlowsARunnerAlreadyFasterAlongIt) {
+    body->useGravity = false;
+    auto* pickup = AddPickup();
+    body->setVelocity({3, 0, 20});  // the phone sliding flat after the battery died
+    pickup->OnTriggerStay(runnerCollider());
+    Frames(1);
+    EXPECT_NEAR(body->velocity().z, 20, 1e-3f);
+    EXPECT_NEAR(body->velocity().x, 0, 1e-4f);
 }
 
 TEST_F(BatteryTest, ChargeIsCappedAtTheFullBattery) {

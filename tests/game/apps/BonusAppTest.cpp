@@ -112,7 +112,9 @@ TEST_F(BonusAppTest, AWatchedAdGrantsTheAppForThreeRunsAndRollsAgain) {
     EXPECT_EQ(apps[0]->hp, 3);
     Frames(1);
     EXPECT_EQ(apps[0]->transform()->localScale(), Vec3::One());  // at full size, no pop
-    auto added = trace.Events("app");
+    std::vector<nlohmann::json> added;
+    for (auto& e : trace.Events("app"))
+        if (e["op"] == "added") added.push_back(e);
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0]["by"], "bonus");
     EXPECT_TRUE(offer->rolling());  // a new offer

@@ -13,10 +13,12 @@
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
 #include "engine/time/Time.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/scene/GameRegistration.hpp"
 #include "game/course/AutoDestroy.hpp"
+#include "game/course/FadeNearCamera.hpp"
 #include "game/course/Gate.hpp"
 #include "game/course/Obstacles.hpp"
 #include "game/course/SideRoad.hpp"
@@ -228,6 +230,47 @@ TEST_F(KitTest, TheSeaStartsAtItsSurfaceAndItsTilesTouch) {
         if (i > 0) {
             engine::Bounds prev = tiles[i - 1]->gameObject()->GetComponent<engine::BoxCollider>()->bounds();
             EXPECT_NEAR(prev.max().z, b.min().z, 0.01f) << "a gap between tiles would end the run";
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The distance counter and the best line lie on the bonus track and can be read there: their
+// canvas floats above the road, and their texts lay out every glyph of the longest score.
+TEST_F(KitTest, TheFinishLineMarkersFloatAboveTheRoadAndShowTheirTexts) {
+    GameObject* finish = Spawn("Course/FinishLine");
+    ASSERT_TRUE(finish);
+    engine::Transform* markers = finish->transform()->Find("Markers");
+    ASSERT_TRUE(markers);
+    EXPECT_NEAR(markers->position().y, 0.03f, 1e-5f);  // not reset onto the road's surface
+    engine::Transform* score = markers->Find("scoreLine/scoreText");
+    engine::Transform* best = markers->Find("bestScoreLine/Best");
+    ASSERT_TRUE(score && best);
+    auto* scoreText = score->gameObject()->GetComponent<engine::Text>();
+    auto* bestText = best->gameObject()->GetComponent<engine::Text>();
+    ASSERT_TRUE(scoreText && bestText);
+    scoreText->text = "99990 m";
+    EXPECT_EQ(scoreText->Layout().lineCount, 1);
+    EXPECT_EQ(scoreText->Layout().quads.size(), 6u);  // the space has no glyph
+    EXPECT_EQ(bestText->Layout().quads.size(), 4u);
+}
+
+// Nothing stands between the camera and the road: every sign over the road is gone before the
+// camera (4.8 units behind the runner, and some 2.5 more at full speed) reaches it.
+TEST_F(KitTest, SignsOverTheRoadFadeOutBeforeTheCameraReachesThem) {
+    for (const char* path : {"Course/Gate", "Course/GateNarrow", "Course/GatePair", "Course/GateTriple", "Course/Slot"}) {
+        auto t = Load(path);
+        ASSERT_TRUE(t);
+        for (auto* canvas : t->root()->GetComponentsInChildren<engine::Canvas>(true)) {
+            auto* fade = canvas->gameObject()->GetComponent<FadeNearCamera>();
+            ASSERT_TRUE(fade) << path << ": " << canvas->transform()->Path();
+            EXPECT_GE(fade->fadeTo, 2.0f) << path;
+            EXPECT_FLOAT_EQ(fade->AlphaAt(fade->fadeTo), 0) << path;
+            EXPECT_FLOAT_EQ(fade->AlphaAt(fade->fadeFrom), 1) << path;
+            EXPECT_FLOAT_EQ(fade->AlphaAt(-1), 0) << path;
         }
     }
 }

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -167,6 +170,68 @@ TEST_F(ServicesTest, ConnectivityScreenFollowsTheReport) {
     EXPECT_TRUE(overlay->activeSelf());
     NoInternetManager::forcedOnline = true;
     net->CheckInternet();
+    EXPECT_FALSE(overlay->activeSelf());
+    NoInternetManager::forcedOnline.reset();
+}
+
+TEST_F(ServicesTest, TheHouseCloseButtonWarnsOnARewardedAdAndAMissingAdIsSaidBriefly) {
+    auto* label = scene.CreateGameObject("CloseLabel", screen->transform())->AddComponent<engine::Text>();
+    ads->tClose = label;
+    auto* notice = scene.CreateGameObject("NoAdNotice");
+    notice->SetActive(false);
+    ads->noAdNotice = notice;
+
+    AdsManager::policy = AdsPolicy::House;
+    ads->ShowRewarded([](bool) {});
+    EXPECT_EQ(label->text, "Close: no reward");
+    ads->CloseAd();
+    Frames(int(ads->interstitialSpacing / 0.02f) + 1);
+    ads->ShowInterstitial([] {});
+    EXPECT_EQ(label->text, "Close");
+    ads->CloseAd();
+    EXPECT_FALSE(notice->activeSelf());
+
+    AdsManager::policy = AdsPolicy::None;
+    bool got = true;
+    ads->ShowRewarded([&](bool ok) { got = ok; });
+    EXPECT_FALSE(got);
+    EXPECT_TRUE(notice->activeSelf());
+    Time::timeScale = 0;  // the notice goes in real time
+    Frames(int(ads->noticeTime / 0.02f) + 2);
+    EXPECT_FALSE(notice->activeSelf());
+    Time::timeScale = 1;
+}
+
+TEST_F(ServicesTest, SettingsSwitchesShowOnAndOffInTheirColour) {
+    auto button = [&](const char* name) {
+        auto* go = scene.CreateGameObject(name);
+        go->AddComponent<engine::Image>();
+        auto* b = go->AddComponent<engine::Button>();
+        scene.CreateGameObject("Label", go->transform())->AddComponent<engine::Text>();
+        return b;
+    };
+    settings->bSound = button("bSound");
+    settings->bMusic = button("bMusic");
+    settings->bVibration = button("bVibration");
+    Frames(1);  // the switches are wired and labelled on the first frame
+    auto colour = [](engine::Button* b) { return b->gameObject()->GetComponent<engine::Image>()->color; };
+    engine::Color before = colour(settings->bSound.get());
+    settings->bSound->Press();
+    EXPECT_FALSE(colour(settings->bSound.get()) == before);
+    EXPECT_TRUE(colour(settings->bSound.get()) == (ov->settings().soundOn() ? settings->onColor : settings->offColor));
+    EXPECT_EQ(settings->bSound->gameObject()->GetComponentInChildren<engine::Text>()->text,
+              ov->settings().soundOn() ? "Sound: on" : "Sound: off");
+}
+
+TEST_F(ServicesTest, RetryOnTheNoConnectionScreenLooksAgainAtOnce) {
+    auto* net = scene.CreateGameObject("Net", ov->transform())->AddComponent<NoInternetManager>();
+    auto* overlay = scene.CreateGameObject("Overlay");
+    net->screen = overlay;
+    NoInternetManager::forcedOnline = false;
+    net->CheckInternet();
+    ASSERT_TRUE(overlay->activeSelf());
+    NoInternetManager::forcedOnline = true;  // the network is back
+    net->Retry();
     EXPECT_FALSE(overlay->activeSelf());
     NoInternetManager::forcedOnline.reset();
 }

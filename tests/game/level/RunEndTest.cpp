@@ -1,0 +1,167 @@
+// The end of a run as a player meets it on the real content: the phone comes to rest soon after
+// its battery dies, a pickup latch never outlives its map, and the back key leaves the skins and
+// win menus the way their buttons would.
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/time/Time.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/resources/Template.hpp"
+#include "game/apps/Battery.hpp"
+#include "game/apps/BtApp.hpp"
+#include "game/apps/BatteryScreen.hpp"
+#include "game/core/DataManager.hpp"
+#include "game/menus/MenuGame.hpp"
+#include "game/menus/MenuHome.hpp"
+#include "game/menus/MenuSkins.hpp"
+#include "game/menus/MenuWin.hpp"
+#include "game/menus/SkinManager.hpp"
+#include "tests/game/BootedGame.hpp"
+
+using namespace Orvane;
+
+namespace {
+
+class RunEndTest : public testing_support::BootedGame {
+protected:
+    void SetUp() override { Boot(); }
+    void Play() {
+        game->menuHome->bPlay->Press();
+        Frames(1);
+        ASSERT_EQ(game->state(), Game::States::Playing);
+    }
+    // Past the first map's last obstacle: the runner reaches the finish line by itself.
+    void RunToTheFinish() {
+        Play();
+        player->character->transform()->setPosition({0, 0, 500});
+        double start = engine::Time::time;
+        while (!player->batteryScreen->gameObject()->activeSelf() && engine::Time::time - start < 20) Frames(1);
+        ASSERT_TRUE(player->batteryScreen->gameObject()->activeSelf());
+    }
+    void PressEscape() {
+        engine::Input::current()->Push({engine::PlatformEvent::Type::KeyDown, 0, 0, 0, engine::KeyCode::Escape});
+        engine::Input::current()->Push({engine::PlatformEvent::Type::KeyUp, 0, 0, 0, engine::KeyCode::Escape});
+        Frames(1);
+    }
+    std::vector<engine::GameObject*> VisibleSkins() {
+        std::vector<engine::GameObject*> shown;
+        for (auto& d : SkinManager::Instance()->skinsData)
+            if (d.modelRef && d.modelRef->activeSelf()) shown.push_back(d.modelRef.get());
+        return shown;
+    }
+};
+
+TEST_F(RunEndTest, ThePhoneComesToRestWithinTwoSecondsOfItsBatteryDying) {
+    RunToTheFinish();
+    double start = engine::Time::time;
+    while (!player->character->Freeze && engine::Time::time - start < 60) Frames(1);
+    ASSERT_TRUE(player->character->Freeze);
+    double died = engine::Time::time;
+    engine::Rigidbody* body = player->character->rb();
+    while (body->velocity().Length() > 0.1f && engine::Time::time - died < 10) Frames(1);
+    EXPECT_LE(engine::Time::time - died, 2.0);
+    while (game->state() == Game::States::Playing && engine::Time::time - died < 10) Frames(1);
+    EXPECT_EQ(game->state(), Game::States::Win);
+    EXPECT_LE(engine::Time::time - died, 3.5);
+    // The win menu shows the distance run after the line, which is the new best.
+    const std::string& shown = game->menuWin->tScore->text;
+    std::string score = shown.substr(0, shown.find('\n'));
+    EXPECT_NE(score, "00 m");
+    EXPECT_EQ(shown, score + "\nBest " + score);
+}
+
+TEST_F(RunEndTest, TheLevelIsShownOnTheHomeMenuAndDuringTheRun) {
+    Frames(1);
+    EXPECT_EQ(game->menuHome->tMapLevel->text, "Level 1");
+    Play();
+    EXPECT_EQ(game->menuGame->tMapLevel->text, "Level 1");
+    game->Win();
+    Frames(2);
+    game->menuWin->bNext->Press();  // the road
+    Seconds(4);
+    game->menuWin->bNext2->Press();  // on to the next level
+    Frames(2);
+    ASSERT_EQ(game->state(), Game::States::Home);
+    EXPECT_EQ(game->menuHome->tMapLevel->text, "Level 2");
+}
+
+TEST_F(RunEndTest, HomeTappedInsideAPickupLeavesNoLatchForTheNextRun) {
+    RunToTheFinish();
+    double start = engine::Time::time;
+    while (!player->isBoosted && engine::Time::time - start < 20) Frames(1);
+    ASSERT_TRUE(player->isBoosted);  // inside a pickup on the bonus track
+    game->menuGame->bBack->Press();
+    Frames(2);
+    ASSERT_EQ(game->state(), Game::States::Home);
+    EXPECT_FALSE(player->isBoosted);
+}
+
+TEST_F(RunEndTest, EscapeInTheSkinsMenuGoesHomeWearingTheWornSkin) {
+    Frames(2);
+    game->menuHome->bSkins->Press();
+    Frames(2);
+    auto* skins = game->menuSkins.get();
+    ASSERT_TRUE(skins->gameObject()->activeSelf());
+    skins->bNext->Press();  // a locked phone on show
+    Frames(1);
+    ASSERT_EQ(skins->current(), 1);
+    PressEscape();
+    EXPECT_FALSE(skins->gameObject()->activeSelf());
+    EXPECT_TRUE(game->menuHome->gameObject()->activeSelf());
+    EXPECT_EQ(app->scene().FindComponent<DataManager>()->GetCurrentSkin(), 0);
+    EXPECT_EQ(VisibleSkins(), std::vector<engine::GameObject*>{SkinManager::Instance()->skinsData[0].modelRef.get()});
+    // Browsing again starts from the worn phone, one model at a time.
+    game->menuHome->bSkins->Press();
+    Frames(1);
+    skins->bNext->Press();
+    skins->bNext->Press();
+    Frames(1);
+    EXPECT_EQ(VisibleSkins().size(), 1u);
+}
+
+TEST_F(RunEndTest, EscapeOnTheWinMenuShowsTheRoadThenContinues) {
+    Play();
+    game->Win();
+    Frames(2);
+    ASSERT_EQ(game->state(), Game::States::Win);
+    if (!Game::ABUnlockRoad()) GTEST_SKIP() << "the road variant is off";
+    PressEscape();
+    ASSERT_TRUE(game->menuWin->unlockTree->activeSelf());
+    Seconds(4);  // the marker walks to the next level and its padlock opens
+    PressEscape();
+    Frames(2);
+    EXPECT_EQ(game->state(), Game::States::Home);
+}
+
+// Each app is introduced (the hand and its caption) where the player first meets it: on the level
+// whose map first hands it out, and on the first level; elsewhere it comes without a hand.
+TEST_F(RunEndTest, AnAppShowsItsHandOnTheLevelThatFirstHandsItOut) {
+    auto speed = engine::Resources::Load<engine::Template>("Apps/BtSpeed");
+    auto jump = engine::Resources::Load<engine::Template>("Apps/BtJump");
+    ASSERT_TRUE(speed && jump);
+    auto fingerOf = [&](const engine::Template& t) {
+        engine::GameObject* button = player->AddApp(t, "option");
+        Frames(1);
+        auto* app = button->GetComponent<BtApp>();
+        return app && app->finger && app->finger->activeSelf();
+    };
+    auto* data = app->scene().FindComponent<DataManager>();
+    int intro = 0;
+    {
+        engine::GameObject* probe = player->AddApp(*speed, "option");
+        intro = probe->GetComponent<BtApp>()->IntroLevel();
+    }
+    ASSERT_GT(intro, 1);
+    while (data->GetLevel() < intro) data->NextLevel();
+    EXPECT_TRUE(fingerOf(*speed));
+    EXPECT_FALSE(fingerOf(*jump));  // met on the first level already
+    data->NextLevel();
+    EXPECT_FALSE(fingerOf(*speed));
+}
+
+}  // namespace
