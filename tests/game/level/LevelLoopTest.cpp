@@ -94,6 +94,7 @@ TEST_F(LevelLoopTest, TheCatalogueIntroducesAnAppOnEachOfItsNextLevels) {
     std::vector<int> maps;
     for (auto& e : schedule->Unlocks()) maps.push_back(e.MapNumber());
     EXPECT_EQ(maps, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(schedule->fromIndex());  // read from the build's index, not from every map
 }
 
 }  // namespace
