@@ -34,6 +34,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o, const 
     app.add_option("--screenshot", o.screenshot, "Write the frame at --screenshot-at as PNG to FILE");
     app.add_option("--screenshot-at", o.screenshotAt, "Simulated seconds at which to take the screenshot")
         ->check(CLI::Range(0.0, 1.0e7));
+    app.add_option("--msaa", o.msaa, "Antialiasing samples: 0 (off), 2 or 4 (default: off on a software renderer, 4 on a GPU)")
+        ->check(CLI::IsMember({0, 2, 4}));
     if (extra) extra(app);
     try {
         app.parse(argc, argv);

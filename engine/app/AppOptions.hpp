@@ -23,6 +23,7 @@ struct AppOptions {
     int width = 0, height = 0;  // --size WxH; 0: platform default
     std::string screenshot;
     std::optional<double> screenshotAt;
+    std::optional<int> msaa;  // --msaa 0|2|4; unset: off on a software renderer, 4 on a GPU
 };
 
 // Parses into `options`; `extra` lets the game add its own options. Returns an exit code when

@@ -1,5 +1,7 @@
 #include "engine/render/GlDevice.hpp"
 
+#include <string>
+
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -165,8 +167,10 @@ bool GlDevice::Init() {
         Log::Error("OpenGL error {:#x} while setting up the renderer", err);
         return false;
     }
-    Log::Info("renderer on {} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+        software_ = software_ || name.find(cpu) != std::string::npos;
+    Log::Info("renderer on {} ({})", name, reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return true;
 }
 

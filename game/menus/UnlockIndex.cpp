@@ -2,7 +2,7 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <filesystem>
 
 #include "engine/resources/Resources.hpp"
 #include "game/core/ResourcesManager.hpp"
@@ -21,8 +21,10 @@ std::string Hex(uint64_t v) {
 uint64_t UnlockIndex::Fingerprint(const std::string& resourcePath) {
     auto file = engine::Resources::Resolve(resourcePath, {".json"});
     if (file.empty()) return 0;
+    std::error_code ec;
+    std::string bytes(static_cast<size_t>(std::filesystem::file_size(file, ec)), '\0');
     std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (ec || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return 0;
     // FNV-1a over 8-byte words (then the tail): a map's fingerprint costs a fraction of reading it.
     uint64_t h = 1469598103934665603ull ^ bytes.size();
     size_t i = 0;
