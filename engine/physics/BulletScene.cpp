@@ -79,6 +79,13 @@ void TransformLink::OnTransformChanged(Transform&) {
     }
 }
 
+btDefaultCollisionConstructionInfo BulletScene::PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 BulletScene::BulletScene() {
     InstallProcessSettings();
     world.getPairCache()->setOverlapFilterCallback(&filter);
