@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
     }
     std::printf("headless --frames 1, %d runs: %.1f ms wall, %.1f ms CPU\n", runs, Median(wall), Median(cpu));
     Verdict("headless start to exit (wall)", Median(wall), "ms", 40, true);
+    Verdict("headless start to exit (CPU)", Median(cpu), "ms", 40, true);
 
     std::printf("memory, peak private dirty while running:\n");
     for (auto& d : drivers) {
