@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
         Run w = Spawn(Game({"--frames", "120"}), d, true);
         Verdict((d + " window " + kSize + ", 120 frames").c_str(), w.privateDirtyMb, "MB", 40, true);
     }
-    Run h = Spawn(Game({"--headless", "--seconds", "60"}), "", true);
-    Verdict("headless, 60 simulated seconds", h.privateDirtyMb, "MB", 12, false);
+    Run h = Spawn(Game({"--headless", "--seconds", "600"}), "", true);
+    Verdict("headless, 600 simulated seconds", h.privateDirtyMb, "MB", 12, false);
     return 0;
 }

@@ -53,7 +53,8 @@ nlohmann::json UnlockIndex::Make(int count, const std::vector<AppUnlockInfo>& un
 std::optional<std::vector<AppUnlockInfo>> UnlockIndex::Read(const nlohmann::json& index, int count) {
     try {
         const auto& maps = index.at("maps");
-        if (!maps.is_array() || static_cast<int>(maps.size()) != count) return std::nullopt;
+        // Made from more maps than the catalogue plays: their schedule starts with the catalogue's.
+        if (!maps.is_array() || static_cast<int>(maps.size()) < count) return std::nullopt;
         for (int i = 0; i < count; ++i) {
             const auto& m = maps.at(static_cast<size_t>(i));
             if (m.at("path").get<std::string>() != MapPath(i) || m.at("fnv").get<std::string>() != Hex(Fingerprint(MapPath(i))))
@@ -64,6 +65,7 @@ std::optional<std::vector<AppUnlockInfo>> UnlockIndex::Read(const nlohmann::json
             AppUnlockInfo u;
             u.map = e.at("map").get<std::string>();
             u.appTemplate = e.at("app").get<std::string>();
+            if (u.MapNumber() < 0 || u.MapNumber() >= count) continue;
             if (!UnlockManager::ResolvePicture(u)) return std::nullopt;
             unlocks.push_back(std::move(u));
         }

@@ -22,7 +22,8 @@ public:
     static uint64_t Fingerprint(const std::string& resourcePath);
     // The index of a schedule built from the numbered maps Maps/Map0 .. Map(count-1).
     static nlohmann::json Make(int count, const std::vector<AppUnlockInfo>& unlocks);
-    // The schedule held by an index, when it was made from exactly the `count` maps on disk now.
+    // The schedule of the first `count` maps held by an index, when it was made from them as they
+    // are on disk now (and perhaps from more maps after them).
     static std::optional<std::vector<AppUnlockInfo>> Read(const nlohmann::json& index, int count);
     // The numbered maps on disk: Maps/Map0, Map1, ... until one is missing.
     static int CountMaps();

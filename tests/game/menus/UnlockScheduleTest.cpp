@@ -80,7 +80,10 @@ TEST_F(UnlockScheduleTest, TheIndexHoldsTheScheduleUntilAMapChanges) {
     auto read = UnlockIndex::Read(index, 3);
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, built);  // same maps, same apps, the very same pictures
-    EXPECT_FALSE(UnlockIndex::Read(index, 4));  // the catalogue has another map
+    EXPECT_FALSE(UnlockIndex::Read(index, 4));  // the catalogue has a map the index does not know
+    auto firstTwo = UnlockIndex::Read(index, 2);  // a catalogue of the first two maps
+    ASSERT_TRUE(firstTwo);
+    EXPECT_EQ(*firstTwo, UnlockManager::Build({maps[0], maps[1]}));
     MapWith(2, {"C"});                           // a map edited since the index was written
     EXPECT_FALSE(UnlockIndex::Read(index, 3));
     EXPECT_FALSE(UnlockIndex::Read(nlohmann::json::parse(R"({"maps": 3})"), 3));  // not an index
