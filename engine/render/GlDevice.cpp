@@ -433,7 +433,7 @@ void GlDevice::DrawSky(const Mat4& inverseViewProjection, const Vec3& cam, const
     glUniform3f(sky_.uTop, top.r, top.g, top.b);
     glUniform3f(sky_.uHorizon, horizon.r, horizon.g, horizon.b);
     SetBlend(BlendMode::Opaque);
-    SetDepth(false, false);
+    SetDepth(true, false);  // on the far plane: only where nothing was drawn
     SetCull(false);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

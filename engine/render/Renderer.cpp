@@ -206,16 +206,6 @@ void Renderer::PlanCamera(const Scene& scene, const Camera& cam) {
     clear.clearColorBuffer = cam.clearFlags == CameraClear::Sky || cam.clearFlags == CameraClear::SolidColor;
     clear.clearColor = cam.clearFlags == CameraClear::Sky ? look.skyHorizon : cam.backgroundColor;
     commands_.push_back(clear);
-    if (cam.clearFlags == CameraClear::Sky) {
-        RenderCommand sky;
-        sky.kind = RenderCommand::Kind::Sky;
-        sky.rect = vp;
-        sky.matrix = viewProj.Inverse();
-        sky.lighting.cameraPosition = eye;
-        sky.skyTop = look.skyTop;
-        sky.skyHorizon = look.skyHorizon;
-        commands_.push_back(sky);
-    }
 
     RenderCommand setup;
     setup.kind = RenderCommand::Kind::Scene;
@@ -291,6 +281,19 @@ void Renderer::PlanCamera(const Scene& scene, const Camera& cam) {
         commands_.push_back(std::move(draw));
     };
     for (const Item& it : opaque) appendMesh(it, BlendMode::Opaque);
+
+    // --- the sky, behind everything opaque: on a software rasteriser a full-screen pass is a
+    // large share of the frame, so it shades only the pixels nothing covered ---------------------
+    if (cam.clearFlags == CameraClear::Sky) {
+        RenderCommand sky;
+        sky.kind = RenderCommand::Kind::Sky;
+        sky.rect = vp;
+        sky.matrix = viewProj.Inverse();
+        sky.lighting.cameraPosition = eye;
+        sky.skyTop = look.skyTop;
+        sky.skyHorizon = look.skyHorizon;
+        commands_.push_back(sky);
+    }
 
     // --- blob shadows: one draw for all ---------------------------------------------------------
     size_t firstShadow = quads_.size() / 4;
