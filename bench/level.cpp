@@ -1,6 +1,8 @@
-// CPU cost of a frame headless: on the busiest map, and on the bonus track after two minutes of
+// CPU cost of a frame headless: on the busiest map (goal: well under 50 us for its logic, physics
+// and UI; "vs_goal" is the CPU frame over 50 us), and on the bonus track after two minutes of
 // running past the finish (chunk recycling keeps it flat).
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include "engine/store/KeyValueStore.hpp"
 #include "game/apps/BatteryScreen.hpp"
@@ -9,13 +11,21 @@
 
 namespace {
 
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 void BusiestMapFrame(benchmark::State& state) {
     PlayingGame run(10);  // Map9: the longest, with the most obstacles
     if (!run.game) return state.SkipWithError("the game did not boot");
     run.player->character->invincible = true;
+    double cpu = 0;
     for (auto _ : state) {
+        double t0 = CpuSeconds();
         run.app->app().RunFrame();
+        cpu += CpuSeconds() - t0;
         if (run.game->state() != Orvane::Game::States::Playing) {
             state.PauseTiming();
             run.game->setState(Orvane::Game::States::Home);
@@ -24,6 +34,8 @@ void BusiestMapFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    state.counters["cpu_us"] = cpu / double(state.iterations()) * 1e6;
+    state.counters["vs_goal"] = cpu / double(state.iterations()) * 1e6 / 50;
 }
 BENCHMARK(BusiestMapFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

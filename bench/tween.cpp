@@ -1,5 +1,10 @@
-// One frame of 10,000 live tweens: the goal is at most 1 ms.
+// One frame of 10,000 live tweens: the goal is at most 1 ms (MixedKinds reports it in
+// "vs_goal", its frame over 1 ms). A three-tween sequence should cost little more than its three
+// tweens: SequenceOverhead runs 10,000 of them beside 30,000 free tweens of the same kinds and
+// reports the ratio of their frames ("seq_over_tweens", goal at most 1.2).
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Time.hpp"
@@ -11,6 +16,13 @@ using namespace engine;
 namespace {
 
 constexpr int kTweens = 10000;
+
+// This thread's CPU time: steadier than the wall clock on a shared machine.
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 constexpr double kFrame = 1.0 / 60.0;
 
 struct World {
@@ -57,8 +69,43 @@ void MixedKinds(benchmark::State& state) {
                 break;
         }
     }
+    double t0 = CpuSeconds();
     for (auto _ : state) w.scene.Tick(kFrame);
+    double frameMs = (CpuSeconds() - t0) * 1e3 / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * kTweens);
+    state.counters["vs_goal"] = frameMs / 1.0;
+}
+
+// Each object: move up then back while it scales, then a turn; once as a sequence, once as three
+// free tweens with delays that place them the same way on the timeline.
+void SequenceOverhead(benchmark::State& state) {
+    World seqs(kTweens), free(kTweens);
+    for (int i = 0; i < kTweens; ++i) {
+        float d = 0.5f + float(i % 7) * 0.05f;
+        Transform* t = seqs.objects[size_t(i)];
+        Sequence::Create(t)
+            .Append(Tween::LocalMove(t, {0, 1, 0}, d))
+            .Join(Tween::Scale(t, 1.5f, d))
+            .Append(Tween::Rotate(t, Vec3{0, 90, 0}, d))
+            .SetLoops(-1);
+        Transform* u = free.objects[size_t(i)];
+        Tween::LocalMove(u, {0, 1, 0}, d).SetLoops(-1, LoopType::Yoyo);
+        Tween::Scale(u, 1.5f, d).SetLoops(-1, LoopType::Yoyo);
+        Tween::Rotate(u, Vec3{0, 90, 0}, d).SetDelay(d).SetLoops(-1);
+    }
+    double seqTime = 0, freeTime = 0;
+    for (auto _ : state) {
+        double a = CpuSeconds();
+        seqs.scene.Tick(kFrame);
+        double b = CpuSeconds();
+        free.scene.Tick(kFrame);
+        double c = CpuSeconds();
+        seqTime += b - a;
+        freeTime += c - b;
+    }
+    state.counters["seq_frame_us"] = seqTime / double(state.iterations()) * 1e6;
+    state.counters["free_frame_us"] = freeTime / double(state.iterations()) * 1e6;
+    state.counters["seq_over_tweens"] = freeTime > 0 ? seqTime / freeTime : 0;
 }
 
 // Creating and finishing tweens every frame: 1,000 short ones started a frame, about 10,000 alive.
@@ -80,3 +127,4 @@ void Churn(benchmark::State& state) {
 BENCHMARK(LocalMoves)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixedKinds)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Churn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SequenceOverhead)->Unit(benchmark::kMicrosecond);

@@ -25,5 +25,8 @@ function(rh_test_suite name)
   target_compile_definitions(${name} PRIVATE RH_RESOURCES_DIR="${RH_RESOURCES_DIR}"
                                              RH_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              RH_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(TARGET rh_unlock_index)  # the booted game reads the unlock index from the generated content
+    add_dependencies(${name} rh_unlock_index)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
 endfunction()

@@ -37,6 +37,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o, const 
     app.add_option("--autoplay", o.autoplay, "The bot plays level after level: smart (default) or straight (does nothing)")
         ->expected(0, 1)->default_str("smart")->check(CLI::IsMember({"smart", "straight"}));
     app.add_flag("--stats", o.stats, "Print frame-time percentiles and frames per second at exit (and trace them)");
+    app.add_option("--msaa", o.msaa, "Antialiasing samples: 0 (off), 2 or 4 (default: off on a software renderer, 4 on a GPU)")
+        ->check(CLI::IsMember({0, 2, 4}));
     if (extra) extra(app);
     try {
         app.parse(argc, argv);

@@ -25,6 +25,7 @@ struct AppOptions {
     std::optional<double> screenshotAt;
     std::string autoplay;  // --autoplay [smart|straight]: the bot plays; empty: a person does
     bool stats = false;  // frame-time percentiles at exit
+    std::optional<int> msaa;  // --msaa 0|2|4; unset: off on a software renderer, 4 on a GPU
 };
 
 // Parses into `options`; `extra` lets the game add its own options. Returns an exit code when

@@ -1,5 +1,10 @@
 #include "engine/app/Registration.hpp"
 
+#include <fstream>
+#include <iterator>
+
+#include "engine/log/Log.hpp"
+
 #include "engine/anim/Animator.hpp"
 #include "engine/anim/AnimatorSystem.hpp"
 #include "engine/app/UiBridge.hpp"
@@ -29,21 +34,31 @@
 namespace engine {
 
 namespace {
-// A PNG file as one sprite covering the whole picture (icons and other painted pictures).
+// A PNG file as one sprite covering the whole picture (icons and other painted pictures). Only
+// the header is read at load; the pixels are decoded when first drawn or read.
 std::shared_ptr<Sprite> LoadPngSprite(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    auto bytes = std::make_shared<std::vector<stbi_uc>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-    if (!data) {
+    if (!stbi_info_from_memory(bytes->data(), int(bytes->size()), &w, &h, &channels)) {
         error = std::string("not a readable PNG picture: ") + stbi_failure_reason();
         return nullptr;
     }
-    auto tex = std::make_shared<Texture>(w, h);
+    auto tex = std::make_shared<Texture>();
     tex->name = file.stem().string();
-    std::vector<uint8_t>& px = tex->mutablePixels();
-    const size_t stride = size_t(w) * 4;
-    // PNG rows run top to bottom; textures keep them bottom to top.
-    for (int y = 0; y < h; ++y) std::copy_n(data + size_t(h - 1 - y) * stride, stride, px.data() + size_t(y) * stride);
-    stbi_image_free(data);
+    tex->SetPixelSource(w, h, [bytes, w, h, name = file.string()](std::vector<uint8_t>& px) {
+        int dw = 0, dh = 0, dc = 0;
+        stbi_uc* data = stbi_load_from_memory(bytes->data(), int(bytes->size()), &dw, &dh, &dc, 4);
+        if (!data || dw != w || dh != h) {
+            Log::Error("{}: the picture cannot be decoded: {}", name, stbi_failure_reason());
+            stbi_image_free(data);
+            return;
+        }
+        const size_t stride = size_t(w) * 4;
+        // PNG rows run top to bottom; textures keep them bottom to top.
+        for (int y = 0; y < h; ++y) std::copy_n(data + size_t(h - 1 - y) * stride, stride, px.data() + size_t(y) * stride);
+        stbi_image_free(data);
+    });
     auto sprite = Sprite::Create(tex, 0, 0, float(w), float(h));
     sprite->name = tex->name;
     return sprite;

@@ -56,6 +56,14 @@ ALint SourceState(ALuint source) {
     return state;
 }
 
+// An effect is checked when loaded and decoded when first played on a mixing output: a run
+// without a device never decodes one, and a start does not wait for sounds it may never play.
+struct Effect {
+    fs::path file;
+    ALuint buffer = 0;
+    bool refused = false;  // decoding or uploading failed at the first play: stays silent
+};
+
 struct Voice {
     ALuint source = 0;
     std::uint64_t startedAt = 0;  // play order, to find the oldest
@@ -78,7 +86,8 @@ struct AudioSystem::Impl {
     Options options;
     std::vector<Voice> voices;
     std::uint64_t playCount = 0;
-    std::map<std::string, ALuint, std::less<>> effects;  // buffer 0 when nothing is mixed
+    std::map<std::string, Effect, std::less<>> effects;
+    int decodedEffects = 0;
     std::set<std::string, std::less<>> reportedMissing;
     Music music;
     float masterVolume = 1.0f;
@@ -159,17 +168,43 @@ struct AudioSystem::Impl {
         return std::nullopt;
     }
 
-    // Makes `file` the music held in the music buffer (decoding it once); false when unusable.
+    // The effect's buffer, decoded and uploaded now if it has not been yet; 0 when unusable.
+    ALuint BufferOf(const std::string& name, Effect& e) {
+        if (e.buffer || e.refused) return e.buffer;
+        std::string error;
+        std::optional<WavSound> sound = WavReader::ReadFile(e.file, error);
+        if (sound) e.buffer = Upload(*sound);
+        if (!e.buffer) {
+            e.refused = true;
+            Log::Error("Audio: effect '{}' cannot be played from '{}': {}", name, e.file.string(),
+                       sound ? "OpenAL refused it" : error);
+            return 0;
+        }
+        ++decodedEffects;
+        return e.buffer;
+    }
+
+    // Makes `file` the music held in the music buffer (decoding it once, and only when it can be
+    // heard); false when unusable.
     bool LoadMusic(const fs::path& file) {
         if (music.file == file && (music.buffer || !Audible())) return true;
         std::string error;
+        if (!Audible() || !music.source) {
+            if (!WavReader::CheckFile(file, error)) {
+                Log::Error("Audio: music '{}' rejected: {}", file.string(), error);
+                return false;
+            }
+            music.buffer = 0;
+            music.file = file;
+            return true;
+        }
         std::optional<WavSound> sound = WavReader::ReadFile(file, error);
         if (!sound) {
             Log::Error("Audio: music '{}' rejected: {}", file.string(), error);
             return false;
         }
         ALuint buffer = 0;
-        if (Audible() && music.source) {
+        {
             buffer = Upload(*sound);
             if (!buffer) {
                 Log::Error("Audio: OpenAL refused the music '{}'", file.string());
@@ -194,14 +229,15 @@ struct AudioSystem::Impl {
                 alSourceStop(music.source);
                 alDeleteSources(1, &music.source);
             }
-            for (auto& [name, buffer] : effects) {
-                if (buffer) alDeleteBuffers(1, &buffer);
+            for (auto& [name, effect] : effects) {
+                if (effect.buffer) alDeleteBuffers(1, &effect.buffer);
             }
             if (music.buffer) alDeleteBuffers(1, &music.buffer);
         }
         device.Close();
         voices.clear();
         effects.clear();
+        decodedEffects = 0;
         reportedMissing.clear();
         music = Music{};
         output = AudioOutput::None;
@@ -253,29 +289,21 @@ int AudioSystem::LoadEffects(const fs::path& dir) {
 
 bool AudioSystem::LoadEffect(const std::string& name, const fs::path& file) {
     std::string error;
-    std::optional<WavSound> sound = WavReader::ReadFile(file, error);
-    if (!sound) {
+    if (!WavReader::CheckFile(file, error)) {
         Log::Error("Audio: effect '{}' rejected: {}", file.string(), error);
         return false;
     }
-    ALuint buffer = 0;
-    if (impl->Audible()) {
-        buffer = Upload(*sound);
-        if (!buffer) {
-            Log::Error("Audio: OpenAL refused the effect '{}'", file.string());
-            return false;
-        }
+    Effect& e = impl->effects[name];
+    if (e.buffer) {
+        impl->ReleaseBuffer(e.buffer);
+        alDeleteBuffers(1, &e.buffer);
+        --impl->decodedEffects;
     }
-    auto [it, added] = impl->effects.try_emplace(name, buffer);
-    if (!added) {
-        if (it->second) {
-            impl->ReleaseBuffer(it->second);
-            alDeleteBuffers(1, &it->second);
-        }
-        it->second = buffer;
-    }
+    e = Effect{file};
     return true;
 }
+
+int AudioSystem::DecodedEffectCount() const { return impl->decodedEffects; }
 
 bool AudioSystem::HasEffect(std::string_view name) const { return impl->effects.find(name) != impl->effects.end(); }
 int AudioSystem::EffectCount() const { return static_cast<int>(impl->effects.size()); }
@@ -286,10 +314,12 @@ bool AudioSystem::PlayEffect(std::string_view name, float volume, float pitch) {
         if (impl->reportedMissing.emplace(name).second) Log::Error("Audio: no effect named '{}'", name);
         return false;
     }
-    if (!impl->effectsEnabled || !impl->Audible() || !it->second) return true;
+    if (!impl->effectsEnabled || !impl->Audible()) return true;
+    const ALuint buffer = impl->BufferOf(it->first, it->second);
+    if (!buffer) return true;
     Voice& voice = impl->PickVoice();
     alSourceStop(voice.source);
-    alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(it->second));
+    alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcef(voice.source, AL_GAIN, Clamp01(volume));
     alSourcef(voice.source, AL_PITCH, ClampPitch(pitch));
     alSourcePlay(voice.source);

@@ -49,11 +49,13 @@ public:
     bool IsAudible() const;  // a device or the loopback is mixing
 
     // Loads every .wav in `dir` as an effect named after the file's stem; returns how many loaded.
-    // Files that are not valid WAV are skipped with an error naming them.
+    // Files that are not valid WAV are skipped with an error naming them. Loading only checks a
+    // file: its samples are decoded on its first play on a mixing output (never without one).
     int LoadEffects(const std::filesystem::path& dir);
     bool LoadEffect(const std::string& name, const std::filesystem::path& file);
     bool HasEffect(std::string_view name) const;
     int EffectCount() const;
+    int DecodedEffectCount() const;  // effects decoded and uploaded so far
 
     // Plays a loaded effect once. `volume` 1 = as recorded (0..1), `pitch` 1 = as recorded
     // (0.0625..16; 2 = an octave up and twice as fast). Returns false, and logs the first time,

@@ -82,12 +82,11 @@ std::int16_t ToInt16(const std::uint8_t* p, const Format& f) {
     }
 }
 
-}  // namespace
-
-std::optional<WavSound> WavReader::Decode(Bytes bytes, std::string& error) {
+// Validates the file and, when `out` is given, converts its samples into it.
+bool Parse(Bytes bytes, std::string& error, WavSound* out) {
     if (bytes.size() < 12 || !IdIs(bytes, 0, "RIFF") || !IdIs(bytes, 8, "WAVE")) {
         error = "not a RIFF/WAVE file";
-        return std::nullopt;
+        return false;
     }
     std::optional<Format> format;
     std::optional<Bytes> data;
@@ -97,11 +96,11 @@ std::optional<WavSound> WavReader::Decode(Bytes bytes, std::string& error) {
         if (length > bytes.size() - body) {
             error = fmt::format("chunk '{}' claims {} bytes but only {} remain (truncated file)", Printable(bytes, pos),
                                 length, bytes.size() - body);
-            return std::nullopt;
+            return false;
         }
         if (IdIs(bytes, pos, "fmt ")) {
             format = ParseFormat(bytes.subspan(body, length), error);
-            if (!format) return std::nullopt;
+            if (!format) return false;
         } else if (IdIs(bytes, pos, "data")) {
             data = bytes.subspan(body, length);
         }
@@ -109,18 +108,19 @@ std::optional<WavSound> WavReader::Decode(Bytes bytes, std::string& error) {
     }
     if (!format) {
         error = "no 'fmt ' chunk";
-        return std::nullopt;
+        return false;
     }
     if (!data) {
         error = "no 'data' chunk";
-        return std::nullopt;
+        return false;
     }
     const std::size_t frames = data->size() / static_cast<std::size_t>(format->blockAlign);
     if (frames == 0) {
         error = "no samples";
-        return std::nullopt;
+        return false;
     }
-    WavSound sound;
+    if (!out) return true;
+    WavSound& sound = *out;
     sound.sampleRate = static_cast<int>(format->sampleRate);
     sound.channels = format->channels;
     sound.bitsPerSample = format->bits;
@@ -128,17 +128,17 @@ std::optional<WavSound> WavReader::Decode(Bytes bytes, std::string& error) {
     const std::size_t width = static_cast<std::size_t>(format->bits / 8);
     sound.samples.resize(count);
     for (std::size_t i = 0; i < count; ++i) sound.samples[i] = ToInt16(data->data() + i * width, *format);
-    return sound;
+    return true;
 }
 
-std::optional<WavSound> WavReader::ReadFile(const std::filesystem::path& path, std::string& error) {
+std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path, std::string& error) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec) {
         error = fmt::format("cannot read it: {}", ec.message());
         return std::nullopt;
     }
-    if (size > MAX_FILE_BYTES) {
+    if (size > WavReader::MAX_FILE_BYTES) {
         error = fmt::format("it is too large ({} bytes)", size);
         return std::nullopt;
     }
@@ -148,7 +148,28 @@ std::optional<WavSound> WavReader::ReadFile(const std::filesystem::path& path, s
         error = "cannot read it";
         return std::nullopt;
     }
-    return Decode(bytes, error);
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<WavSound> WavReader::Decode(Bytes bytes, std::string& error) {
+    WavSound sound;
+    if (!Parse(bytes, error, &sound)) return std::nullopt;
+    return sound;
+}
+
+bool WavReader::Check(Bytes bytes, std::string& error) { return Parse(bytes, error, nullptr); }
+
+std::optional<WavSound> WavReader::ReadFile(const std::filesystem::path& path, std::string& error) {
+    auto bytes = ReadBytes(path, error);
+    if (!bytes) return std::nullopt;
+    return Decode(*bytes, error);
+}
+
+bool WavReader::CheckFile(const std::filesystem::path& path, std::string& error) {
+    auto bytes = ReadBytes(path, error);
+    return bytes && Check(*bytes, error);
 }
 
 }  // namespace engine

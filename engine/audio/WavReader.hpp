@@ -29,6 +29,9 @@ public:
     // The decoded sound, or nothing with `error` saying what is wrong with the data.
     static std::optional<WavSound> Decode(std::span<const std::uint8_t> bytes, std::string& error);
     static std::optional<WavSound> ReadFile(const std::filesystem::path& path, std::string& error);
+    // Whether Decode/ReadFile would accept the data, without converting a single sample.
+    static bool Check(std::span<const std::uint8_t> bytes, std::string& error);
+    static bool CheckFile(const std::filesystem::path& path, std::string& error);
 };
 
 }  // namespace engine

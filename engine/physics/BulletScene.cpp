@@ -79,6 +79,13 @@ void TransformLink::OnTransformChanged(Transform&) {
     }
 }
 
+btDefaultCollisionConstructionInfo BulletScene::PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 BulletScene::BulletScene() {
     InstallProcessSettings();
     world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -105,7 +112,7 @@ BulletScene::~BulletScene() {
 BodyRec* BulletScene::FindBody(const Collider& col) const {
     for (Transform* t = col.transform(); t; t = t->parent())
         for (auto& comp : t->gameObject()->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->rec_) return rb->rec_;
+            if (auto* rb = ComponentCast<Rigidbody>(comp.get()); rb && rb->rec_) return rb->rec_;
     return nullptr;
 }
 

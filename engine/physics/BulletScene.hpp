@@ -41,7 +41,11 @@ public:
     BulletScene& operator=(const BulletScene&) = delete;
 
     Scene* scene = nullptr;
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools hold 4,096 contact manifolds and as many pair algorithms (4.4 MB,
+    // zeroed at start); a course has a few hundred pairs at most, and past the pools Bullet
+    // allocates from the heap, so smaller pools change nothing but the memory held.
+    static btDefaultCollisionConstructionInfo PoolSizes();
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

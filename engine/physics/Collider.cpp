@@ -15,7 +15,7 @@ Rigidbody* Collider::attachedRigidbody() const {
     if (!gameObject()) return nullptr;
     for (Transform* t = transform(); t; t = t->parent())
         for (auto& c : t->gameObject()->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->enabled()) return rb;
+            if (auto* rb = ComponentCast<Rigidbody>(c.get()); rb && rb->enabled()) return rb;
     return nullptr;
 }
 
@@ -54,7 +54,7 @@ void Collider::Reflect(Fields& f) {
 
 void Collider::OnCopied(const Component& source) {
     // Copies share the material, as templates that name one do.
-    if (auto* src = dynamic_cast<const Collider*>(&source)) material_ = src->material_;
+    if (auto* src = ComponentCast<const Collider>(&source)) material_ = src->material_;
 }
 
 }  // namespace engine

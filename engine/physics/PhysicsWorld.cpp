@@ -108,9 +108,9 @@ void PhysicsWorld::OnComponentLive(Component& c, bool live) {
     BulletScene& b = impl_->bullet;
     if (!b.scene) b.scene = c.scene();
     if (live) {
-        if (auto* rb = dynamic_cast<Rigidbody*>(&c))
+        if (auto* rb = ComponentCast<Rigidbody>(&c))
             b.AddBody(*rb);
-        else if (auto* col = dynamic_cast<Collider*>(&c))
+        else if (auto* col = ComponentCast<Collider>(&c))
             b.AddCollider(*col);
         return;
     }
@@ -119,9 +119,9 @@ void PhysicsWorld::OnComponentLive(Component& c, bool live) {
 
 void PhysicsWorld::OnComponentRemoved(Component& c) {
     BulletScene& b = impl_->bullet;
-    if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
+    if (auto* rb = ComponentCast<Rigidbody>(&c)) {
         b.RemoveBody(*rb);
-    } else if (auto* col = dynamic_cast<Collider*>(&c); col && col->simulated()) {
+    } else if (auto* col = ComponentCast<Collider>(&c); col && col->simulated()) {
         std::vector<PairEvent> exits;
         b.RemoveCollider(*col, exits);
         if (exits.empty() || (b.scene && b.scene->quitting())) return;
@@ -154,7 +154,7 @@ void Receivers(const Collider& c, std::vector<Handle>& out) {
     out.clear();
     auto add = [&](const GameObject* go) {
         for (auto& comp : go->components())
-            if (!dynamic_cast<const Transform*>(comp.get())) out.push_back(comp->handle());
+            if (!ComponentCast<const Transform>(comp.get())) out.push_back(comp->handle());
     };
     add(c.gameObject());
     if (Rigidbody* rb = c.attachedRigidbody(); rb && rb->gameObject() != c.gameObject()) add(rb->gameObject());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "engine/log/Log.hpp"
@@ -96,6 +97,9 @@ bool PlatformSdl::Open(const WindowOptions& options) {
         Log::Info("vsync unavailable on driver '{}': {}", SDL_GetCurrentVideoDriver(), SDL_GetError());
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     RefreshSize();
+    finishOffscreen_ = std::string(SDL_GetCurrentVideoDriver()) == "offscreen"
+                           ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"))
+                           : nullptr;
     Log::Info("window {}x{} (drawable {}x{}) on video driver '{}'", windowW_, windowH_, drawableW_, drawableH_,
               SDL_GetCurrentVideoDriver());
     return true;
@@ -244,7 +248,9 @@ void PlatformSdl::PollEvents(std::vector<PlatformEvent>& out) {
 }
 
 void PlatformSdl::SwapBuffers() {
-    if (window_ && context_) SDL_GL_SwapWindow(window_);
+    if (!window_ || !context_) return;
+    SDL_GL_SwapWindow(window_);
+    if (finishOffscreen_) finishOffscreen_();
 }
 
 double PlatformSdl::Now() const {

@@ -51,6 +51,9 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool videoInit_ = false;
+    // Offscreen, a swap presents nothing and throttles nothing: the driver would queue frame upon
+    // frame (hundreds of MB a second on a software rasteriser), so each swap waits for its frame.
+    void (*finishOffscreen_)() = nullptr;
     int windowW_ = 0, windowH_ = 0;
     int drawableW_ = 0, drawableH_ = 0;
     bool mouseDown_ = false;

@@ -1,5 +1,7 @@
 #include "engine/render/GlDevice.hpp"
 
+#include <string>
+
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -165,8 +167,10 @@ bool GlDevice::Init() {
         Log::Error("OpenGL error {:#x} while setting up the renderer", err);
         return false;
     }
-    Log::Info("renderer on {} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+        software_ = software_ || name.find(cpu) != std::string::npos;
+    Log::Info("renderer on {} ({})", name, reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return true;
 }
 
@@ -429,7 +433,7 @@ void GlDevice::DrawSky(const Mat4& inverseViewProjection, const Vec3& cam, const
     glUniform3f(sky_.uTop, top.r, top.g, top.b);
     glUniform3f(sky_.uHorizon, horizon.r, horizon.g, horizon.b);
     SetBlend(BlendMode::Opaque);
-    SetDepth(false, false);
+    SetDepth(true, false);  // on the far plane: only where nothing was drawn
     SetCull(false);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

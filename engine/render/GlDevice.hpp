@@ -55,6 +55,8 @@ public:
     // Starts a frame: counters to zero, buffers of meshes and textures that are gone freed.
     void BeginFrame();
     int drawCalls() const { return drawCalls_; }
+    // The driver rasterises on the CPU (llvmpipe, softpipe, SwiftShader): every sample costs.
+    bool softwareRasteriser() const { return software_; }
 
     // Draws the coming commands into a multisampled buffer of the frame's size (samples > 1),
     // resolved into the window by EndFrame; samples <= 1 draws into the window directly.
@@ -86,6 +88,7 @@ public:
 
 private:
     GlDevice() = default;
+    bool software_ = false;
     struct Program {
         uint32_t id = 0;
         int uViewProj = -1, uTexture = -1, uCameraPos = -1, uLightDir = -1, uLightColor = -1, uAmbientSky = -1,

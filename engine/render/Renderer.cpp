@@ -80,15 +80,15 @@ Renderer::~Renderer() {
 // ------------------------------------------------------------------------------ tracking
 
 void Renderer::Track(Component& c) {
-    if (auto* r = dynamic_cast<MeshRenderer*>(&c)) {
+    if (auto* r = ComponentCast<MeshRenderer>(&c)) {
         if (r->renderSlot != SIZE_MAX) return;
         r->renderSlot = renderers_.size();
         renderers_.push_back(r);
-    } else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) {
+    } else if (auto* p = ComponentCast<ParticleSystem>(&c)) {
         if (p->renderSlot != SIZE_MAX) return;
         p->renderSlot = systems_.size();
         systems_.push_back(p);
-    } else if (auto* s = dynamic_cast<BlobShadow*>(&c)) {
+    } else if (auto* s = ComponentCast<BlobShadow>(&c)) {
         if (std::find(shadows_.begin(), shadows_.end(), s) == shadows_.end()) shadows_.push_back(s);
     }
 }
@@ -104,11 +104,11 @@ static void SwapRemove(std::vector<T*>& list, T* item) {
 }
 
 void Renderer::Untrack(Component& c) {
-    if (auto* r = dynamic_cast<MeshRenderer*>(&c))
+    if (auto* r = ComponentCast<MeshRenderer>(&c))
         SwapRemove(renderers_, r);
-    else if (auto* p = dynamic_cast<ParticleSystem*>(&c))
+    else if (auto* p = ComponentCast<ParticleSystem>(&c))
         SwapRemove(systems_, p);
-    else if (auto* s = dynamic_cast<BlobShadow*>(&c))
+    else if (auto* s = ComponentCast<BlobShadow>(&c))
         std::erase(shadows_, s);
 }
 
@@ -139,6 +139,11 @@ void Renderer::ScanScene(const Scene& scene) {
 
 void Renderer::Run(Scene& scene, Phase phase) {
     if (phase == Phase::Render) RenderFrame(scene);
+}
+
+int Renderer::DefaultAntialiasing(std::optional<int> chosen) const {
+    if (chosen) return *chosen;
+    return device_ && !device_->softwareRasteriser() ? 4 : 0;
 }
 
 void Renderer::Submit2D(const DrawList2D& list) {
@@ -201,16 +206,6 @@ void Renderer::PlanCamera(const Scene& scene, const Camera& cam) {
     clear.clearColorBuffer = cam.clearFlags == CameraClear::Sky || cam.clearFlags == CameraClear::SolidColor;
     clear.clearColor = cam.clearFlags == CameraClear::Sky ? look.skyHorizon : cam.backgroundColor;
     commands_.push_back(clear);
-    if (cam.clearFlags == CameraClear::Sky) {
-        RenderCommand sky;
-        sky.kind = RenderCommand::Kind::Sky;
-        sky.rect = vp;
-        sky.matrix = viewProj.Inverse();
-        sky.lighting.cameraPosition = eye;
-        sky.skyTop = look.skyTop;
-        sky.skyHorizon = look.skyHorizon;
-        commands_.push_back(sky);
-    }
 
     RenderCommand setup;
     setup.kind = RenderCommand::Kind::Scene;
@@ -286,6 +281,19 @@ void Renderer::PlanCamera(const Scene& scene, const Camera& cam) {
         commands_.push_back(std::move(draw));
     };
     for (const Item& it : opaque) appendMesh(it, BlendMode::Opaque);
+
+    // --- the sky, behind everything opaque: on a software rasteriser a full-screen pass is a
+    // large share of the frame, so it shades only the pixels nothing covered ---------------------
+    if (cam.clearFlags == CameraClear::Sky) {
+        RenderCommand sky;
+        sky.kind = RenderCommand::Kind::Sky;
+        sky.rect = vp;
+        sky.matrix = viewProj.Inverse();
+        sky.lighting.cameraPosition = eye;
+        sky.skyTop = look.skyTop;
+        sky.skyHorizon = look.skyHorizon;
+        commands_.push_back(sky);
+    }
 
     // --- blob shadows: one draw for all ---------------------------------------------------------
     size_t firstShadow = quads_.size() / 4;

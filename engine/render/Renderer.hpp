@@ -9,6 +9,8 @@
 // after the scene's tick and before the buffers are swapped: Renderer::Of(scene)->Screenshot(path).
 #pragma once
 
+#include <optional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,8 +66,11 @@ public:
     bool hasGraphics() const { return device_ != nullptr; }
     // Plans frames even without graphics, so tests and tools can read the statistics headless.
     bool planWithoutGraphics = false;
-    // Samples per pixel for antialiased edges (1: off). Clamped to what the GPU offers.
+    // Samples per pixel for antialiased edges (0 or 1: off). Clamped to what the GPU offers.
     int antialiasing = 4;
+    // The sample count a game should start with: `chosen` when given, else 4 on a GPU and off
+    // on a software rasteriser (where 4x costs some 2.5 times a frame and 20 MB at 540x1170).
+    int DefaultAntialiasing(std::optional<int> chosen) const;
 
     // A UI draw list for the coming frame (copied); world-space lists draw with the 3D scene,
     // overlays after it in sortingOrder. Lists are dropped after each frame.

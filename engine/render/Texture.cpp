@@ -7,23 +7,48 @@ namespace engine {
 
 static uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-Texture::Texture(int width, int height, Color fill) { Resize(width, height); SetPixels(std::vector<Color>(size_t(width) * height, fill)); }
+Texture::Texture(int width, int height, Color fill) {
+    Resize(width, height);
+    const uint8_t rgba[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+    if (rgba[0] | rgba[1] | rgba[2] | rgba[3])
+        for (size_t i = 0; i < pixels_.size(); i += 4) std::copy_n(rgba, 4, &pixels_[i]);
+}
 
 void Texture::Resize(int width, int height) {
+    source_ = nullptr;
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     pixels_.assign(size_t(width_) * height_ * 4, 0);
     ++version_;
 }
 
+void Texture::SetPixelSource(int width, int height, std::function<void(std::vector<uint8_t>&)> fill) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    source_ = std::move(fill);
+    ++version_;
+}
+
+void Texture::Realize() const {
+    if (!source_) return;
+    auto fill = std::move(source_);
+    source_ = nullptr;
+    pixels_.assign(size_t(width_) * height_ * 4, 0);
+    fill(pixels_);
+}
+
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+    Realize();
     const uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Realize();
     uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -40,6 +65,7 @@ std::vector<Color> Texture::GetPixels() const {
 }
 
 void Texture::SetPixels(const std::vector<Color>& colors) {
+    Realize();
     size_t n = std::min(colors.size(), size_t(width_) * height_);
     for (size_t i = 0; i < n; ++i) {
         pixels_[i * 4 + 0] = ToByte(colors[i].r);

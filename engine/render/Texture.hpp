@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,13 +21,17 @@ public:
     bool filterLinear = true;
 
     // RGBA8, rows bottom to top (row 0 is the bottom of the image, as GL and our screen space).
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
-    std::vector<uint8_t>& mutablePixels() { ++version_; return pixels_; }
+    const std::vector<uint8_t>& pixels() const { Realize(); return pixels_; }
+    std::vector<uint8_t>& mutablePixels() { Realize(); ++version_; return pixels_; }
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, const Color& c);
     std::vector<Color> GetPixels() const;
     void SetPixels(const std::vector<Color>& colors);
     void Resize(int width, int height);
+    // A picture whose size is known but whose pixels are made on first read: a headless run never
+    // pays for decoding a picture it does not draw. `fill` gets the zeroed pixels to write.
+    void SetPixelSource(int width, int height, std::function<void(std::vector<uint8_t>&)> fill);
+    bool pixelsPending() const { return bool(source_); }
     // Bumped on every write; the renderer re-uploads when it differs from what it uploaded.
     uint64_t version() const { return version_; }
 
@@ -35,8 +40,10 @@ public:
     uint64_t gpuVersion = 0;
 
 private:
+    void Realize() const;
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::function<void(std::vector<uint8_t>&)> source_;
     uint64_t version_ = 1;
 };
 

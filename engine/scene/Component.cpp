@@ -1,10 +1,24 @@
 #include "engine/scene/Component.hpp"
 
+#include <unordered_map>
+
 #include "engine/log/Log.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
 
 namespace engine {
+
+uint32_t component_detail::SlotOf(const std::type_info& concrete) {
+    // Keyed by address: within one program each class has one type_info.
+    static std::unordered_map<const std::type_info*, uint32_t> slots;
+    auto [it, added] = slots.try_emplace(&concrete, static_cast<uint32_t>(slots.size()) + 1);
+    return it->second;
+}
+
+uint32_t Component::typeSlot() const {
+    if (!typeSlot_) typeSlot_ = component_detail::SlotOf(typeid(*this));
+    return typeSlot_;
+}
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 Scene* Component::scene() const { return gameObject_ ? gameObject_->scene() : nullptr; }

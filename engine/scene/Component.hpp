@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/routine/Routine.hpp"
 #include "engine/scene/Fields.hpp"
@@ -34,6 +37,9 @@ public:
 
     // The registered type name ("BoxCollider"); set by the registry or AddComponent.
     const std::string& typeName() const { return typeName_; }
+    // A small number for the component's concrete class, given the first time it is asked for
+    // (never during construction): the key of the type tests below.
+    uint32_t typeSlot() const;
 
     // Field description: drives template loading, copying on Instantiate and the debug dump.
     virtual void Reflect(Fields& f) {}
@@ -85,6 +91,37 @@ private:
     bool destroying_ = false;
     int64_t createdFrame_ = 0;
     size_t behaviourIndex_ = SIZE_MAX;
+    mutable uint32_t typeSlot_ = 0;
 };
+
+namespace component_detail {
+uint32_t SlotOf(const std::type_info& concrete);
+// Per asked-for type: whether each concrete class is one (-1 until asked). dynamic_cast answers
+// once per pair of classes; look-ups in hot paths (GetComponent, the UI's walks) are then an
+// index and a byte.
+template <typename T>
+inline std::vector<int8_t> answers;
+}  // namespace component_detail
+
+// dynamic_cast<T*>(c), answered from a table after the first time for c's class.
+template <typename T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component> || std::is_same_v<std::remove_cv_t<T>, Object>) {
+        return c;
+    } else if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);
+    } else {
+        if (!c) return nullptr;
+        const uint32_t slot = c->typeSlot();
+        auto& a = component_detail::answers<std::remove_cv_t<T>>;
+        if (slot >= a.size()) a.resize(slot + 1, -1);
+        if (a[slot] < 0) a[slot] = dynamic_cast<T*>(c) != nullptr;
+        return a[slot] ? static_cast<T*>(c) : nullptr;
+    }
+}
+template <typename T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<const T>(const_cast<Component*>(c));
+}
 
 }  // namespace engine

@@ -41,11 +41,12 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    if (transform_) transform_->OnLayoutInputChanged();
     if (scene_) scene_->OnActiveChanged(this);
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
-    if (auto* t = dynamic_cast<Transform*>(c.get())) {
+    if (auto* t = ComponentCast<Transform>(c.get())) {
         c.release();
         return ReplaceTransform(std::unique_ptr<Transform>(t));
     }
@@ -82,6 +83,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> fresh) {
     transform_ = t;
     components_[0] = std::move(fresh);
     t->MarkDirty();
+    t->OnLayoutInputChanged();
     return t;
 }
 

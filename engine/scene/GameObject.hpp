@@ -96,7 +96,7 @@ T* GameObject::AddComponent() {
 template <typename T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -104,7 +104,7 @@ template <typename T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -112,7 +112,7 @@ template <typename T, typename Fn>
 bool GameObject::VisitSubtree(bool includeInactive, Fn&& fn) const {
     if (!includeInactive && !activeInHierarchy()) return true;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()))
+        if (auto* t = ComponentCast<T>(c.get()))
             if (!fn(t)) return false;
     for (Transform* child : transform_->children())
         if (!child->gameObject()->VisitSubtree<T>(includeInactive, fn)) return false;

@@ -5,10 +5,7 @@
 namespace engine {
 
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = HandleTable::Slot;
 struct Table {
     std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is the null handle
     std::vector<uint32_t> freeList;
@@ -31,6 +28,8 @@ Handle HandleTable::Create(Object* object) {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.emplace_back();
+        slots_ = t.slots.data();
+        slotCount_ = t.slots.size();
     }
     t.slots[index].object = object;
     ++t.live;
@@ -45,13 +44,6 @@ void HandleTable::Release(Handle h) {
     if (++s.generation == 0) s.generation = 1;
     t.freeList.push_back(h.slot);
     --t.live;
-}
-
-Object* HandleTable::Resolve(Handle h) {
-    Table& t = table();
-    if (!h || h.slot >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[h.slot];
-    return s.generation == h.generation ? s.object : nullptr;
 }
 
 size_t HandleTable::LiveCount() { return table().live; }

@@ -22,8 +22,23 @@ class HandleTable {
 public:
     static Handle Create(Object* object);
     static void Release(Handle h);
-    static Object* Resolve(Handle h);
+    // Inline: tweens, routines and listeners resolve their targets on every step.
+    static Object* Resolve(Handle h) {
+        if (!h.slot || h.slot >= slotCount_) return nullptr;
+        const Slot& s = slots_[h.slot];
+        return s.generation == h.generation ? s.object : nullptr;
+    }
     static size_t LiveCount();
+
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+
+private:
+    // The table's slots as last grown (the table lives in Handle.cpp).
+    static inline const Slot* slots_ = nullptr;
+    static inline size_t slotCount_ = 0;
 };
 
 // Base of everything a Ref can point at (game objects and components).

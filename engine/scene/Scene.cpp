@@ -41,7 +41,7 @@ bool Scene::IsRunning(Handle h) const {
 // ------------------------------------------------------------------------------ lifecycle
 
 void Scene::OnComponentAdded(Component* c) {
-    if (inert_ || dynamic_cast<Transform*>(c)) return;
+    if (inert_ || ComponentCast<Transform>(c)) return;
     c->createdFrame_ = Time::frameCount;
     c->behaviourIndex_ = behaviours_.size();
     behaviours_.push_back(c);
@@ -80,7 +80,7 @@ void Scene::RefreshSubtree(GameObject* root) {
         GameObject* go = stack.back();
         stack.pop_back();
         for (auto& c : go->components_)
-            if (!dynamic_cast<Transform*>(c.get())) comps.push_back(c->handle());
+            if (!ComponentCast<Transform>(c.get())) comps.push_back(c->handle());
         auto& ch = go->transform_->children_;
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
     }
@@ -100,7 +100,7 @@ void Scene::OnActiveChanged(GameObject* go) {
 }
 
 void Scene::OnEnabledChanged(Component* c) {
-    if (inert_ || suspendActivation_ || dynamic_cast<Transform*>(c)) return;
+    if (inert_ || suspendActivation_ || ComponentCast<Transform>(c)) return;
     if (c->enabled_)
         Activate(c);
     else
@@ -240,7 +240,7 @@ void Scene::Destroy(GameObject* go, float delay) {
 
 void Scene::Destroy(Component* c, float delay) {
     if (!c || c->scene() != this) return;
-    if (dynamic_cast<Transform*>(c)) {
+    if (ComponentCast<Transform>(c)) {
         Log::Error("a transform cannot be destroyed on its own; destroy '{}' instead", c->name());
         return;
     }

@@ -23,6 +23,7 @@ void Transform::MarkDirty() {
 void Transform::setLocalPosition(const Vec3& p) {
     localPosition_ = p;
     MarkDirty();
+    OnLayoutInputChanged();
 }
 void Transform::setLocalRotation(const Quat& q) {
     localRotation_ = q.Normalized();
@@ -36,6 +37,7 @@ void Transform::SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {
     localPosition_ = p;
     localRotation_ = q.Normalized();
     MarkDirty();
+    OnLayoutInputChanged();
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
@@ -132,6 +134,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
     Transform* old = parent_;
+    OnLayoutInputChanged();  // the layout it leaves
     RemoveFromParent();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
@@ -149,6 +152,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         }
     }
     MarkDirty();
+    OnLayoutInputChanged();  // and the one it joins
     if (Scene* s = scene()) s->OnParentChanged(this, old);
 }
 
@@ -170,6 +174,7 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(v, this);
     index = std::clamp(index, 0, static_cast<int>(v.size()));
     v.insert(v.begin() + index, this);
+    OnLayoutInputChanged();
 }
 
 void Transform::SetAsLastSibling() {

@@ -91,6 +91,10 @@ public:
     void setObserver(TransformObserver* o) { observer_ = o; }
     // Path from the root ("Game/Map/Gates/Gate1").
     std::string Path() const;
+    // Told when something a UI layout reads changed: the local position, the place in the
+    // hierarchy, the object's active flag. Rectangles mark their canvas for layout; plain
+    // transforms ignore it.
+    virtual void OnLayoutInputChanged() {}
 
     void Reflect(Fields& f) override;
 

@@ -12,7 +12,7 @@ const EnumInfo& EnumTraits<RenderMode>::Info() {
     return info;
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const { return ComponentCast<RectTransform>(transform()); }
 
 void Canvas::OnCreate() { RectTransform::Ensure(gameObject()); }
 

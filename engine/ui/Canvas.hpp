@@ -66,9 +66,22 @@ public:
     // Empty when the ray misses the canvas plane or points away from it.
     std::optional<Vec2> ScreenToCanvas(Vec2 screen, const ScreenRayFn& ray, float* distance = nullptr) const;
 
+    // Layout runs for a canvas only when something under it changed (rectangles, the hierarchy,
+    // active and enabled flags mark it; the UI system also watches the layout components and
+    // texts the last layout read).
+    void MarkLayoutDirty() { layoutDirty_ = true; }
+    bool layoutDirty() const { return layoutDirty_; }
+    void ClearLayoutDirty() { layoutDirty_ = false; }
+
     void OnCreate() override;
-    void OnEnable() override { UpdateRootRect(); }
+    void OnEnable() override {
+        UpdateRootRect();
+        MarkLayoutDirty();
+    }
     void Reflect(Fields& f) override;
+
+private:
+    bool layoutDirty_ = true;
 };
 
 }  // namespace engine

@@ -74,13 +74,13 @@ GameObject* EventSystem::TopmostAt(Vec2 screen) {
 PointerHandler* EventSystem::HandlerOf(const Ref<Component>& r) {
     Component* c = r.get();
     if (!c || !c->isActiveAndEnabled()) return nullptr;
-    return dynamic_cast<PointerHandler*>(c);
+    return ComponentCast<PointerHandler>(c);
 }
 
 Component* EventSystem::FindHandler(GameObject* go, bool drag) {
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
         for (auto& c : t->gameObject()->components()) {
-            auto* h = dynamic_cast<PointerHandler*>(c.get());
+            auto* h = ComponentCast<PointerHandler>(c.get());
             if (h && c->isActiveAndEnabled() && (drag ? h->AcceptsDrag() : h->AcceptsPress())) return c.get();
         }
     return nullptr;

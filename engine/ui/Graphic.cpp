@@ -92,7 +92,7 @@ void UiMesh::AddPolygon(Corner* corners, int count, const Color& color, const st
 
 // ------------------------------------------------------------------------------------ Graphic
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const { return ComponentCast<RectTransform>(transform()); }
 
 Canvas* Graphic::canvas() const {
     Canvas* c = gameObject()->GetComponentInParent<Canvas>(true);

@@ -27,9 +27,14 @@ void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) {
     child->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
 }
 
+void NoteRead(Component* c) {
+    if (LayoutRebuilder::readComponents) LayoutRebuilder::readComponents->push_back(c);
+}
+
 template <typename T>
 T* Enabled(GameObject* go) {
     T* c = go->GetComponent<T>();
+    if (c) NoteRead(c);
     return c && c->enabled() ? c : nullptr;
 }
 
@@ -49,7 +54,7 @@ void LayoutElement::Reflect(Fields& f) {
 
 // ------------------------------------------------------------------------------ LayoutGroup
 
-RectTransform* LayoutGroup::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* LayoutGroup::rectTransform() const { return ComponentCast<RectTransform>(transform()); }
 
 void LayoutGroup::OnCreate() { RectTransform::Ensure(gameObject()); }
 
@@ -61,7 +66,7 @@ void LayoutGroup::Reflect(Fields& f) {
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
     for (Transform* t : transform()->children()) {
-        auto* rt = dynamic_cast<RectTransform*>(t);
+        auto* rt = ComponentCast<RectTransform>(t);
         if (!rt || !rt->gameObject()->activeSelf()) continue;
         if (auto* le = Enabled<LayoutElement>(rt->gameObject()); le && le->ignoreLayout) continue;
         out.push_back(rt);
@@ -250,8 +255,10 @@ LayoutGroup::Sizes LayoutRebuilder::SizesOf(RectTransform* rt, int axis) {
     if (auto* group = Enabled<LayoutGroup>(go)) {
         s = group->CalculateAxis(axis);
     } else {
-        for (Graphic* g : go->GetComponents<Graphic>())
+        for (Graphic* g : go->GetComponents<Graphic>()) {
+            NoteRead(g);
             if (g->enabled()) s.preferred = std::max(s.preferred, g->PreferredSize(axis));
+        }
     }
     if (auto* le = Enabled<LayoutElement>(go)) {
         float min = axis == 0 ? le->minWidth : le->minHeight;
@@ -281,7 +288,7 @@ void LayoutAxis(RectTransform* rt, int axis) {
     }
     if (auto* group = Enabled<LayoutGroup>(go)) group->SetAxis(axis);
     for (Transform* c : rt->children())
-        if (auto* child = dynamic_cast<RectTransform*>(c); child && child->gameObject()->activeSelf())
+        if (auto* child = ComponentCast<RectTransform>(c); child && child->gameObject()->activeSelf())
             LayoutAxis(child, axis);
 }
 

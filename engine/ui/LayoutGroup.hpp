@@ -125,6 +125,9 @@ public:
     // The sizes a widget asks for along an axis: its LayoutElement, else its layout group, else
     // its graphic's content; zero when nothing asks.
     static LayoutGroup::Sizes SizesOf(RectTransform* rt, int axis);
+    // When set, every layout component and graphic a layout reads is appended here (the UI
+    // system watches their fields to know when a canvas needs laying out again).
+    static inline std::vector<Component*>* readComponents = nullptr;
 };
 
 template <>

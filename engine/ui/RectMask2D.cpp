@@ -7,7 +7,7 @@ namespace engine {
 void RectMask2D::OnCreate() { RectTransform::Ensure(gameObject()); }
 
 UiRect RectMask2D::CanvasRect(const Mat4& worldToCanvas) const {
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = ComponentCast<RectTransform>(transform());
     if (!rt) return {};
     Vec3 corners[4];
     rt->GetWorldCorners(corners);

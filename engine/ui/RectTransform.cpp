@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/Canvas.hpp"
+
 namespace engine {
 
 namespace {
@@ -19,12 +21,12 @@ UiRect UiRect::Intersect(const UiRect& a, const UiRect& b) {
 
 RectTransform* RectTransform::Ensure(GameObject* go) {
     if (!go) return nullptr;
-    if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) return rt;
+    if (auto* rt = ComponentCast<RectTransform>(go->transform())) return rt;
     ComponentRegistry::EnsureFactory<RectTransform>();  // so copies made by Instantiate stay rectangles
     return go->ReplaceTransform<RectTransform>();
 }
 
-RectTransform* RectTransform::parentRectTransform() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::parentRectTransform() const { return ComponentCast<RectTransform>(parent()); }
 
 UiRect RectTransform::parentRect() const {
     RectTransform* p = parentRectTransform();
@@ -63,6 +65,22 @@ void RectTransform::setAnchoredPosition(Vec2 v) {
     appliedReference_ = ref;
     appliedParent_ = parent();
     applied_ = true;
+    NoteChange();
+}
+
+void RectTransform::NoteChange() {
+    Shape now{anchorMin_, anchorMax_, pivot_, sizeDelta_};
+    if (now == noted_) return;
+    noted_ = now;
+    MarkLayoutDirty();
+}
+
+void RectTransform::MarkLayoutDirty() {
+    Canvas* top = nullptr;
+    for (Transform* t = this; t; t = t->parent())
+        if (GameObject* go = t->gameObject())
+            if (auto* c = go->GetComponent<Canvas>()) top = c;
+    if (top) top->MarkLayoutDirty();
 }
 
 void RectTransform::setAnchorMin(Vec2 v) {
@@ -162,7 +180,7 @@ void RectTransform::ApplyAnchorsUpwards() {
 void RectTransform::ApplyAnchorsDownwards() {
     ApplyAnchors();
     for (Transform* c : children())
-        if (auto* rt = dynamic_cast<RectTransform*>(c)) rt->ApplyAnchorsDownwards();
+        if (auto* rt = ComponentCast<RectTransform>(c)) rt->ApplyAnchorsDownwards();
 }
 
 void RectTransform::GetLocalCorners(Vec3 (&corners)[4]) const {

@@ -87,8 +87,20 @@ public:
     void ApplyAnchorsDownwards();
 
     void Reflect(Fields& f) override;
+    void OnLayoutInputChanged() override { MarkLayoutDirty(); }
+    // Asks the canvas this rectangle is drawn in (the topmost one above it) for a layout.
+    void MarkLayoutDirty();
 
 private:
+    // Marks the canvas when the rectangle differs from when it last did (setters that change
+    // nothing leave the layout clean).
+    void NoteChange();
+    struct Shape {
+        Vec2 anchorMin, anchorMax, pivot, sizeDelta;
+        bool operator==(const Shape&) const = default;
+    };
+    Shape noted_{{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+
     Vec2 AnchorReference(const UiRect& parent) const;
     Vec2 CurrentReference() const { return AnchorReference(parentRect()); }
     void ApplyAnchors();

@@ -35,7 +35,7 @@ void ScrollRect::OnDisable() {
 
 RectTransform* ScrollRect::View() const {
     if (RectTransform* v = viewport.get()) return v;
-    return dynamic_cast<RectTransform*>(transform());
+    return ComponentCast<RectTransform>(transform());
 }
 
 bool ScrollRect::AcceptsDrag() const { return (horizontal || vertical) && content && isActiveAndEnabled(); }

@@ -21,16 +21,20 @@ std::shared_ptr<Sprite> Paint(int width, int height, float radius, const char* n
     width = std::max(width, 1);
     height = std::max(height, 1);
     radius = std::clamp(radius, 0.0f, std::min(width, height) * 0.5f);
-    auto tex = std::make_shared<Texture>(width, height, Color(1, 1, 1, 0));
+    auto tex = std::make_shared<Texture>();
     tex->name = name;
-    std::vector<uint8_t>& px = tex->mutablePixels();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            float d = RoundedRectDistance(x + 0.5f - width * 0.5f, y + 0.5f - height * 0.5f, width * 0.5f,
-                                          height * 0.5f, radius);
-            float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);  // one pixel of soft edge
-            px[(size_t(y) * width + x) * 4 + 3] = static_cast<uint8_t>(std::lround(coverage * 255));
-        }
+    // Painted when first drawn: headless runs never need the pixels.
+    tex->SetPixelSource(width, height, [width, height, radius](std::vector<uint8_t>& px) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                float d = RoundedRectDistance(x + 0.5f - width * 0.5f, y + 0.5f - height * 0.5f, width * 0.5f,
+                                              height * 0.5f, radius);
+                float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);  // one pixel of soft edge
+                uint8_t* p = &px[(size_t(y) * width + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<uint8_t>(std::lround(coverage * 255));
+            }
+    });
     auto sprite = Sprite::Create(tex, 0, 0, static_cast<float>(width), static_cast<float>(height));
     float border = std::min(std::ceil(radius) + 1, std::floor(std::min(width, height) * 0.5f));
     sprite->border = {border, border, border, border};

@@ -1,6 +1,8 @@
 #include "engine/ui/UiSystem.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_set>
 
 #include "engine/ui/Font.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -27,7 +29,10 @@ void UiSystem::Track(Canvas* c) {
 }
 
 void UiSystem::OnComponentLive(Component& c, bool live) {
-    if (auto* canvas = dynamic_cast<Canvas*>(&c); canvas && live) Track(canvas);
+    if (auto* canvas = ComponentCast<Canvas>(&c); canvas && live) Track(canvas);
+    // A widget switched on or off, added or destroyed: its canvas lays out again.
+    if (c.gameObject())
+        if (auto* rt = ComponentCast<RectTransform>(c.transform())) rt->MarkLayoutDirty();
 }
 
 void UiSystem::Run(Scene&, Phase phase) {
@@ -49,11 +54,80 @@ std::vector<Canvas*> UiSystem::RootCanvases() {
     return out;
 }
 
+namespace {
+
+// FNV-1a over every reflected field of a component: a change to any of them changes it.
+class FingerprintFields final : public Fields {
+public:
+    uint64_t hash = 1469598103934665603ull;
+    void Mix(const void* data, size_t n) {
+        auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    void Pod(const T& v) { Mix(&v, sizeof v); }
+    void Visit(const char*, bool& v) override { Pod(v); }
+    void Visit(const char*, int& v) override { Pod(v); }
+    void Visit(const char*, float& v) override { Pod(v); }
+    void Visit(const char*, std::string& v) override { Mix(v.data(), v.size()), Pod(v.size()); }
+    void Visit(const char*, Vec2& v) override { Pod(v.x), Pod(v.y); }
+    void Visit(const char*, Vec3& v) override { Pod(v.x), Pod(v.y), Pod(v.z); }
+    void Visit(const char*, Vec4& v) override { Pod(v.x), Pod(v.y), Pod(v.z), Pod(v.w); }
+    void Visit(const char*, Quat& v) override { Pod(v.x), Pod(v.y), Pod(v.z), Pod(v.w); }
+    void Visit(const char*, Color& v) override { Pod(v.r), Pod(v.g), Pod(v.b), Pod(v.a); }
+    void VisitEnum(const char*, int& v, const EnumInfo&) override { Pod(v); }
+    void VisitRef(const char*, RefBase& r, const RefType&) override { Pod(r.handle().Key()); }
+    void VisitAsset(const char*, AssetRefBase& a) override { Mix(a.path.data(), a.path.size()); }
+    void VisitList(const char*, ListAccess& list) override {
+        Pod(list.Size());
+        for (size_t i = 0; i < list.Size(); ++i) list.VisitElement(i, "", *this);
+    }
+    void VisitStruct(const char*, StructAccess& s) override { s.Visit(*this); }
+};
+
+uint64_t Fingerprint(Component& c) {
+    FingerprintFields f;
+    c.Reflect(f);
+    f.Pod(c.enabled());
+    // Pictures and fonts set from code bypass the reflected paths: their sizes stand for them.
+    if (auto* g = ComponentCast<Graphic>(&c); g && !ComponentCast<Text>(&c)) f.Pod(g->PreferredSize(0)), f.Pod(g->PreferredSize(1));
+    if (auto* t = ComponentCast<Text>(&c)) f.Pod(t->activeFont());
+    return f.hash;
+}
+
+}  // namespace
+
+bool UiSystem::InputsChanged(const std::vector<ReadInput>& inputs) const {
+    for (const ReadInput& in : inputs)
+        if (!in.component || Fingerprint(*in.component) != in.fingerprint) return true;
+    return false;
+}
+
+void UiSystem::LayOut(Canvas& canvas) {
+    canvas.ClearLayoutDirty();
+    std::vector<Component*> read;
+    LayoutRebuilder::readComponents = &read;
+    LayoutRebuilder::ForceRebuildLayoutImmediate(canvas.rectTransform());
+    LayoutRebuilder::readComponents = nullptr;
+    ++layoutsRun_;
+    std::vector<ReadInput>& inputs = inputs_[canvas.handle().Key()];
+    inputs.clear();
+    std::unordered_set<Component*> seen;
+    for (Component* c : read)
+        if (seen.insert(c).second) inputs.push_back({Ref<Component>(c), Fingerprint(*c)});
+}
+
 void UiSystem::UpdateLayout() {
     for (Canvas* c : RootCanvases()) {
         c->UpdateRootRect();
-        LayoutRebuilder::ForceRebuildLayoutImmediate(c->rectTransform());
+        // Changes made by the layout itself mark the canvas again: the next frame's layout then
+        // finds nothing to change and the canvas stays clean, as a settled layout did before.
+        auto it = inputs_.find(c->handle().Key());
+        if (c->layoutDirty() || it == inputs_.end() || InputsChanged(it->second)) LayOut(*c);
     }
+    std::erase_if(inputs_, [](const auto& entry) {
+        return !HandleTable::Resolve(Handle{uint32_t(entry.first >> 32), uint32_t(entry.first)});
+    });
 }
 
 namespace {
@@ -71,7 +145,7 @@ void VisitTree(Transform* t, const Mat4& worldToCanvas, std::optional<UiRect> cl
     Mat4 localToCanvas;
     bool placed = false;
     for (auto& c : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = ComponentCast<Graphic>(c.get());
         if (!g || !g->enabled()) continue;
         if (!placed) localToCanvas = worldToCanvas * t->localToWorldMatrix();
         placed = true;
@@ -103,7 +177,7 @@ bool Overlaps(const UiRect& clip, const UiSystem::GraphicVisit& v) {
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
     // Text may spill over its rectangle (overflow, outline): a margin keeps it from popping out early.
-    float margin = dynamic_cast<Text*>(v.graphic) ? (hi.y - lo.y) : 0;
+    float margin = ComponentCast<Text>(v.graphic) ? (hi.y - lo.y) : 0;
     return hi.x + margin >= clip.xMin() && lo.x - margin <= clip.xMax() && hi.y + margin >= clip.yMin() &&
            lo.y - margin <= clip.yMax();
 }

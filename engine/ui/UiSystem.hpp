@@ -3,9 +3,11 @@
 // disabled graphics are skipped). Headless it still lays out and hit-tests.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Draw2D.hpp"
@@ -38,8 +40,11 @@ public:
     // Active, enabled root canvases: world-space ones first, then overlays, each by sortingOrder
     // ascending, then creation order.
     std::vector<Canvas*> RootCanvases();
-    // Sizes overlay canvases to the screen, runs the layout groups and places every widget.
+    // Sizes overlay canvases to the screen, and lays out each canvas that changed since its last
+    // layout: runs the layout groups and places every widget.
     void UpdateLayout();
+    // Layouts run so far (a canvas at a time), for tests and benchmarks.
+    uint64_t layoutsRun() const { return layoutsRun_; }
     void BuildDrawLists();
 
     struct GraphicVisit {
@@ -55,8 +60,19 @@ private:
     void BuildList(Canvas& canvas, DrawList2D& list);
     float WorldPixelsPerUnit(Canvas& canvas);
 
+    // The layout components and graphics a canvas's last layout read, with a fingerprint of
+    // their fields: their public fields change without telling anyone.
+    struct ReadInput {
+        Ref<Component> component;
+        uint64_t fingerprint = 0;
+    };
+    bool InputsChanged(const std::vector<ReadInput>& inputs) const;
+    void LayOut(Canvas& canvas);
+
     Scene& scene_;
     std::vector<Ref<Canvas>> canvases_;
+    std::unordered_map<uint64_t, std::vector<ReadInput>> inputs_;  // by canvas handle
+    uint64_t layoutsRun_ = 0;
     std::vector<DrawList2D> lists_;
     EventSystem events_;
 };

@@ -3,18 +3,20 @@
 #include <cstdlib>
 #include <set>
 
+#include "engine/log/Log.hpp"
+#include "engine/resources/Resources.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/core/MapManager.hpp"
 #include "game/core/ResourcesManager.hpp"
 #include "game/course/Gate.hpp"
+#include "game/menus/UnlockIndex.hpp"
 
 namespace Orvane {
 
 int AppUnlockInfo::MapNumber() const {
-    if (!map || !map->root()) return -1;
-    const std::string& name = map->root()->name;
+    const std::string& name = map;
     if (name.rfind("Map", 0) != 0 || name.size() == 3) return -1;
     for (size_t i = 3; i < name.size(); ++i)
         if (!std::isdigit(static_cast<unsigned char>(name[i]))) return -1;
@@ -24,8 +26,7 @@ int AppUnlockInfo::MapNumber() const {
 namespace {
 // The picture of a gate's app: its button's image (sprite and tint). Procedural icons share a
 // sprite and differ by tint, so both make the identity.
-engine::Image* PictureOf(const Gate& gate) {
-    auto app = gate.app.get();
+engine::Image* PictureOf(const std::shared_ptr<engine::Template>& app) {
     if (!app || !app->root()) return nullptr;
     auto* bt = app->root()->GetComponentInChildren<BtApp>(true);
     if (!bt || !bt->bAction) return nullptr;
@@ -54,23 +55,40 @@ std::vector<AppUnlockInfo> UnlockManager::Build(const std::vector<std::shared_pt
         bool hasEntry = false;
         for (engine::Transform* child : gates->children()) {
             auto* gate = child->gameObject()->GetComponent<Gate>();
-            engine::Image* picture = gate ? PictureOf(*gate) : nullptr;
+            engine::Image* picture = gate ? PictureOf(gate->app.get()) : nullptr;
             if (!picture) continue;
             if (!seen.insert(KeyOf(*picture)).second) continue;
             if (i == 0 || hasEntry) continue;  // owned from the start, or not the map's first new app
             hasEntry = true;
-            unlocks.push_back({picture->sprite, picture->color, map});
+            unlocks.push_back({picture->sprite, picture->color, map->root()->name, gate->app.path});
         }
     }
     return unlocks;
 }
 
+bool UnlockManager::ResolvePicture(AppUnlockInfo& entry) {
+    engine::Image* picture = PictureOf(engine::Resources::Load<engine::Template>(entry.appTemplate));
+    if (!picture) return false;
+    entry.app = picture->sprite;
+    entry.appColor = picture->color;
+    return true;
+}
+
 void UnlockManager::Start() {
     std::vector<std::shared_ptr<engine::Template>> maps;
+    fromIndex_ = false;
     MapManager* mm = MapManager::Instance();
     if (mm && mm->useMapOrder) {
         maps = mm->mapOrder;
     } else if (ResourcesManager* rm = resourcesManager()) {
+        if (auto index = engine::Resources::LoadJson(UnlockIndex::PATH)) {
+            if (auto unlocks = UnlockIndex::Read(*index, rm->numberMaps)) {
+                unlocks_ = std::move(*unlocks);
+                fromIndex_ = true;
+                return;
+            }
+            engine::Log::Info("the unlock index does not match the maps: building the schedule from them");
+        }
         for (int i = 0; i < rm->numberMaps; ++i) maps.push_back(rm->GetMapData(i));
     }
     unlocks_ = Build(maps);

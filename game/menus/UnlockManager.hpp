@@ -1,5 +1,7 @@
 // UnlockManager: the app unlock schedule. Which map first hands out which app, derived once from
 // the gates of every map template in catalogue order; the win menu draws the road of levels from it.
+// The first frame reads it from the index the build writes next to the maps (UnlockIndex) and
+// builds it from the whole maps only when that index does not match them.
 #pragma once
 
 #include <memory>
@@ -16,9 +18,11 @@ namespace Orvane {
 struct AppUnlockInfo {
     std::shared_ptr<engine::Sprite> app;  // the picture on the app's button
     engine::Color appColor;                // its tint: the picture as the player sees it
-    std::shared_ptr<engine::Template> map;  // the map whose gates first hand it out ("Map7")
+    std::string map;                       // the name of the map whose gates first hand it out ("Map7")
+    std::string appTemplate;               // the app the gate names ("Apps/BtSpeed")
     // The map's number, read back from its name; -1 when the name is not "Map" + digits.
     int MapNumber() const;
+    bool operator==(const AppUnlockInfo&) const = default;
 };
 
 class UnlockManager : public OVSingleton<UnlockManager> {
@@ -27,9 +31,14 @@ public:
     void Start() override;
     // Builds the schedule from an ordered list of map templates (the first frame passes the catalogue's).
     static std::vector<AppUnlockInfo> Build(const std::vector<std::shared_ptr<engine::Template>>& maps);
+    // Fills an entry's picture from its app template; false when the app or its picture is missing.
+    static bool ResolvePicture(AppUnlockInfo& entry);
+    // True when the last Start() read the schedule from the index.
+    bool fromIndex() const { return fromIndex_; }
 
 private:
     std::vector<AppUnlockInfo> unlocks_;
+    bool fromIndex_ = false;
 };
 
 }  // namespace Orvane

@@ -139,6 +139,8 @@ bool GameApp::Boot(const std::string& argv0) {
     SoundManager::audio = &audio_;
 
     engine::InstallEngineSystems(scene(), windowed_);
+    if (engine::Renderer* renderer = engine::Renderer::Of(scene()))
+        renderer->antialiasing = renderer->DefaultAntialiasing(options_.msaa);
     ConfigureServices();
 
     auto mainScene = engine::Resources::Load<engine::Template>("Scenes/Main");

@@ -1,22 +1,72 @@
 // rh-lint: loads every template under a resources folder and reports each problem with its file,
 // place and expectation, checks that every text fits its rectangle and that every map can be played. Exit 1 when any template is
 // broken. JSON under Data/ is plain data.
+//   rh-lint RESOURCES_DIR [--unlock-index FILE]   also checks that FILE holds the maps' schedule
+//   rh-lint RESOURCES_DIR --write-unlock-index FILE   writes the schedule of the maps there (the build)
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/app/Registration.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
+#include "game/menus/UnlockIndex.hpp"
+#include "game/menus/UnlockManager.hpp"
 #include "game/scene/GameRegistration.hpp"
 #include "tools/lint/MapChecks.hpp"
 #include "tools/lint/TextChecks.hpp"
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The schedule built from the whole numbered maps under the roots.
+std::vector<Orvane::AppUnlockInfo> ScheduleFromMaps(int count) {
+    std::vector<std::shared_ptr<engine::Template>> maps;
+    for (int i = 0; i < count; ++i) maps.push_back(engine::Resources::Load<engine::Template>("Maps/Map" + std::to_string(i)));
+    return Orvane::UnlockManager::Build(maps);
+}
+
+int WriteUnlockIndex(const fs::path& file) {
+    int count = Orvane::UnlockIndex::CountMaps();
+    auto index = Orvane::UnlockIndex::Make(count, ScheduleFromMaps(count));
+    fs::create_directories(file.parent_path());
+    fs::path tmp = file.string() + ".tmp";
+    if (!(std::ofstream(tmp) << index.dump(1) << "\n")) {
+        std::fprintf(stderr, "rh-lint: cannot write '%s'\n", tmp.c_str());
+        return 1;
+    }
+    fs::rename(tmp, file);
+    return 0;
+}
+
+// 0 problems when the index holds exactly the schedule of the maps on disk.
+int CheckUnlockIndex(const fs::path& file) {
+    std::ifstream in(file);
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    int count = Orvane::UnlockIndex::CountMaps();
+    auto fromIndex = j.is_discarded() ? std::nullopt : Orvane::UnlockIndex::Read(j, count);
+    if (!fromIndex) {
+        std::printf("%s: unlock index: missing, malformed or made from other maps (rebuild to refresh it)\n", file.c_str());
+        return 1;
+    }
+    if (*fromIndex != ScheduleFromMaps(count)) {
+        std::printf("%s: unlock index: differs from the schedule of the maps\n", file.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: rh-lint RESOURCES_DIR\n");
+    fs::path index, writeIndex;
+    if (argc == 4 && !std::strcmp(argv[2], "--unlock-index")) index = argv[3];
+    else if (argc == 4 && !std::strcmp(argv[2], "--write-unlock-index")) writeIndex = argv[3];
+    else if (argc != 2) {
+        std::fprintf(stderr, "usage: rh-lint RESOURCES_DIR [--unlock-index FILE | --write-unlock-index FILE]\n");
         return 2;
     }
     fs::path root = argv[1];
@@ -28,6 +78,7 @@ int main(int argc, char** argv) {
     engine::RegisterEngineComponents();
     Orvane::RegisterGameComponents();
     engine::Resources::SetRoots({root});
+    if (!writeIndex.empty()) return WriteUnlockIndex(writeIndex);
     int checked = 0, broken = 0;
     for (auto& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
@@ -53,6 +104,7 @@ int main(int argc, char** argv) {
             if (!problems.empty()) ++broken;
         }
     }
+    if (!index.empty()) broken += CheckUnlockIndex(index);
     std::printf("%d templates checked, %d broken\n", checked, broken);
     return broken ? 1 : 0;
 }

@@ -26,14 +26,17 @@ std::optional<int> Parse(std::vector<std::string> args, AppOptions& o) {
 
 TEST(CommandLine, ReadsOptionsAndRejectsBadOnesWithUsageErrors) {
     AppOptions o;
-    EXPECT_FALSE(Parse({"--headless", "--frames", "5", "--seed", "9", "--quit-on-state", "Win,Lose", "--size", "300x600"}, o));
+    EXPECT_FALSE(Parse({"--headless", "--frames", "5", "--seed", "9", "--quit-on-state", "Win,Lose", "--size", "300x600",
+                        "--msaa", "2"}, o));
+    EXPECT_EQ(o.msaa, 2);
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(*o.frames, 5);
     EXPECT_EQ(o.seed, 9u);
     EXPECT_EQ(o.quitOnStates, (std::vector<std::string>{"Win", "Lose"}));
     EXPECT_EQ(o.width, 300);
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"}, {"--frames", "x"}, {"--frames", "0"}, {"--seconds", "-1"}, {"--size", "300"}, {"--size", "3x3"}};
+        {"--bogus"}, {"--frames", "x"}, {"--frames", "0"}, {"--seconds", "-1"}, {"--size", "300"}, {"--size", "3x3"},
+        {"--msaa", "3"}};
     for (auto& args : bad) {
         AppOptions b;
         testing::internal::CaptureStderr();

@@ -187,6 +187,29 @@ TEST_F(LoopbackAudio, SwitchingEffectsOffSilencesThemButNamesStillCount) {
     EXPECT_GT(audiotest::Rms(Play("Jump", 1, 1, 0.1)), AUDIBLE);
 }
 
+TEST_F(LoopbackAudio, AnEffectPlayedBeforeItsFirstDecodeIsHeardAtOnce) {
+    EXPECT_EQ(audio.DecodedEffectCount(), 0) << "loading only checks the files";
+    const std::vector<float> out = Play("Jump", 1, 1, 0.1);
+    EXPECT_GT(audiotest::Rms(out, 0, Frames(0.05)), AUDIBLE) << "heard from its first samples";
+    EXPECT_EQ(audio.DecodedEffectCount(), 1);
+    Play("Jump", 1, 1, 0.05);
+    EXPECT_EQ(audio.DecodedEffectCount(), 1) << "decoded once";
+}
+
+TEST_F(LoopbackAudio, AnEffectWhoseFileBreaksAfterLoadingStaysSilentAndIsNamed) {
+    TempDir dir;
+    audiotest::WavSpec good;
+    good.data = audiotest::Pcm16(audiotest::SineSamples(600, 0.2, 0.5));
+    audiotest::WriteFile(dir.path / "Late.wav", audiotest::BuildWav(good));
+    ASSERT_TRUE(audio.LoadEffect("Late", dir.path / "Late.wav"));
+    audiotest::WriteFile(dir.path / "Late.wav", {'R', 'I', 'F', 'F'});
+    LogCapture log;
+    EXPECT_TRUE(audio.PlayEffect("Late"));
+    EXPECT_TRUE(audio.PlayEffect("Late"));
+    EXPECT_LT(audiotest::Rms(Render(0.1)), QUIET);
+    EXPECT_EQ(log.CountContaining(LogLevel::Error, "Late.wav"), 1);
+}
+
 TEST_F(LoopbackAudio, MalformedFilesAreSkippedAndNamed) {
     TempDir dir;
     audiotest::WavSpec good;
@@ -324,6 +347,7 @@ TEST(SilentAudio, WithoutADeviceEveryCallIsANoOpThatStillAnswers) {
     EXPECT_TRUE(audio.HasEffect("Jump"));
     for (int i = 0; i < 50; ++i) EXPECT_TRUE(audio.PlayEffect("Jump", 0.8f, 1.2f));
     EXPECT_EQ(audio.PlayingVoices(), 0);
+    EXPECT_EQ(audio.DecodedEffectCount(), 0) << "nothing is decoded without a device";
     EXPECT_TRUE(audio.PlayMusic("Music"));
     EXPECT_TRUE(audio.IsMusicPlaying());
     audio.PauseMusic();

@@ -3,6 +3,8 @@
 #include "RenderTestScene.hpp"
 #include "engine/render/Png.hpp"
 
+#include <GLES3/gl3.h>
+
 using namespace engine;
 using namespace rendertest;
 
@@ -200,6 +202,23 @@ TEST_F(OffscreenRender, TexturesOnMeshesAndUiAndTheirUpdates) {
     expect(world(-0.5f, -0.5f), 255, 255, 0, "updated texel");
     expect(PixelAt(rgba, w, 70, 20), 255, 255, 0, "updated sprite");
     ASSERT_TRUE(renderer->Screenshot(RH_BINARY_DIR "/render_textures.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// Multisampling costs a software rasteriser some 2.5 times a frame: off there unless asked for.
+TEST_F(OffscreenRender, AntialiasingDefaultsOffOnASoftwareRasteriserAndFollowsTheOption) {
+    Scene scene;
+    auto* renderer = scene.AddSystem(std::make_unique<Renderer>(true));
+    ASSERT_TRUE(renderer->hasGraphics());
+    const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+    EXPECT_EQ(renderer->DefaultAntialiasing(std::nullopt), software ? 0 : 4) << name;
+    EXPECT_EQ(renderer->DefaultAntialiasing(2), 2);
+    EXPECT_EQ(renderer->DefaultAntialiasing(0), 0);
+    EXPECT_EQ(Renderer(false).DefaultAntialiasing(std::nullopt), 0);  // headless draws nothing
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/ui/Image.hpp"
 #include "engine/ui/LayoutGroup.hpp"
+#include "engine/ui/UiSprites.hpp"
 #include "tests/engine/ui/UiTestKit.hpp"
 
 using namespace engine;
@@ -166,6 +170,98 @@ TEST_F(LayoutFixture, TheUiSystemLaysOutEveryFrame) {
     ui.scene.Tick(1.0 / 60);
     ExpectBox(a, {424, 610, 524, 650});
     ExpectBox(b, {424, 560, 524, 600});
+}
+
+// The UI system lays a canvas out only when something under it changed. After each kind of
+// change, one frame must leave every widget where a full layout from scratch puts it.
+class LayoutAfterChange : public LayoutFixture {
+protected:
+    void SetUp() override {
+        LayoutFixture::SetUp();
+        group = panel->gameObject()->AddComponent<VerticalLayoutGroup>();
+        group->childControlWidth = group->childControlHeight = true;
+        group->spacing = 4;
+        a = Child("A", {100, 40});
+        element = a->gameObject()->AddComponent<LayoutElement>();
+        element->preferredHeight = 30;
+        label = ui.MakeWidget<Text>("Label", panel, {}, {100, 40});
+        label->text = "short";
+        label->horizontalOverflow = HorizontalWrapMode::Overflow;
+        picture = ui.MakeWidget<Image>("Picture", panel, {}, {10, 10});
+        picture->sprite = UiSprites::RoundedRect(64, 32, 8);
+        b = Child("B", {100, 40});
+        b->gameObject()->AddComponent<LayoutElement>()->preferredHeight = 25;
+        Frames(2);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) ui.scene.Tick(1.0 / 60);
+    }
+    std::vector<Box> Boxes() {
+        std::vector<Box> out;
+        for (Transform* t : panel->children()) out.push_back(WorldBox(ComponentCast<RectTransform>(t)));
+        out.push_back(WorldBox(panel));
+        return out;
+    }
+    void ExpectSameAsFullLayout(const char* change) {
+        std::vector<Box> afterFrame = Boxes();
+        LayoutRebuilder::ForceRebuildLayoutImmediate(canvas->rectTransform());
+        std::vector<Box> full = Boxes();
+        ASSERT_EQ(afterFrame.size(), full.size()) << change;
+        for (size_t i = 0; i < full.size(); ++i) {
+            EXPECT_NEAR(afterFrame[i].left, full[i].left, 1e-3f) << change << ", widget " << i;
+            EXPECT_NEAR(afterFrame[i].bottom, full[i].bottom, 1e-3f) << change << ", widget " << i;
+            EXPECT_NEAR(afterFrame[i].right, full[i].right, 1e-3f) << change << ", widget " << i;
+            EXPECT_NEAR(afterFrame[i].top, full[i].top, 1e-3f) << change << ", widget " << i;
+        }
+    }
+    VerticalLayoutGroup* group = nullptr;
+    LayoutElement* element = nullptr;
+    Text* label = nullptr;
+    Image* picture = nullptr;
+    RectTransform *a = nullptr, *b = nullptr;
+};
+
+TEST_F(LayoutAfterChange, EveryKindOfChangeIsLaidOutOnTheNextFrame) {
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        int frames = 1;  // a destroyed object leaves at the end of its frame, after the layout
+    };
+    const std::vector<Change> changes = {
+        {"a group's field", [&] { group->spacing = 12; }},
+        {"a layout element's field", [&] { element->preferredHeight = 55; }},
+        {"a text's content", [&] { label->text = "a much longer line of text"; }},
+        {"a text's size", [&] { label->fontSize = 64; }},
+        {"a picture set from code", [&] { picture->sprite = UiSprites::RoundedRect(64, 96, 8); }},
+        {"a rectangle's size", [&] { panel->setSizeDelta({420, 360}); }},
+        {"a child switched off", [&] { a->gameObject()->SetActive(false); }},
+        {"a child switched on", [&] { a->gameObject()->SetActive(true); }},
+        {"the sibling order", [&] { b->SetAsFirstSibling(); }},
+        {"a child added", [&] { Child("C", {100, 40}); }},
+        {"a child destroyed", [&] { ui.scene.Destroy(b->gameObject()); }, 2},
+        {"a child moved elsewhere", [&] { a->SetParent(canvas->transform(), false); }},
+        {"a layout element disabled", [&] { element->setEnabled(false); }},
+        {"the screen resized", [&] { Screen::width = 1000; }},
+        {"the group disabled", [&] { group->setEnabled(false); }},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        Frames(c.frames);
+        ExpectSameAsFullLayout(c.what);
+    }
+}
+
+TEST_F(LayoutAfterChange, AQuietCanvasIsNotLaidOutAgain) {
+    uint64_t before = ui.ui->layoutsRun();
+    Frames(5);
+    EXPECT_EQ(ui.ui->layoutsRun(), before);
+    label->text = "changed";
+    Frames(1);
+    EXPECT_GT(ui.ui->layoutsRun(), before);
+    Frames(2);  // the layout's own changes settle within a frame
+    before = ui.ui->layoutsRun();
+    Frames(5);
+    EXPECT_EQ(ui.ui->layoutsRun(), before);
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ TEST_F(LevelLoopTest, TheCatalogueIntroducesAnAppOnEachOfItsNextLevels) {
     for (auto& e : schedule->Unlocks()) maps.push_back(e.MapNumber());
     // Map7 to Map9 bring the phone's screens and the president; Map10 to Map13 the attack apps and the crowd.
     EXPECT_EQ(maps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+    EXPECT_TRUE(schedule->fromIndex());  // read from the build's index, not from every map
 }
 
 }  // namespace

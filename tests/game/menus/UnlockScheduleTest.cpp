@@ -13,6 +13,7 @@
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/MenuWin.hpp"
+#include "game/menus/UnlockIndex.hpp"
 #include "game/menus/UnlockManager.hpp"
 #include "tests/game/BootedGame.hpp"
 
@@ -68,6 +69,40 @@ TEST_F(UnlockScheduleTest, FirstNewAppOfEachLaterMapMakesOneEntry) {
     EXPECT_EQ(unlocks[1].MapNumber(), 4);
     EXPECT_FLOAT_EQ(unlocks[1].appColor.b, 0);
     EXPECT_TRUE(UnlockManager::Build({MapWith(0, {"A", "B"})}).empty());  // one map: nothing to unlock
+}
+
+TEST_F(UnlockScheduleTest, TheIndexHoldsTheScheduleUntilAMapChanges) {
+    std::vector<std::shared_ptr<engine::Template>> maps = {MapWith(0, {"A"}), MapWith(1, {"B", "C"}), MapWith(2, {"D"})};
+    auto built = UnlockManager::Build(maps);
+    ASSERT_EQ(built.size(), 2u);
+    EXPECT_EQ(UnlockIndex::CountMaps(), 3);
+    auto index = UnlockIndex::Make(3, built);
+    auto read = UnlockIndex::Read(index, 3);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, built);  // same maps, same apps, the very same pictures
+    EXPECT_FALSE(UnlockIndex::Read(index, 4));  // the catalogue has a map the index does not know
+    auto firstTwo = UnlockIndex::Read(index, 2);  // a catalogue of the first two maps
+    ASSERT_TRUE(firstTwo);
+    EXPECT_EQ(*firstTwo, UnlockManager::Build({maps[0], maps[1]}));
+    MapWith(2, {"C"});                           // a map edited since the index was written
+    EXPECT_FALSE(UnlockIndex::Read(index, 3));
+    EXPECT_FALSE(UnlockIndex::Read(nlohmann::json::parse(R"({"maps": 3})"), 3));  // not an index
+}
+
+// The index the build wrote for the game's own maps is the schedule of the whole maps.
+TEST(UnlockIndexOfTheGame, EqualsTheScheduleBuiltFromTheWholeMaps) {
+    engine::RegisterEngineComponents();
+    RegisterGameComponents();
+    engine::Resources::SetRoots({RH_RESOURCES_DIR, RH_GENERATED_DIR});
+    auto index = engine::Resources::LoadJson(UnlockIndex::PATH);
+    ASSERT_TRUE(index) << "the build writes " << UnlockIndex::PATH << " under " << RH_GENERATED_DIR;
+    int count = UnlockIndex::CountMaps();
+    std::vector<std::shared_ptr<engine::Template>> maps;
+    for (int i = 0; i < count; ++i) maps.push_back(engine::Resources::Load<engine::Template>("Maps/Map" + std::to_string(i)));
+    auto read = UnlockIndex::Read(*index, count);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, UnlockManager::Build(maps));
+    EXPECT_FALSE(read->empty());
 }
 
 class WinMenuTest : public testing_support::BootedGame {};

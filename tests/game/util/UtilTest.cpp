@@ -94,6 +94,8 @@ TEST(UtilsEase, FormulasAtTheirPoints) {
         EXPECT_NEAR(c.f(0), 0, 1e-6);
         EXPECT_NEAR(c.f(1), 1, 1e-6);
         for (float t : {0.1f, 0.3f, 0.7f, 0.9f, 1.2f}) EXPECT_NEAR(c.f(t), c.formula(t), 1e-5);
-        if (c.inOut) EXPECT_NEAR(c.f(0.5f), 0.5f, 1e-6);
+        if (c.inOut) {
+            EXPECT_NEAR(c.f(0.5f), 0.5f, 1e-6);
+        }
     }
 }

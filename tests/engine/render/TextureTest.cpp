@@ -1,0 +1,39 @@
+// Pictures made on first read: the size is known at once, the pixels only when read.
+#include <gtest/gtest.h>
+
+#include "engine/render/Texture.hpp"
+
+using namespace engine;
+
+namespace {
+
+TEST(Texture, PixelsFromASourceAreMadeOnceWhenFirstRead) {
+    int made = 0;
+    Texture t;
+    t.SetPixelSource(4, 2, [&made](std::vector<uint8_t>& px) {
+        ++made;
+        for (size_t i = 0; i < px.size(); i += 4) px[i] = 200, px[i + 3] = 255;
+    });
+    EXPECT_EQ(t.width(), 4);
+    EXPECT_EQ(t.height(), 2);
+    EXPECT_TRUE(t.pixelsPending());
+    EXPECT_EQ(made, 0);
+    uint64_t version = t.version();
+    EXPECT_NEAR(t.GetPixel(3, 1).r, 200 / 255.0f, 1e-6f);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(t.pixels().size(), 4u * 2 * 4);
+    EXPECT_FALSE(t.pixelsPending());
+    EXPECT_EQ(t.version(), version) << "the picture itself did not change: no new upload";
+    t.SetPixel(0, 0, Color(0, 1, 0, 1));
+    EXPECT_FLOAT_EQ(t.GetPixel(0, 0).g, 1.0f);
+    EXPECT_NEAR(t.GetPixel(1, 0).r, 200 / 255.0f, 1e-6f);
+    EXPECT_EQ(made, 1);
+}
+
+TEST(Texture, AFilledTextureHoldsItsColour) {
+    Texture t(3, 3, Color(1, 0.5f, 0, 1));
+    EXPECT_NEAR(t.GetPixel(2, 2).g, 128 / 255.0f, 1e-6f);
+    EXPECT_EQ(Texture(2, 2).GetPixel(1, 1).a, 0.0f);
+}
+
+}  // namespace
