@@ -1,23 +1,12 @@
 #include "game/services/NoInternetManager.hpp"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-
+#include "engine/platform/Platform.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
 
 namespace Orvane {
 
-bool NoInternetManager::DeviceOnline() {
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return true;  // cannot tell: do not block the player
-    bool online = false;
-    for (ifaddrs* a = list; a; a = a->ifa_next)
-        if (a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK))
-            online = true;
-    freeifaddrs(list);
-    return online;
-}
+bool NoInternetManager::DeviceOnline() { return engine::DeviceOnline(); }
 
 void NoInternetManager::CheckInternet() {
     if (forcedOnline) {
