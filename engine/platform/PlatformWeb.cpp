@@ -63,6 +63,11 @@ EM_JS(void, rh_first_frame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
 
+// The game has quit (Escape on the home screen): the page says how to play again.
+EM_JS(void, rh_loop_ended, (), {
+    if (Module.onQuit) Module.onQuit();
+});
+
 EM_BOOL TouchCallback(int type, const EmscriptenTouchEvent* e, void* self) {
     static_cast<PlatformWeb*>(self)->OnTouch(type, e);
     return EM_TRUE;  // no emulated mouse events, no scrolling, no zoom
@@ -283,6 +288,7 @@ void PlatformWeb::RunLoop(const std::function<bool()>& frame) {
             }
             emscripten_cancel_main_loop();
             PersistFiles();
+            rh_loop_ended();
         },
         this, 0, EM_TRUE);
 }
