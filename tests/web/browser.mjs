@@ -18,7 +18,7 @@ export function launchChromium() {
     headless: true,
     args: ['--disable-gpu', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
            '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-           '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
+           '--disable-sync'],
   });
 }
 

@@ -57,6 +57,11 @@ test('plays on a phone: home screen, Play, steering, the course on screen, progr
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
                                               hasTouch: true, isMobile: true });
   t.after(() => context.close());
+  // The phone's vibrations, as the page asks for them.
+  await context.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => (window.vibrations.push(pattern), true);
+  });
   // A stored level: written by the game on start, it must survive the reload below.
   const game = await openGame(context, `${base}index.html?trace&trace-samples=0.25&level=3`);
   await game.waitFor((e) => e.event === 'state' && e.state === 'Home');
@@ -68,16 +73,24 @@ test('plays on a phone: home screen, Play, steering, the course on screen, progr
   await game.page.touchscreen.tap(195, 844 * 0.807);
   await game.waitFor((e) => e.event === 'state' && e.state === 'Playing');
 
-  // One finger drags to the right; the runner follows it.
-  const before = await game.waitFor((e) => e.event === 'sample' && e.state === 'Playing');
+  // One finger drags to the right, then to the left; the runner follows it each way.
+  const start = await game.waitFor((e) => e.event === 'sample' && e.state === 'Playing');
+  const movedFrom = (from) => (e) => e.event === 'sample' && e.frame > from.frame &&
+                                     Math.abs(e.runner[0] - from.runner[0]) > 0.3;
   await game.drag([{ x: 195, y: 600 }, { x: 240, y: 600 }, { x: 290, y: 600 }, { x: 330, y: 600 }]);
-  const steered = await game.waitFor((e) => e.event === 'sample' && e.state === 'Playing' &&
-                                             Math.abs(e.runner[0] - before.runner[0]) > 0.3, 15000);
-  assert.notEqual(Math.sign(steered.runner[0] - before.runner[0]), 0);
+  const right = await game.waitFor(movedFrom(start), 15000);
+  await game.drag([{ x: 330, y: 600 }, { x: 250, y: 600 }, { x: 150, y: 600 }, { x: 60, y: 600 }]);
+  const left = await game.waitFor((e) => movedFrom(right)(e) &&
+                                         Math.sign(e.runner[0] - right.runner[0]) === -Math.sign(right.runner[0] - start.runner[0]), 15000);
+  assert.ok(left);
 
   const runShot = await game.page.screenshot({ path: path.join(shots, 'playing.png') });
   assert.ok(await pixels(game.page, runShot, [0.1, 0.45, 0.9, 0.95], ROAD) > 0.3, 'the road fills the lower screen');
   assert.ok(await pixels(game.page, runShot, [0.3, 0.78, 0.7, 0.84], PLAY_BUTTON) < 0.2, 'the home menu is gone');
+
+  // Taking a gate gives a light haptic tap, which reaches the phone's vibrator.
+  await game.waitFor((e) => e.event === 'haptic' && e.played, 20000);
+  await game.page.waitForFunction(() => window.vibrations.length > 0);
 
   // The level went to IndexedDB after it was written; a reload (or a closed tab) keeps it.
   await game.page.waitForFunction(() => Module.rhFiles && Module.rhFiles.saved > 0 && !Module.rhFiles.busy);
@@ -96,6 +109,26 @@ test('plays on a phone: home screen, Play, steering, the course on screen, progr
   const firstMap = await newcomer.waitFor((e) => e.event === 'map');
   assert.notEqual(firstMap.template, map.template);
   assert.deepEqual(newcomer.errors, []);
+});
+
+test('plays with the mouse in a desktop browser', async (t) => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  t.after(() => context.close());
+  const game = await openGame(context, `${base}index.html?trace&trace-samples=0.25`);
+  await game.waitFor((e) => e.event === 'state' && e.state === 'Home');
+  // The portrait column is centred and fills the height.
+  const box = await game.page.locator('#canvas').boundingBox();
+  assert.ok(Math.abs(box.x + box.width / 2 - 640) < 2 && box.height === 720 && box.width < box.height);
+  await game.page.mouse.click(640, box.height * 0.807);
+  await game.waitFor((e) => e.event === 'state' && e.state === 'Playing');
+  const before = await game.waitFor((e) => e.event === 'sample' && e.state === 'Playing');
+  await game.page.mouse.move(640, 500);
+  await game.page.mouse.down();
+  await game.page.mouse.move(560, 500, { steps: 8 });
+  await game.page.mouse.up();
+  await game.waitFor((e) => e.event === 'sample' && Math.abs(e.runner[0] - before.runner[0]) > 0.3, 15000);
+  await game.page.screenshot({ path: path.join(shots, 'desktop.png') });
+  assert.deepEqual(game.errors, []);
 });
 
 test('says so where WebGL 2 is missing', async (t) => {
