@@ -51,7 +51,8 @@ public:
     // Reads the current back buffer (RGBA8, bottom row first).
     virtual bool ReadPixels(std::vector<uint8_t>& rgba) const { return false; }
     // Calls `frame` once per displayed frame until it returns false. A browser cannot block in a
-    // loop: there the page calls `frame` and this returns only through the browser's unwinding.
+    // loop: there the page calls `frame` and this never returns; the stack up to main is unwound
+    // (its locals destroyed), so what `frame` uses must live on the heap.
     virtual void RunLoop(const std::function<bool()>& frame) {
         while (frame()) {
         }

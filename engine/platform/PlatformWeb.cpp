@@ -277,8 +277,8 @@ bool PlatformWeb::ReadPixels(std::vector<uint8_t>& rgba) const {
 
 void PlatformWeb::RunLoop(const std::function<bool()>& frame) {
     frame_ = frame;
-    // The browser calls one frame per animation frame; this call does not come back (the stack of
-    // the caller stays as it is, so objects living on it outlive the call).
+    // The browser calls one frame per animation frame; this call does not come back: the stack up
+    // to main unwinds at once, so `frame` is kept here.
     emscripten_set_main_loop_arg(
         [](void* self) {
             auto* p = static_cast<PlatformWeb*>(self);

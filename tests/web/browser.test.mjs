@@ -1,7 +1,8 @@
 // The web build in a real browser: Debian's chromium, headless, driven through playwright-core as
-// a phone (touch, portrait, pixel ratio 2). Loads the page, waits for the home screen, taps Play,
-// drags to steer, checks the screenshot shows the course, reloads and checks that the progress
-// was kept, and fails on any console error. The game's trace comes through the console (?trace).
+// a phone (touch, portrait, pixel ratio 2) and as a desktop (mouse). Loads the page, waits for the
+// home screen, taps Play, drags to steer, checks the screenshot shows the course, reloads and
+// checks that the progress was kept, and fails on any console error. The game's trace comes
+// through the console (?trace).
 //   node --test tests/web/   (after ./web.sh --build-only; screenshots in build/web/test-shots)
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -53,19 +54,19 @@ async function pixels(page, png, box, match) {
 const ROAD = 'r > 215 && g > 185 && b > 120 && r - b > 25 && r - b < 110';  // cream to pastel
 const PLAY_BUTTON = 'r > 230 && g > 110 && g < 170 && b < 120';             // the home menu's orange Play
 
-test('plays on a phone: home screen, Play, steering, the course on screen, progress kept', async (t) => {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
-                                              hasTouch: true, isMobile: true });
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
+test('plays on a phone: home screen, Play, steering both ways, the course on screen, vibration', async (t) => {
+  const context = await browser.newContext(PHONE);
   t.after(() => context.close());
   // The phone's vibrations, as the page asks for them.
   await context.addInitScript(() => {
     window.vibrations = [];
     navigator.vibrate = (pattern) => (window.vibrations.push(pattern), true);
   });
-  // A stored level: written by the game on start, it must survive the reload below.
-  const game = await openGame(context, `${base}index.html?trace&trace-samples=0.25&level=3`);
+  const game = await openGame(context, `${base}index.html?trace&trace-samples=0.25`);
   await game.waitFor((e) => e.event === 'state' && e.state === 'Home');
-  const map = await game.waitFor((e) => e.event === 'map');
+  await game.waitFor((e) => e.event === 'map');
   const homeShot = await game.page.screenshot({ path: path.join(shots, 'home.png') });
   assert.ok(await pixels(game.page, homeShot, [0.3, 0.78, 0.7, 0.84], PLAY_BUTTON) > 0.5, 'Play is on the home screen');
 
@@ -73,41 +74,49 @@ test('plays on a phone: home screen, Play, steering, the course on screen, progr
   await game.page.touchscreen.tap(195, 844 * 0.807);
   await game.waitFor((e) => e.event === 'state' && e.state === 'Playing');
 
-  // One finger drags to the right, then to the left; the runner follows it each way.
+  // One finger drags to the right, then to the left; the runner follows it each way. The run is
+  // in real time, so this is done before the first wall of the first map.
   const start = await game.waitFor((e) => e.event === 'sample' && e.state === 'Playing');
   const movedFrom = (from) => (e) => e.event === 'sample' && e.frame > from.frame &&
                                      Math.abs(e.runner[0] - from.runner[0]) > 0.3;
-  await game.drag([{ x: 195, y: 600 }, { x: 240, y: 600 }, { x: 290, y: 600 }, { x: 330, y: 600 }]);
+  await game.drag([{ x: 195, y: 600 }, { x: 260, y: 600 }, { x: 330, y: 600 }]);
   const right = await game.waitFor(movedFrom(start), 15000);
-  await game.drag([{ x: 330, y: 600 }, { x: 250, y: 600 }, { x: 150, y: 600 }, { x: 60, y: 600 }]);
-  const left = await game.waitFor((e) => movedFrom(right)(e) &&
-                                         Math.sign(e.runner[0] - right.runner[0]) === -Math.sign(right.runner[0] - start.runner[0]), 15000);
-  assert.ok(left);
+  await game.drag([{ x: 330, y: 600 }, { x: 200, y: 600 }, { x: 60, y: 600 }]);
+  const direction = Math.sign(right.runner[0] - start.runner[0]);
+  await game.waitFor((e) => movedFrom(right)(e) && Math.sign(e.runner[0] - right.runner[0]) === -direction, 15000);
 
   const runShot = await game.page.screenshot({ path: path.join(shots, 'playing.png') });
+  assert.ok(!game.trace.some((e) => e.event === 'state' && e.state === 'Lose'), 'still running at the screenshot');
   assert.ok(await pixels(game.page, runShot, [0.1, 0.45, 0.9, 0.95], ROAD) > 0.3, 'the road fills the lower screen');
   assert.ok(await pixels(game.page, runShot, [0.3, 0.78, 0.7, 0.84], PLAY_BUTTON) < 0.2, 'the home menu is gone');
 
   // Taking a gate gives a light haptic tap, which reaches the phone's vibrator.
   await game.waitFor((e) => e.event === 'haptic' && e.played, 20000);
   await game.page.waitForFunction(() => window.vibrations.length > 0);
+  assert.deepEqual(game.errors, [], 'no errors in the console');
+});
 
-  // The level went to IndexedDB after it was written; a reload (or a closed tab) keeps it.
+test('keeps the progress across a reload and a closed tab, in the browser\'s storage', async (t) => {
+  const context = await browser.newContext(PHONE);
+  t.after(() => context.close());
+  // A stored level, written by the game on start (as a won level would be).
+  const game = await openGame(context, `${base}index.html?trace&level=3`);
+  const map = await game.waitFor((e) => e.event === 'map');
   await game.page.waitForFunction(() => Module.rhFiles && Module.rhFiles.saved > 0 && !Module.rhFiles.busy);
   game.trace.length = 0;
-  await game.page.goto(`${base}index.html?trace`);
-  await game.waitFor((e) => e.event === 'state' && e.state === 'Home');
-  const reloadedMap = await game.waitFor((e) => e.event === 'map');
-  assert.equal(reloadedMap.template, map.template, 'the stored level chooses the same map after a reload');
+  await game.page.reload();
+  assert.equal((await game.waitFor((e) => e.event === 'map')).template, map.template, 'the level survives a reload');
   await game.page.screenshot({ path: path.join(shots, 'reloaded.png') });
-  assert.deepEqual(game.errors, [], 'no errors in the console');
+  await game.page.close();
+  const reopened = await openGame(context, `${base}index.html?trace`);
+  assert.equal((await reopened.waitFor((e) => e.event === 'map')).template, map.template, 'and a closed tab');
+  assert.deepEqual([...game.errors, ...reopened.errors], [], 'no errors in the console');
 
   // A new player (empty storage) starts on another map: the one above came from the saved level.
-  const fresh = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  const fresh = await browser.newContext(PHONE);
   t.after(() => fresh.close());
   const newcomer = await openGame(fresh, `${base}index.html?trace`);
-  const firstMap = await newcomer.waitFor((e) => e.event === 'map');
-  assert.notEqual(firstMap.template, map.template);
+  assert.notEqual((await newcomer.waitFor((e) => e.event === 'map')).template, map.template);
   assert.deepEqual(newcomer.errors, []);
 });
 
