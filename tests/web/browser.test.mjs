@@ -57,7 +57,9 @@ const PLAY_BUTTON = 'r > 230 && g > 110 && g < 170 && b < 120';             // t
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
 test('plays on a phone: home screen, Play, steering both ways, the course on screen, vibration', async (t) => {
-  const context = await browser.newContext(PHONE);
+  // The run is in real time and software rendering is slow: at pixel ratio 1 the frames come
+  // often enough for the steering to be seen before the first wall on a two-core machine.
+  const context = await browser.newContext({ ...PHONE, deviceScaleFactor: 1 });
   t.after(() => context.close());
   // The phone's vibrations, as the page asks for them.
   await context.addInitScript(() => {
@@ -74,25 +76,28 @@ test('plays on a phone: home screen, Play, steering both ways, the course on scr
   await game.page.touchscreen.tap(195, 844 * 0.807);
   await game.waitFor((e) => e.event === 'state' && e.state === 'Playing');
 
-  // One finger drags to the right, then to the left; the runner follows it each way. The run is
-  // in real time, so this is done before the first wall of the first map.
+  // Running straight on, the runner takes the first gate: a light haptic tap, which reaches the
+  // phone's vibrator.
+  await game.waitFor((e) => e.event === 'haptic' && e.played, 20000);
+  await game.page.waitForFunction(() => window.vibrations.length > 0);
+
+  // One finger drags to the right, then to the left; the runner follows it each way.
   const start = await game.waitFor((e) => e.event === 'sample' && e.state === 'Playing');
   const movedFrom = (from) => (e) => e.event === 'sample' && e.frame > from.frame &&
                                      Math.abs(e.runner[0] - from.runner[0]) > 0.3;
-  await game.drag([{ x: 195, y: 600 }, { x: 260, y: 600 }, { x: 330, y: 600 }]);
+  // Small moves: the first map has blocks two units either side of the middle.
+  await game.drag([{ x: 195, y: 600 }, { x: 225, y: 600 }, { x: 250, y: 600 }]);
   const right = await game.waitFor(movedFrom(start), 15000);
-  await game.drag([{ x: 330, y: 600 }, { x: 200, y: 600 }, { x: 60, y: 600 }]);
+  // The screenshot while running, before the first wall.
+  const runShot = await game.page.screenshot({ path: path.join(shots, 'playing.png') });
+  assert.ok(!game.trace.some((e) => e.event === 'state' && e.state === 'Lose'), 'still running at the screenshot');
+  await game.drag([{ x: 250, y: 600 }, { x: 195, y: 600 }, { x: 140, y: 600 }]);
   const direction = Math.sign(right.runner[0] - start.runner[0]);
   await game.waitFor((e) => movedFrom(right)(e) && Math.sign(e.runner[0] - right.runner[0]) === -direction, 15000);
 
-  const runShot = await game.page.screenshot({ path: path.join(shots, 'playing.png') });
-  assert.ok(!game.trace.some((e) => e.event === 'state' && e.state === 'Lose'), 'still running at the screenshot');
   assert.ok(await pixels(game.page, runShot, [0.1, 0.45, 0.9, 0.95], ROAD) > 0.3, 'the road fills the lower screen');
   assert.ok(await pixels(game.page, runShot, [0.3, 0.78, 0.7, 0.84], PLAY_BUTTON) < 0.2, 'the home menu is gone');
 
-  // Taking a gate gives a light haptic tap, which reaches the phone's vibrator.
-  await game.waitFor((e) => e.event === 'haptic' && e.played, 20000);
-  await game.page.waitForFunction(() => window.vibrations.length > 0);
   assert.deepEqual(game.errors, [], 'no errors in the console');
 });
 
