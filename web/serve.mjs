@@ -28,8 +28,8 @@ export function serve(folder, { port = 8080, host = '0.0.0.0' } = {}) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://x');
     let file = path.join(root, decodeURIComponent(url.pathname));
-    if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
-    if (file.endsWith(path.sep)) file = path.join(file, 'index.html');
+    if (file !== root && !file.startsWith(root + path.sep)) { res.writeHead(403).end(); return; }
+    if (file === root || file.endsWith(path.sep)) file = path.join(file, 'index.html');
     fs.stat(file, (err, stat) => {
       if (err || !stat.isFile()) { res.writeHead(404).end('not found'); return; }
       const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
