@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the optimised game that ./play.sh starts and runs it headless
 # for a moment (so the play command stays true), checks every map with the bot (tools/levels/check),
-# then builds the sanitizer build and runs every test; non-zero on any failure.
+# builds the web version and plays it in headless chromium, then builds the sanitizer build and
+# runs every test; non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
@@ -17,6 +18,11 @@ build/release/game/runaway-handset --headless --seconds 2 --data-dir "$smoke" --
 echo "release game: started and ran headless"
 # Every map of the catalogue: won by the bot, lost by doing nothing (the table is the report).
 tools/levels/check --game build/release/game/runaway-handset --jobs "$jobs"
+# The web version, and its browser test in headless chromium (playwright-core from npm, no browser
+# download: it drives the system's chromium).
+./web.sh --build-only
+(cd tests/web && { [ -d node_modules/playwright-core ] || PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund; } \
+  && node --test)
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"

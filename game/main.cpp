@@ -7,7 +7,12 @@ int main(int argc, char** argv) {
     Orvane::GameOptions game;
     if (auto code = engine::ParseCommandLine(argc, argv, options, [&](CLI::App& cli) { Orvane::AddGameOptions(cli, game); }))
         return *code;
+#ifdef __EMSCRIPTEN__
+    // A page runs the frames after main has unwound (destroying its locals): the game outlives it.
+    Orvane::GameApp& app = *new Orvane::GameApp(options, game);
+#else
     Orvane::GameApp app(options, game);
+#endif
     if (!app.Boot(argv[0])) return app.Run();
     return app.Run();
 }

@@ -7,8 +7,10 @@ PACKAGES=(
   libopenal-dev libopenal1 libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  python3
+  python3 emscripten tcl dpkg-dev chromium nodejs
 )
+# Some machines' node comes with its own npm; Debian's is a package of its own.
+command -v npm >/dev/null || PACKAGES+=(npm)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -81,9 +81,11 @@ bool App::RunFrame() {
 
 int App::Run() {
     lastClock_ = platform_->Now();
-    while (!Done() && RunFrame()) {
-    }
-    scene_->Quit();
+    platform_->RunLoop([this] {
+        if (!Done() && RunFrame()) return true;
+        scene_->Quit();
+        return false;
+    });
     return 0;
 }
 

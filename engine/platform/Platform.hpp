@@ -1,8 +1,10 @@
 // The platform under the game: window, GL context, input events and clock. The desktop backend is
-// SDL2; a browser backend can slot in behind the same interface. Headless runs use NullPlatform.
+// SDL2 (PlatformSdl), the browser's is the page's canvas (PlatformWeb); each build compiles its
+// own. Headless runs use NullPlatform.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,7 +50,25 @@ public:
     virtual double Now() const = 0;
     // Reads the current back buffer (RGBA8, bottom row first).
     virtual bool ReadPixels(std::vector<uint8_t>& rgba) const { return false; }
+    // Calls `frame` once per displayed frame until it returns false. A browser cannot block in a
+    // loop: there the page calls `frame` and this never returns; the stack up to main is unwound
+    // (its locals destroyed), so what `frame` uses must live on the heap.
+    virtual void RunLoop(const std::function<bool()>& frame) {
+        while (frame()) {
+        }
+    }
+    // A haptic tap where the device has one; false where it has none.
+    virtual bool Vibrate(float strength, int milliseconds) { return false; }
 };
+
+// The windowed backend of this build (not yet opened).
+std::unique_ptr<Platform> MakeWindowPlatform();
+// Whether the device reports a network connection: an interface up on the desktop, the
+// browser's own report (navigator.onLine) in a page. True when it cannot tell.
+bool DeviceOnline();
+// Makes the files written so far outlive the session where the platform keeps them elsewhere (a
+// browser's IndexedDB); the desktop's files already do.
+void PersistFiles();
 
 // No window, no GL, no input: headless runs, tests and the bot.
 class NullPlatform final : public Platform {

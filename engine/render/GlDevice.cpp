@@ -262,6 +262,17 @@ void GlDevice::FreeTarget() {
     targetW_ = targetH_ = targetSamples_ = 0;
 }
 
+namespace {
+// A multisampled target resolves only onto a screen of its own format, and a page's canvas
+// without alpha is RGB.
+GLenum ScreenColorFormat() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint alphaBits = 8;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+    return alphaBits > 0 ? GL_RGBA8 : GL_RGB8;
+}
+}  // namespace
+
 void GlDevice::BeginTarget(int width, int height, int samples) {
     samples = std::min(samples, maxSamples_);
     targetBound_ = samples > 1 && width > 0 && height > 0;
@@ -275,7 +286,7 @@ void GlDevice::BeginTarget(int width, int height, int samples) {
         glGenRenderbuffers(1, &targetColor_);
         glGenRenderbuffers(1, &targetDepth_);
         glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, ScreenColorFormat(), width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);

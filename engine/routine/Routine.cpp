@@ -9,17 +9,17 @@ double RoutineScheduler::realNow = 0;
 int64_t RoutineScheduler::frameNow = 0;
 int64_t RoutineScheduler::fixedNow = 0;
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    coro::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
     if (p.parent) {
         if (p.task) p.task->current = p.parent;
         return p.parent;  // the parent's co_await completes; its temporary owns and frees this frame
     }
-    return std::noop_coroutine();
+    return coro::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+coro::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
     promise_type& child = h_.promise();
     child.parent = parent;
     child.task = parent.promise().task;

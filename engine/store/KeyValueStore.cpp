@@ -262,8 +262,13 @@ bool KeyValueStore::HasKey(std::string_view key) const {
 }
 
 namespace {
+bool Written() {
+    if (KeyValueStore::afterWrite) KeyValueStore::afterWrite();
+    return true;
+}
+
 bool Commit(sqlite3* h, const Use& q, std::string_view what, std::string_view key) {
-    if (sqlite3_step(*q) == SQLITE_DONE) return true;
+    if (sqlite3_step(*q) == SQLITE_DONE) return Written();
     Log::Error("store: {} \"{}\" failed: {}", what, key, sqlite3_errmsg(h));
     return false;
 }
@@ -302,6 +307,7 @@ bool KeyValueStore::DeleteAll() {
     bool done = sqlite3_step(s) == SQLITE_DONE;
     if (!done) Log::Error("store: deleting every key failed: {}", sqlite3_errmsg(db->handle));
     sqlite3_reset(s);
+    if (done && afterWrite) afterWrite();
     return done;
 }
 

@@ -50,6 +50,9 @@ public:
     // already durable; it leaves the main file complete on its own (a backup copies just that file).
     bool Save();
 
+    // Called after each write that succeeded; a browser build saves its files to IndexedDB here.
+    static inline void (*afterWrite)() = nullptr;
+
     // The process-wide store of the game. Until OpenDefault is called it lives in memory.
     static KeyValueStore& Default();
     // Opens the process-wide store at dataDir/"progress.db"; an empty dataDir opens it in memory.

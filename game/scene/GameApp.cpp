@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "engine/app/MaterialLibrary.hpp"
-#include "engine/platform/PlatformSdl.hpp"
 #include "engine/app/Registration.hpp"
 #include "engine/app/Trace.hpp"
 #include "engine/app/WidgetTap.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/resources/Resources.hpp"
@@ -32,6 +32,7 @@
 #include "game/services/NoInternetManager.hpp"
 #include "game/services/OVManager.hpp"
 #include "game/services/SoundManager.hpp"
+#include "game/services/VibrationManager.hpp"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +73,7 @@ GameApp::GameApp(engine::AppOptions options, GameOptions game) : options_(std::m
 
 GameApp::~GameApp() {
     SoundManager::audio = nullptr;
+    VibrationManager::rumble = nullptr;
     app_.reset();
     audio_.Shutdown();
     engine::KeyValueStore::Default().Save();
@@ -80,17 +82,18 @@ GameApp::~GameApp() {
 
 void GameApp::OpenPlatform() {
     if (options_.headless) return;
-    auto sdl = std::make_unique<engine::PlatformSdl>();
+    auto window = engine::MakeWindowPlatform();
     engine::WindowOptions w;
     w.title = "Runaway Handset";
     w.width = options_.width;
     w.height = options_.height;
-    if (!sdl->Open(w)) {
+    if (!window->Open(w)) {
         engine::Log::Warning("no window could be opened: running headless");
         return;
     }
     windowed_ = true;
-    app_->SetPlatform(std::move(sdl));
+    app_->SetPlatform(std::move(window));
+    VibrationManager::rumble = [this](float strength, int ms) { app_->platform().Vibrate(strength, ms); };
 }
 
 bool GameApp::Boot(const std::string& argv0) {
@@ -103,6 +106,7 @@ bool GameApp::Boot(const std::string& argv0) {
     fs::path generated = RH_GENERATED_DIR;
     engine::Resources::SetRoots({resources, generated});
     fs::path dataDir = options_.dataDir.empty() ? DefaultDataDir() : fs::path(options_.dataDir);
+    engine::KeyValueStore::afterWrite = engine::PersistFiles;
     engine::KeyValueStore::OpenDefault(dataDir);
     OVManager::dataDir = dataDir;
     engine::RegisterEngineComponents();

@@ -1,25 +1,14 @@
 #include "game/services/NoInternetManager.hpp"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-
 #include "engine/app/Trace.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/time/Time.hpp"
 
 namespace Orvane {
 
-bool NoInternetManager::DeviceOnline() {
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return true;  // cannot tell: do not block the player
-    bool online = false;
-    for (ifaddrs* a = list; a; a = a->ifa_next)
-        if (a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK))
-            online = true;
-    freeifaddrs(list);
-    return online;
-}
+bool NoInternetManager::DeviceOnline() { return engine::DeviceOnline(); }
 
 void NoInternetManager::Reflect(engine::Fields& f) {
     f("screen", screen);

@@ -1,0 +1,23 @@
+// Runs before the game starts: the progress folder lives in the browser's IndexedDB (read back
+// before main, saved by the game after each write), and the game's options come from the page's
+// address: ?level=3&seed=7 gives --level 3 --seed 7, a bare ?trace writes the trace to the console.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir('/data');
+  FS.mount(IDBFS, {}, '/data');
+  addRunDependency('saved-progress');
+  FS.syncfs(true, function (err) {
+    if (err) console.error('the saved progress could not be read: ' + err);
+    removeRunDependency('saved-progress');
+  });
+});
+
+Module.arguments = Module.arguments || (function (query) {
+  var args = ['--data-dir', '/data'];
+  new URLSearchParams(query).forEach(function (value, key) {
+    if (key === 'trace' && value === '') value = '/dev/stdout';
+    args.push('--' + key);
+    if (value !== '') args.push(value);
+  });
+  return args;
+})(typeof location !== 'undefined' ? location.search : '');
