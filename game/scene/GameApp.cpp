@@ -15,6 +15,7 @@
 #include "engine/resources/Template.hpp"
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Time.hpp"
+#include "engine/ui/Font.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "game/core/DataManager.hpp"
@@ -107,6 +108,11 @@ bool GameApp::Boot(const std::string& argv0) {
     fs::path resources = options_.resources.empty() ? DefaultResources(argv0) : fs::path(options_.resources);
     fs::path generated = RH_GENERATED_DIR;
     engine::Resources::SetRoots({resources, generated});
+    if (!engine::Font::Default()) {  // every screen has text; the reason is in the log already
+        engine::Log::Error("the UI font '{}' is missing or damaged", engine::Font::DefaultFile());
+        exitCode_ = 1;
+        return false;
+    }
     fs::path dataDir = options_.dataDir.empty() ? DefaultDataDir() : fs::path(options_.dataDir);
     engine::KeyValueStore::OpenDefault(dataDir);
     OVManager::dataDir = dataDir;
@@ -208,6 +214,7 @@ void GameApp::TraceSample() {
 }
 
 void GameApp::AfterFrame() {
+    engine::KeyValueStore::Default().RetryIfDue();  // progress a refused write kept in memory
     if (game_.traceSamples && engine::Time::time + 1e-6 >= nextSample_) {
         TraceSample();
         nextSample_ += *game_.traceSamples;

@@ -5,6 +5,7 @@
 #include "engine/platform/PlatformSdl.hpp"
 #include "engine/app/Registration.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
 #include "engine/time/Time.hpp"
 #include "tests/support/XDisplay.hpp"
@@ -57,6 +58,7 @@ protected:
         Screen::width = platform.width();
         Screen::height = platform.height();
         RegisterEngineComponents();
+        Resources::SetRoots({RH_RESOURCES_DIR});  // the UI font
     }
     void TearDown() override { platform.Close(); }
     // Reference-screen point (origin at the centre, 1248 x 2688) to a pixel of the frame.
