@@ -39,8 +39,11 @@ void AddGameOptions(CLI::App& cli, GameOptions& g) {
     cli.add_flag("--online", g.online, "Report a network connection")->excludes(off);
     cli.add_option("--level", g.level, "Start at level N (writes the stored level)")->check(CLI::Range(1, 100000));
     cli.add_option("--trace-samples", g.traceSamples, "Trace the runner every S simulated seconds")
-        ->check(CLI::Range(0.001, 3600.0));
+        ->check(engine::FiniteRange(0.001, 3600.0));
     cli.add_option("--input", g.input, "Replay pointer events and taps from a JSON file");
+    if (CLI::Option* quit = cli.get_option_no_throw("--quit-on-state"))  // the engine's option, the game's states
+        quit->check(CLI::IsMember({Game::StateName(Game::States::Home), Game::StateName(Game::States::Playing),
+                                   Game::StateName(Game::States::Lose), Game::StateName(Game::States::Win)}));
 }
 
 namespace {
@@ -175,6 +178,8 @@ void GameApp::FeedScriptedInput() {
     engine::Input* input = engine::Input::current();
     if (!script_ || !input) return;
     using T = engine::PlatformEvent::Type;
+    // Nothing in the scene has had its first frame before the first tick: taps due then wait.
+    if (engine::Time::frameCount < 1) return;
     for (const engine::ScriptedInput& e : script_->TakeDue(engine::Time::time)) {
         if (e.type != engine::ScriptedInput::Type::Tap) {
             T type = e.type == engine::ScriptedInput::Type::Down ? T::PointerDown
@@ -183,23 +188,35 @@ void GameApp::FeedScriptedInput() {
             input->Push({type, e.finger, e.x, e.y, 0});
             continue;
         }
-        engine::GameObject* target = nullptr;
-        for (engine::Transform* root : scene().roots())
-            if ((target = FindActiveByPathEnd(root, e.target))) break;
-        std::optional<engine::Vec2> at;
-        if (target) {
-            auto* ui = scene().GetSystem<engine::UiSystem>();
-            if (auto* rt = dynamic_cast<engine::RectTransform*>(target->transform()); rt && ui) at = ui->events().ScreenPointOf(*rt);
-        }
-        if (!at) {
+        waitingTaps_.push_back(e);
+    }
+    // A tap acts on the first frame its widget is there, and fails after a second without it.
+    std::vector<engine::ScriptedInput> still;
+    for (const engine::ScriptedInput& e : waitingTaps_) {
+        std::optional<engine::Vec2> at = TapPoint(e.target);
+        if (at) {
+            input->Push({T::PointerDown, 9, at->x, at->y, 0});
+            input->Push({T::PointerUp, 9, at->x, at->y, 0});
+        } else if (engine::Time::time > e.at + kTapPatience) {
             engine::Log::Error("scripted tap at {}s: no active object whose path ends with '{}'", e.at, e.target);
             exitCode_ = 2;
             app_->RequestQuit();
             return;
+        } else {
+            still.push_back(e);
         }
-        input->Push({T::PointerDown, 9, at->x, at->y, 0});
-        input->Push({T::PointerUp, 9, at->x, at->y, 0});
     }
+    waitingTaps_.swap(still);
+}
+
+std::optional<engine::Vec2> GameApp::TapPoint(const std::string& target) {
+    engine::GameObject* go = nullptr;
+    for (engine::Transform* root : scene().roots())
+        if ((go = FindActiveByPathEnd(root, target))) break;
+    auto* ui = scene().GetSystem<engine::UiSystem>();
+    auto* rt = go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
+    if (!rt || !ui) return std::nullopt;
+    return ui->events().ScreenPointOf(*rt);
 }
 
 void GameApp::TraceSample() {
@@ -235,7 +252,15 @@ void GameApp::AfterFrame() {
 int GameApp::Run() {
     if (!app_) return exitCode_ ? exitCode_ : 1;
     int code = app_->Run();
+    if (!options_.screenshot.empty() && !screenshotTaken_) {
+        engine::Log::Error("no screenshot: the run ended at {:.2f} s, before --screenshot-at", engine::Time::time);
+        exitCode_ = 1;
+    }
     engine::Trace::Write({{"event", "quit"}});
+    if (!options_.trace.empty() && !engine::Trace::Close()) {
+        engine::Log::Error("the trace file '{}' could not be written completely", options_.trace);
+        exitCode_ = 1;
+    }
     return exitCode_ ? exitCode_ : code;
 }
 

@@ -6,9 +6,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/App.hpp"
 #include "engine/app/InputScript.hpp"
+#include "engine/math/Vec.hpp"
 #include "engine/audio/AudioSystem.hpp"
 
 namespace Orvane {
@@ -39,6 +41,8 @@ private:
     void OpenPlatform();
     void ConfigureServices();
     void FeedScriptedInput();
+    std::optional<engine::Vec2> TapPoint(const std::string& target);
+    static constexpr double kTapPatience = 1.0;  // simulated seconds a tap waits for its widget
     void AfterFrame();
     void TraceSample();
 
@@ -47,6 +51,7 @@ private:
     std::unique_ptr<engine::App> app_;
     engine::AudioSystem audio_;
     std::optional<engine::InputScript> script_;
+    std::vector<engine::ScriptedInput> waitingTaps_;
     bool windowed_ = false;
     bool screenshotTaken_ = false;
     double nextSample_ = 0;
