@@ -7,6 +7,7 @@ PACKAGES=(
   libopenal-dev libopenal1 libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  libclang-rt-14-dev  # libFuzzer and clang's sanitizer runtimes (the fuzz targets of the clang-debug preset)
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
