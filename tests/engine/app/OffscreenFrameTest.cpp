@@ -2,6 +2,8 @@
 // image, a half-filled bar and the text "等级3", each checked where it must be on screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/platform/PlatformSdl.hpp"
 #include "engine/app/Registration.hpp"
 #include "engine/render/Renderer.hpp"
@@ -52,6 +54,9 @@ protected:
         opts.width = kW;
         opts.height = kH;
         opts.offscreen = GetParam();
+        // Two driver threads, as llvmpipe starts on a two-core machine: there the leak checker's
+        // tracer used to die at exit, so every machine checks that case (unless told otherwise).
+        setenv("LP_NUM_THREADS", "2", 0);
         std::string why;
         if (!opts.offscreen && !display.Start(why)) GTEST_SKIP() << why;
         if (!platform.Open(opts)) GTEST_SKIP() << "no GL context on this machine";
