@@ -83,7 +83,10 @@ GameApp::~GameApp() {
     SoundManager::audio = nullptr;
     app_.reset();
     audio_.Shutdown();
-    engine::KeyValueStore::Default().Save();
+    engine::KeyValueStore& store = engine::KeyValueStore::Default();
+    if (!store.Save() && store.PendingCount())
+        engine::Log::Error("store: {} value(s) the progress file refused are lost with this session",
+                           store.PendingCount());
     engine::Trace::Close();
 }
 
