@@ -338,7 +338,9 @@ void KeyValueStore::OpenDegraded(const fs::path& target, const std::string& reas
     db = Db::Connect(std::string(InMemory), ignored, ignoredCode);
     live = false;
     bool locked = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-    if (!locked && (!Exists(target) || CopyEntries(target, db->handle))) {
+    std::error_code ec;
+    bool nothingStored = !Exists(target) || fs::file_size(target, ec) == 0;  // e.g. made on a full disk
+    if (!locked && (nothingStored || CopyEntries(target, db->handle))) {
         file = target;
         writeBack = true;
         refusalReported = true;
