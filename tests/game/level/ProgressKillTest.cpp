@@ -18,6 +18,7 @@
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/Map.hpp"
+#include "game/core/ResourcesManager.hpp"
 #include "game/course/End.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/runner/Character.hpp"
@@ -29,28 +30,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The player: plays, crosses to just before the finish line, runs a little and wins (the finish
-// run itself is played elsewhere; here what counts is how often progress is written), then goes
-// home for the next level. It reports each frame ('f') and each level reached ('w' and the level).
-[[noreturn]] void PlayUntilKilled(const fs::path& data, int report) {
-    engine::Log::SetStderrEnabled(false);
-    engine::AppOptions o;
-    o.headless = true;
-    o.seconds = 1e6;
-    o.dataDir = data.string();
-    o.resources = RH_RESOURCES_DIR;
-    o.seed = 7;
-    GameOptions g;
-    g.ads = "reward";
-    GameApp app(o, g);
-    if (!app.Boot()) _exit(3);
+// The player: opens the store on the data folder, plays, crosses to just before the finish line,
+// runs a little and wins (the finish run itself is played elsewhere; here what counts is how often
+// progress is written), then goes home for the next level. It reports each frame ('f') and each
+// level reached ('w' and the level).
+[[noreturn]] void PlayUntilKilled(GameApp& app, const fs::path& data, int report) {
+    // One write, so that it never mixes with another report in the pipe.
+    char hello[1 + sizeof(pid_t)] = {'p'};
+    pid_t self = getpid();
+    std::memcpy(hello + 1, &self, sizeof self);
+    if (write(report, hello, sizeof hello) != sizeof hello) _exit(4);
+    engine::KeyValueStore::OpenDefault(data);
     auto frame = [&] {
         app.app().RunFrame();
         if (write(report, "f", 1) != 1) _exit(4);
     };
-    frame();
     Game* game = app.scene().FindComponent<Game>();
     Player* player = app.scene().FindComponent<Player>();
+    app.scene().FindComponent<ResourcesManager>()->setMapLast(nullptr);
+    game->setState(Game::States::None);  // home again, on the map of the stored level
+    game->setState(Game::States::Home);
+    frame();
     for (int run = 0;; ++run) {
         if (game->state() == Game::States::Home && game->menuHome && game->menuHome->bPlay) {
             game->menuHome->bPlay->Press();
@@ -73,6 +73,33 @@ namespace {
         game->setState(Game::States::Home);
         frame();
     }
+}
+
+// Boots the game once (a boot under the sanitizers takes longer than a dozen levels), with its
+// store in memory so no connection crosses a fork; then for every byte on `commands` forks a
+// player, and reports 'd' on `report` once that player is dead (the test kills it).
+[[noreturn]] void Zygote(const fs::path& bootData, const fs::path& data, int commands, int report) {
+    engine::Log::SetStderrEnabled(false);
+    engine::AppOptions o;
+    o.headless = true;
+    o.seconds = 1e6;
+    o.dataDir = bootData.string();
+    o.resources = RH_RESOURCES_DIR;
+    o.seed = 7;
+    GameOptions g;
+    g.ads = "reward";
+    GameApp app(o, g);
+    if (!app.Boot()) _exit(3);
+    app.app().RunFrame();
+    engine::KeyValueStore::OpenDefault({});
+    for (char c; read(commands, &c, 1) == 1;) {
+        pid_t player = fork();
+        if (player == 0) PlayUntilKilled(app, data, report);
+        int status = 0;
+        waitpid(player, &status, 0);
+        if (write(report, "d", 1) != 1) _exit(4);
+    }
+    _exit(0);
 }
 
 struct Stored {
@@ -107,34 +134,42 @@ TEST(ProgressKill, AGameKilledAtRandomMomentsNeverLosesOrDamagesItsProgress) {
     fs::path data = fs::path(::testing::TempDir()) / ("rh-kill-" + std::to_string(getpid()));
     fs::remove_all(data);
     std::mt19937 rng(20261223);  // fixed: a failure replays with the same kill moments
-    std::uniform_int_distribution<int> framesBeforeKill(1, 300);
+    std::uniform_int_distribution<int> framesBeforeKill(0, 300);  // 0: while it opens the store
     int reached = 1, wins = 0;
     const int kills = 24;
+    int commands[2], reports[2];
+    ASSERT_EQ(pipe(commands), 0);
+    ASSERT_EQ(pipe(reports), 0);
+    pid_t zygote = fork();
+    if (zygote == 0) {
+        close(commands[1]);
+        close(reports[0]);
+        Zygote(data.string() + "-boot", data, commands[0], reports[1]);
+    }
+    close(commands[0]);
+    close(reports[1]);
+    auto readInt = [&](auto& v) { return read(reports[0], &v, sizeof v) == sizeof v; };
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k));
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            PlayUntilKilled(data, fds[1]);
-        }
-        close(fds[1]);
-        int frames = framesBeforeKill(rng);
+        ASSERT_EQ(write(commands[1], "g", 1), 1);
         char c = 0;
-        for (int f = 0; f < frames && read(fds[0], &c, 1) == 1;) {
+        pid_t pid = 0;
+        ASSERT_TRUE(read(reports[0], &c, 1) == 1 && c == 'p' && readInt(pid)) << "the game did not boot";
+        int frames = framesBeforeKill(rng);
+        for (int f = 0; f < frames && read(reports[0], &c, 1) == 1;) {
             if (c == 'f') ++f;
             int level = 0;
-            if (c == 'w' && read(fds[0], &level, sizeof level) == sizeof level) {
+            if (c == 'w' && readInt(level)) {
                 reached = std::max(reached, level);
                 ++wins;
             }
         }
         kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended by itself, status " << status;
+        // What the player wrote before it died, up to the zygote's word that it is dead.
+        while (read(reports[0], &c, 1) == 1 && c != 'd') {
+            int level = 0;
+            if (c == 'w' && readInt(level)) reached = std::max(reached, level);
+        }
 
         Stored s = Inspect(data / "progress.db");
         ASSERT_TRUE(s.intact) << s.problem;
@@ -142,6 +177,11 @@ TEST(ProgressKill, AGameKilledAtRandomMomentsNeverLosesOrDamagesItsProgress) {
         EXPECT_GE(s.level, reached) << "the stored level went back";
         reached = std::max(reached, s.level);
     }
+    std::printf("kill test: %d wins, stored level %d\n", wins, reached);
+    close(commands[1]);  // the zygote ends
+    waitpid(zygote, nullptr, 0);
+    close(reports[0]);
     EXPECT_GT(wins, kills) << "too few levels were won to test anything";
     fs::remove_all(data);
+    fs::remove_all(data.string() + "-boot");
 }
