@@ -171,6 +171,10 @@ TEST(ProgressKill, AGameKilledAtRandomMomentsNeverLosesOrDamagesItsProgress) {
             if (c == 'w' && readInt(level)) reached = std::max(reached, level);
         }
 
+        if (!fs::exists(data / "progress.db")) {  // killed before it made the store
+            EXPECT_EQ(reached, 1) << "a store with progress is gone";
+            continue;
+        }
         Stored s = Inspect(data / "progress.db");
         ASSERT_TRUE(s.intact) << s.problem;
         EXPECT_FALSE(fs::exists(data / "progress.db.corrupt-1")) << "a killed game's store was thrown away";
