@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   python3 emscripten tcl dpkg-dev chromium nodejs
+  libclang-rt-14-dev  # libFuzzer and clang's sanitizer runtimes (the fuzz targets of the clang-debug preset)
 )
 # Some machines' node comes with its own npm; Debian's is a package of its own.
 command -v npm >/dev/null || PACKAGES+=(npm)

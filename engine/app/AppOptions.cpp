@@ -1,6 +1,9 @@
 #include "engine/app/AppOptions.hpp"
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -14,12 +17,31 @@ static bool ParseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
+CLI::Validator FiniteRange(double min, double max) {
+    std::string range = "[" + CLI::detail::to_string(min) + " - " + CLI::detail::to_string(max) + "]";
+    return CLI::Validator(
+        [min, max, range](std::string& text) -> std::string {
+            char* end = nullptr;
+            double v = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !std::isfinite(v)) return "expected a finite number, got " + text;
+            if (v < min || v > max) return "value " + text + " not in range " + range;
+            return {};
+        },
+        "FLOAT in " + range);
+}
+
+// A different seed for every launch (the clock's nanoseconds); the trace's start line names it.
+static uint64_t ClockSeed() {
+    return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+           static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o, const std::function<void(CLI::App&)>& extra) {
     CLI::App app{"Runaway Handset: a phone runs the course; drag to steer, tap its apps to get past."};
     app.add_flag("--headless", o.headless, "Run without a window, GL or audio device");
     app.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::Range(1, 1000000000));
-    app.add_option("--seconds", o.seconds, "Quit after S simulated seconds")->check(CLI::Range(0.0, 1.0e7));
-    app.add_option("--seed", o.seed, "Seed of the random generator");
+    app.add_option("--seconds", o.seconds, "Quit after S simulated seconds")->check(FiniteRange(0.0, 1.0e7));
+    auto* seed = app.add_option("--seed", o.seed, "Seed of the random generator (default: from the clock)");
     app.add_option("--data-dir", o.dataDir, "Folder of the progress store and reports");
     app.add_option("--resources", o.resources, "Resources folder")->check(CLI::ExistingDirectory);
     app.add_option("--trace", o.trace, "Write a JSON-lines trace to FILE");
@@ -33,7 +55,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o, const 
         });
     app.add_option("--screenshot", o.screenshot, "Write the frame at --screenshot-at as PNG to FILE");
     app.add_option("--screenshot-at", o.screenshotAt, "Simulated seconds at which to take the screenshot")
-        ->check(CLI::Range(0.0, 1.0e7));
+        ->check(FiniteRange(0.0, 1.0e7));
     app.add_option("--autoplay", o.autoplay, "The bot plays level after level: smart (default) or straight (does nothing)")
         ->expected(0, 1)->default_str("smart")->check(CLI::IsMember({"smart", "straight"}));
     app.add_flag("--stats", o.stats, "Print frame-time percentiles and frames per second at exit (and trace them)");
@@ -50,6 +72,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o, const 
         return 2;
     }
     if (!size.empty()) ParseSize(size, o.width, o.height);
+    if (!seed->count()) o.seed = ClockSeed();
+    double end = o.seconds ? *o.seconds : o.frames ? *o.frames / 60.0 : INFINITY;
+    if (!o.screenshot.empty() && o.screenshotAt.value_or(0) > end + 1e-9) {
+        std::fprintf(stderr, "usage error: --screenshot-at %g: the run ends before that (at %g simulated seconds)\n",
+                     *o.screenshotAt, end);
+        return 2;
+    }
     return std::nullopt;
 }
 

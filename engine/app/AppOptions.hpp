@@ -15,7 +15,7 @@ struct AppOptions {
     bool headless = false;
     std::optional<int> frames;
     std::optional<double> seconds;  // simulated
-    uint64_t seed = 1;
+    uint64_t seed = 1;  // the command line draws one from the clock unless --seed is given
     std::string dataDir;
     std::string resources;
     std::string trace;
@@ -27,6 +27,9 @@ struct AppOptions {
     bool stats = false;  // frame-time percentiles at exit
     std::optional<int> msaa;  // --msaa 0|2|4; unset: off on a software renderer, 4 on a GPU
 };
+
+// A number option's check: a finite number (no NaN, no infinity) within [min, max].
+CLI::Validator FiniteRange(double min, double max);
 
 // Parses into `options`; `extra` lets the game add its own options. Returns an exit code when
 // the program should stop now (0 after --help, 2 on a usage error), or nothing to go on.

@@ -1,11 +1,12 @@
 #include "engine/app/InputScript.hpp"
 
-#include "engine/platform/Platform.hpp"
-
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/platform/Platform.hpp"
 
 namespace engine {
 
@@ -20,15 +21,100 @@ std::optional<int> ScriptKeyCode(const std::string& name) {
     return std::nullopt;
 }
 
+namespace {
+
+// A script is a few hundred events; anything this big is not one (or is /dev/zero).
+constexpr size_t kMaxBytes = 4u << 20;
+constexpr int kMaxFinger = 9;
+
+// Reads the fields of one kind of event; an error text (without the place) or empty.
+using FieldReader = std::string (*)(const json& e, ScriptedInput& in);
+
+bool IsFinite(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
+
+std::string ReadPointer(const json& e, ScriptedInput& in) {
+    if (!e.contains("x") || !IsFinite(e["x"]) || !e.contains("y") || !IsFinite(e["y"]))
+        return "a pointer event needs numbers \"x\" and \"y\" (screen pixels)";
+    in.x = e["x"].get<float>();
+    in.y = e["y"].get<float>();
+    if (!e.contains("finger")) return {};
+    // Compared as a double, so that a huge number is refused rather than wrapped to a small one.
+    const json& f = e["finger"];
+    double finger = f.is_number() ? f.get<double>() : -1;
+    if (!f.is_number() || finger != std::floor(finger) || finger < 0 || finger > kMaxFinger)
+        return "\"finger\" must be a whole number 0.." + std::to_string(kMaxFinger);
+    in.finger = static_cast<int>(finger);
+    return {};
+}
+
+std::string ReadKey(const json& e, ScriptedInput& in) {
+    auto code = e.contains("key") && e["key"].is_string() ? ScriptKeyCode(e["key"].get<std::string>()) : std::nullopt;
+    if (!code) return "a key event needs \"key\": \"Escape\", \"Space\", \"Left\", \"Right\" or \"0\"..\"9\"";
+    in.key = *code;
+    return {};
+}
+
+std::string ReadTap(const json& e, ScriptedInput& in) {
+    if (!e.contains("target") || !e["target"].is_string() || e["target"].get<std::string>().empty())
+        return "a tap needs \"target\", the end of an object path (\"MenuHome/bPlay\")";
+    in.target = e["target"].get<std::string>();
+    return {};
+}
+
+// The kinds of event a script may hold: a new kind is one more line here (and its reader).
+struct Kind {
+    const char* name;
+    ScriptedInput::Type type;
+    FieldReader read;
+};
+const Kind kKinds[] = {
+    {"down", ScriptedInput::Type::Down, ReadPointer},
+    {"move", ScriptedInput::Type::Move, ReadPointer},
+    {"up", ScriptedInput::Type::Up, ReadPointer},
+    {"tap", ScriptedInput::Type::Tap, ReadTap},
+    {"key", ScriptedInput::Type::Key, ReadKey},
+};
+
+std::string KindNames() {
+    std::string names;
+    for (const Kind& k : kKinds) names += std::string(names.empty() ? "" : ", ") + "\"" + k.name + "\"";
+    return names;
+}
+
+// One event, or an error text (without the place).
+std::string ReadEvent(const json& e, ScriptedInput& in) {
+    if (!e.is_object()) return "expected an object";
+    if (!e.contains("at") || !IsFinite(e["at"]) || e["at"].get<double>() < 0)
+        return "\"at\" must be a number of seconds, 0 or more";
+    in.at = e["at"].get<double>();
+    const json* type = e.contains("type") ? &e["type"] : nullptr;
+    for (const Kind& k : kKinds)
+        if (type && type->is_string() && type->get<std::string>() == k.name) {
+            in.type = k.type;
+            return k.read(e, in);
+        }
+    return "\"type\" must be one of " + KindNames();
+}
+
+}  // namespace
+
 std::optional<InputScript> InputScript::Load(const std::string& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file + ": cannot read the file";
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), file, error);
+    // Read in bounded pieces: a device or a huge file must not fill the memory.
+    std::string text;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxBytes) {
+            error = file + ": larger than " + std::to_string(kMaxBytes >> 20) + " MB; not an input script";
+            return std::nullopt;
+        }
+    }
+    return Parse(text, file, error);
 }
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& file, std::string& error) {
@@ -44,42 +130,10 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
     InputScript script;
     const json& list = j["events"];
     for (size_t i = 0; i < list.size(); ++i) {
-        const json& e = list[i];
-        std::string at = file + ": /events/" + std::to_string(i);
-        auto fail = [&](const std::string& what) {
-            error = at + ": " + what;
-            return std::nullopt;
-        };
-        if (!e.is_object()) return fail("expected an object");
         ScriptedInput in;
-        if (!e.contains("at") || !e["at"].is_number() || e["at"].get<double>() < 0)
-            return fail("\"at\" must be a number of seconds, 0 or more");
-        in.at = e["at"].get<double>();
-        std::string type = e.value("type", "");
-        if (type == "down") in.type = ScriptedInput::Type::Down;
-        else if (type == "move") in.type = ScriptedInput::Type::Move;
-        else if (type == "up") in.type = ScriptedInput::Type::Up;
-        else if (type == "tap") in.type = ScriptedInput::Type::Tap;
-        else if (type == "key") in.type = ScriptedInput::Type::Key;
-        else return fail("\"type\" must be \"down\", \"move\", \"up\", \"tap\" or \"key\"");
-        if (in.type == ScriptedInput::Type::Key) {
-            auto code = e.contains("key") && e["key"].is_string() ? ScriptKeyCode(e["key"].get<std::string>()) : std::nullopt;
-            if (!code) return fail("a key event needs \"key\": \"Escape\", \"Space\", \"Left\", \"Right\" or \"0\"..\"9\"");
-            in.key = *code;
-        } else if (in.type == ScriptedInput::Type::Tap) {
-            if (!e.contains("target") || !e["target"].is_string() || e["target"].get<std::string>().empty())
-                return fail("a tap needs \"target\", the end of an object path (\"MenuHome/bPlay\")");
-            in.target = e["target"].get<std::string>();
-        } else {
-            if (!e.contains("x") || !e["x"].is_number() || !e.contains("y") || !e["y"].is_number())
-                return fail("a pointer event needs numbers \"x\" and \"y\" (screen pixels)");
-            in.x = e["x"].get<float>();
-            in.y = e["y"].get<float>();
-            if (e.contains("finger")) {
-                if (!e["finger"].is_number_integer() || e["finger"].get<int>() < 0 || e["finger"].get<int>() > 9)
-                    return fail("\"finger\" must be a whole number 0..9");
-                in.finger = e["finger"].get<int>();
-            }
+        if (std::string what = ReadEvent(list[i], in); !what.empty()) {
+            error = file + ": /events/" + std::to_string(i) + ": " + what;
+            return std::nullopt;
         }
         script.events_.push_back(in);
     }

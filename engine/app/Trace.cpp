@@ -12,6 +12,7 @@ struct TraceState {
     std::FILE* file = nullptr;
     int sink = 0;
     bool writing = false;
+    bool failed = false;
 };
 TraceState& state() {
     static TraceState s;
@@ -31,6 +32,7 @@ bool Trace::Open(const std::string& path) {
     Close();
     TraceState& s = state();
     s.file = std::fopen(path.c_str(), "w");
+    s.failed = false;
     if (!s.file) return false;
     s.sink = Log::AddSink([](LogLevel level, std::string_view text) {
         if (state().writing) return;  // never trace the trace's own failures
@@ -39,13 +41,16 @@ bool Trace::Open(const std::string& path) {
     return true;
 }
 
-void Trace::Close() {
+bool Trace::Close() {
     TraceState& s = state();
     if (s.sink) Log::RemoveSink(s.sink);
     s.sink = 0;
-    if (s.file) std::fclose(s.file);
+    if (s.file && std::fclose(s.file) != 0) s.failed = true;
     s.file = nullptr;
+    return !s.failed;
 }
+
+bool Trace::failed() { return state().failed; }
 
 bool Trace::enabled() { return state().file != nullptr; }
 
@@ -56,8 +61,7 @@ void Trace::Write(nlohmann::json event) {
     nlohmann::json line = {{"frame", Time::frameCount}, {"time", Time::time}};
     for (auto& [k, v] : event.items()) line[k] = v;
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::fprintf(s.file, "%s\n", text.c_str());
-    std::fflush(s.file);
+    if (std::fprintf(s.file, "%s\n", text.c_str()) < 0 || std::fflush(s.file) != 0) s.failed = true;
     s.writing = false;
 }
 

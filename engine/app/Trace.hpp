@@ -10,7 +10,9 @@ namespace engine {
 class Trace {
 public:
     static bool Open(const std::string& file);
-    static void Close();
+    // False when a line (or closing the file) failed: a full disk, /dev/full.
+    static bool Close();
+    static bool failed();
     static bool enabled();
     // Adds frame and time, and writes the line at once (a crash loses nothing written before).
     static void Write(nlohmann::json event);

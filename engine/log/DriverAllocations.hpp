@@ -1,6 +1,9 @@
 // Mesa and the display libraries keep a few allocations for the life of the process and lose
 // track of them when their modules unload; they are not ours, so the leak checker skips what is
 // allocated while one of these guards lives.
+//
+// Every program that talks to the driver links DriverAllocations.cpp, which also keeps the leak
+// checker from misreading the driver's thread-local blocks (see there).
 #pragma once
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -10,23 +13,12 @@
 #define RH_HAS_LSAN 1
 #endif
 #endif
-#ifdef RH_HAS_LSAN
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace engine {
 
 struct DriverAllocations {
-    DriverAllocations() {
-#ifdef RH_HAS_LSAN
-        __lsan_disable();
-#endif
-    }
-    ~DriverAllocations() {
-#ifdef RH_HAS_LSAN
-        __lsan_enable();
-#endif
-    }
+    DriverAllocations();
+    ~DriverAllocations();
     DriverAllocations(const DriverAllocations&) = delete;
     DriverAllocations& operator=(const DriverAllocations&) = delete;
 };

@@ -1,5 +1,7 @@
 #include "engine/render/Png.hpp"
 
+#include <cstdio>
+
 #include "engine/log/Log.hpp"
 
 // Private to this file, so another module may embed its own copy of the writer.
@@ -28,11 +30,15 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
         if (opaque)
             for (size_t x = 3; x < stride; x += 4) dst[x] = 255;
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, rows.data(), int(stride))) {
-        Log::Error("cannot write '{}'", path);
-        return false;
-    }
-    return true;
+    // Encoded in memory and written here, so that a failed write (a full disk) is noticed.
+    int length = 0;
+    unsigned char* png = stbi_write_png_to_mem(rows.data(), int(stride), width, height, 4, &length);
+    std::FILE* f = png ? std::fopen(path.c_str(), "wb") : nullptr;
+    bool written = f && std::fwrite(png, 1, size_t(length), f) == size_t(length);
+    if (f && std::fclose(f) != 0) written = false;
+    STBIW_FREE(png);
+    if (!written) Log::Error("cannot write '{}': {}", path, f ? "the write failed" : "cannot create the file");
+    return written;
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/resources/Template.hpp"
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -36,6 +38,42 @@ const char* KindOf(const json& j) {
         case json::value_t::object: return "an object";
         default: return "a number";
     }
+}
+
+// Deeper than any real template (the deepest is some 20 levels of JSON); the builder recurses
+// once per level, so this bounds its stack.
+constexpr size_t kMaxJsonDepth = 100;
+constexpr size_t kMaxTemplateNesting = 16;  // templates instancing templates
+
+// The JSON pointer of the first value nested deeper than kMaxJsonDepth, walked without recursion;
+// empty when the document is shallow enough.
+std::optional<std::string> TooDeep(const json& root) {
+    struct Frame {
+        const json* value;
+        json::const_iterator next;
+        size_t index = 0;
+        std::string key;  // of this value in its parent
+    };
+    std::vector<Frame> stack;
+    stack.push_back({&root, root.cbegin(), 0, ""});
+    while (!stack.empty()) {
+        if (stack.size() > kMaxJsonDepth) {
+            std::string pointer;
+            for (size_t i = 1; i < stack.size(); ++i) pointer += "/" + stack[i].key;
+            return pointer;
+        }
+        Frame& f = stack.back();
+        if (!f.value->is_structured() || f.next == f.value->cend()) {
+            stack.pop_back();
+            continue;
+        }
+        std::string key = f.value->is_object() ? f.next.key() : std::to_string(f.index);
+        const json* child = &*f.next;
+        ++f.next;
+        ++f.index;
+        stack.push_back({child, child->cbegin(), 0, std::move(key)});
+    }
+    return std::nullopt;
 }
 
 struct PendingRef {
@@ -369,6 +407,10 @@ GameObject* TemplateBuilder::BuildInstance(const json& j, Transform* parent, con
         Error(at + "/template", "template '" + path + "' includes itself");
         return nullptr;
     }
+    if (stack.size() >= kMaxTemplateNesting) {
+        Error(at + "/template", "templates are nested more than " + std::to_string(kMaxTemplateNesting) + " deep");
+        return nullptr;
+    }
     auto sub = Resources::Load<Template>(path);
     if (!sub) {
         Error(at + "/template", "template '" + path + "' is missing or malformed");
@@ -465,6 +507,13 @@ std::shared_ptr<Template> Template::Parse(const std::string& text, const std::st
         }
         errors.push_back({file, "line " + std::to_string(line) + ", column " + std::to_string(col),
                           "malformed JSON: " + std::string(e.what())});
+        return nullptr;
+    } catch (const json::exception& e) {  // a number out of range (1e999) is not a parse error
+        errors.push_back({file, "", "malformed JSON: " + std::string(e.what())});
+        return nullptr;
+    }
+    if (auto deep = TooDeep(j)) {
+        errors.push_back({file, *deep, "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep"});
         return nullptr;
     }
     auto t = std::make_shared<Template>();

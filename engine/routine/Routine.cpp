@@ -56,12 +56,13 @@ RoutineScheduler::~RoutineScheduler() {
         if (t->root) t->root.destroy();
 }
 
-RoutineHandle RoutineScheduler::Start(Handle owner, Routine routine) {
+RoutineHandle RoutineScheduler::Start(Handle owner, Routine routine, bool survivesDisable) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     auto task = std::make_unique<RoutineTask>();
     task->id = nextId_++;
     task->owner = owner;
+    task->survivesDisable = survivesDisable;
     task->root = h;
     task->current = h;
     h.promise().task = task.get();
@@ -83,9 +84,9 @@ void RoutineScheduler::Stop(RoutineHandle h) {
     Sweep();
 }
 
-void RoutineScheduler::StopAll(Handle owner) {
+void RoutineScheduler::StopAll(Handle owner, bool includingSurvivors) {
     for (auto& t : tasks_)
-        if (t->owner == owner) t->dead = true;
+        if (t->owner == owner && (includingSurvivors || !t->survivesDisable)) t->dead = true;
     Sweep();
 }
 
@@ -127,7 +128,7 @@ void RoutineScheduler::Resume(RoutineTask& t, bool fixedPhase) {
     // that waits for nothing in a loop cannot hang the frame); stopping takes effect between steps.
     for (int guard = 0; guard < 10000; ++guard) {
         if (t.dead) return;
-        if (!ownerRunning_(t.owner)) {
+        if (!ownerRunning_(t.owner, t.survivesDisable)) {
             t.dead = true;
             return;
         }

@@ -1,5 +1,6 @@
 // Runs the routines of one scene. Each task has an owner handle; the scene asks whether the owner is
-// running (alive, enabled and active) before each step, and kills its tasks when it stops being so.
+// running (alive, enabled and active; for a task that survives disabling, alive and active) before
+// each step, and kills its tasks when it stops being so.
 #pragma once
 
 #include <functional>
@@ -18,19 +19,22 @@ struct RoutineTask {
     Routine::Handle current;  // innermost routine being run
     bool dead = false;
     bool running = false;
+    bool survivesDisable = false;  // ends when its owner is deactivated or destroyed, not disabled
 };
 
 class RoutineScheduler {
 public:
-    using OwnerCheck = std::function<bool(Handle)>;
+    using OwnerCheck = std::function<bool(Handle, bool survivesDisable)>;
 
     explicit RoutineScheduler(OwnerCheck ownerRunning) : ownerRunning_(std::move(ownerRunning)) {}
     ~RoutineScheduler();
 
     // Runs the routine at once until its first wait, then keeps it. Empty handle if it finished at once.
-    RoutineHandle Start(Handle owner, Routine routine);
+    RoutineHandle Start(Handle owner, Routine routine, bool survivesDisable = false);
     void Stop(RoutineHandle h);
-    void StopAll(Handle owner);
+    // Every task of the owner, or (`includingSurvivors` false: the owner was only disabled) those
+    // that do not survive disabling.
+    void StopAll(Handle owner, bool includingSurvivors = true);
     bool IsRunning(RoutineHandle h) const;
     size_t CountFor(Handle owner) const;
     size_t Count() const;

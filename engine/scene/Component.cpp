@@ -85,6 +85,15 @@ RoutineHandle Component::Invoke(float delay, std::function<void()> action, bool 
     return StartRoutine(DelayedCall(delay, unscaled, std::move(action)));
 }
 
+RoutineHandle Component::InvokeUntilDeactivated(float delay, std::function<void()> action, bool unscaled) {
+    Scene* s = scene();
+    if (!s || s->inert() || !s->IsActiveOwner(handle())) {
+        Log::Warning("delayed call not started: '{}' is inactive or being destroyed", name());
+        return {};
+    }
+    return s->routines().Start(handle(), DelayedCall(delay, unscaled, std::move(action)), true);
+}
+
 RoutineHandle Component::InvokeRepeating(float delay, float interval, std::function<void()> action) {
     return StartRoutine(RepeatingCall(delay, interval, std::move(action)));
 }

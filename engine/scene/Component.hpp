@@ -68,6 +68,9 @@ public:
     bool IsRoutineRunning(RoutineHandle h) const;
     // Waits `delay` seconds (real ones when `unscaled`), then calls `action` once.
     RoutineHandle Invoke(float delay, std::function<void()> action, bool unscaled = false);
+    // The same, but it goes on while the component is disabled: only deactivating its object or
+    // destroying it (or StopRoutine) ends it.
+    RoutineHandle InvokeUntilDeactivated(float delay, std::function<void()> action, bool unscaled = false);
     // Calls `action` after `delay`, then every `interval` seconds, until stopped.
     RoutineHandle InvokeRepeating(float delay, float interval, std::function<void()> action);
     void CancelRepeating(RoutineHandle h) { StopRoutine(h); }

@@ -8,7 +8,9 @@
 namespace engine {
 
 Scene::Scene(bool inert)
-    : inert_(inert), routines_([this](Handle h) { return IsRunning(h); }) {}
+    : inert_(inert), routines_([this](Handle h, bool survivesDisable) {
+          return survivesDisable ? IsActiveOwner(h) : IsRunning(h);
+      }) {}
 
 Scene::~Scene() {
     quitting_ = true;
@@ -36,6 +38,12 @@ bool Scene::IsRunning(Handle h) const {
     auto* c = dynamic_cast<Component*>(HandleTable::Resolve(h));
     if (!c || c->scene() != this || c->destroying_ || c->gameObject_->destroying_) return false;
     return c->isActiveAndEnabled();
+}
+
+bool Scene::IsActiveOwner(Handle h) const {
+    auto* c = dynamic_cast<Component*>(HandleTable::Resolve(h));
+    if (!c || c->scene() != this || c->destroying_ || c->gameObject_->destroying_) return false;
+    return c->gameObject_->activeInHierarchy();
 }
 
 // ------------------------------------------------------------------------------ lifecycle
@@ -66,7 +74,8 @@ void Scene::Activate(Component* c) {
 void Scene::Deactivate(Component* c) {
     if (!c->live_) return;
     c->live_ = false;
-    routines_.StopAll(c->handle());
+    bool onlyDisabled = !c->destroying_ && !c->gameObject_->destroying_ && c->gameObject_->activeInHierarchy();
+    routines_.StopAll(c->handle(), !onlyDisabled);
     c->OnDisable();
     for (auto& s : systems_) s->OnComponentLive(*c, false);
 }

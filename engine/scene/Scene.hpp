@@ -87,6 +87,8 @@ public:
     RoutineScheduler& routines() { return routines_; }
     // True while the component's routines may run (alive, enabled, active, not destroying).
     bool IsRunning(Handle component) const;
+    // Alive, not being destroyed, on an object active in the hierarchy; enabled or not.
+    bool IsActiveOwner(Handle component) const;
 
     // Internal: hooks called by GameObject and Component.
     void OnComponentAdded(Component* c);

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cmath>
 #include <limits>
 #include <system_error>
 
@@ -88,6 +90,7 @@ private:
 struct KeyValueStore::Db {
     sqlite3* handle = nullptr;
     Statement get, set, has, remove, removeAll;
+    int code = SQLITE_OK;  // the primary result code of the last failure
 
     ~Db() {
         get.reset(), set.reset(), has.reset(), remove.reset(), removeAll.reset();
@@ -101,16 +104,21 @@ struct KeyValueStore::Db {
         return rc == SQLITE_OK;
     }
 
-    // Opens and checks the database at `name`. On failure `reason` says what was wrong.
-    static std::unique_ptr<Db> Connect(const std::string& name, std::string& reason) {
+    // Opens and checks the database at `name`. On failure `reason` says what was wrong and `code`
+    // is SQLite's primary result code (SQLITE_CORRUPT, SQLITE_NOTADB, SQLITE_BUSY, ...).
+    static std::unique_ptr<Db> Connect(const std::string& name, std::string& reason, int& code) {
         auto db = std::make_unique<Db>();
         // The handle is closed by ~Db even when opening fails, as SQLite asks.
         if (sqlite3_open_v2(name.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
             SQLITE_OK) {
             reason = sqlite3_errmsg(db->handle);
+            code = sqlite3_errcode(db->handle) & 0xff;
             return nullptr;
         }
+        // Another instance of the game (or a backup tool) may hold the lock for a moment.
+        sqlite3_busy_timeout(db->handle, KeyValueStore::busyTimeoutMs);
         if (!db->Check(reason)) {
+            code = db->code;
             // Closing would fold a log it found into the bad file and delete the log; both must be
             // kept aside as they are.
             sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -120,17 +128,20 @@ struct KeyValueStore::Db {
     }
 
     bool Check(std::string& reason) {
+        // SQLite quietly opens a file it may not write read-only; the game could never save there.
+        // Asked before anything is read, so that no log or index files are left behind read-only.
+        if (sqlite3_db_readonly(handle, "main") == 1) {
+            reason = "it is read-only";
+            code = SQLITE_READONLY;
+            return false;
+        }
         std::string verdict;
         // Reading the schema fails on a file that is not a database or is shorter than its header
         // says; quick_check then walks every page, which for a store of progress is instant.
         if (!QueryText(handle, "PRAGMA quick_check", verdict)) return Fail(reason);
         if (verdict != "ok") {
             reason = "integrity check: " + verdict;
-            return false;
-        }
-        // SQLite quietly opens a file it may not write read-only; the game could never save there.
-        if (sqlite3_db_readonly(handle, "main") == 1) {
-            reason = "is read-only";
+            code = SQLITE_CORRUPT;
             return false;
         }
         if (sqlite3_exec(handle, kSettings, nullptr, nullptr, nullptr) != SQLITE_OK ||
@@ -144,10 +155,32 @@ struct KeyValueStore::Db {
         return prepared || Fail(reason);
     }
 
-    bool Fail(std::string& reason) const {
+    bool Fail(std::string& reason) {
         reason = sqlite3_errmsg(handle);
+        code = sqlite3_errcode(handle) & 0xff;
         return false;
     }
+
+    // Writes one value (or deletes the key) with the cached statements.
+    bool Put(std::string_view key, const Value& v) {
+        if (std::holds_alternative<std::monostate>(v)) {
+            Use q(remove.get(), key);
+            return sqlite3_step(*q) == SQLITE_DONE || Fail();
+        }
+        Use q(set.get(), key);
+        if (auto* i = std::get_if<int64_t>(&v)) sqlite3_bind_int64(*q, 2, *i);
+        else if (auto* d = std::get_if<double>(&v)) sqlite3_bind_double(*q, 2, *d);
+        else {
+            const std::string& text = std::get<std::string>(v);
+            sqlite3_bind_text(*q, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        return sqlite3_step(*q) == SQLITE_DONE || Fail();
+    }
+    bool Fail() {
+        code = sqlite3_errcode(handle) & 0xff;
+        return false;
+    }
+    bool Exec(const char* sql) { return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail(); }
 };
 
 namespace {
@@ -176,12 +209,75 @@ fs::path MoveAside(const fs::path& file) {
 }
 
 bool CreateFolder(const fs::path& folder, std::string& reason) {
-    std::error_code ec;
+    std::error_code ec, probe;
     fs::create_directories(folder, ec);
-    if (!ec || fs::is_directory(folder)) return true;
+    if (!ec || fs::is_directory(folder, probe)) return true;
     reason = "cannot create its folder (" + ec.message() + ")";
     return false;
 }
+
+// Only these mean the file itself is bad; a lock, a permission or a full disk leave it as it is.
+bool IsBadFile(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+
+// "file:" URI of a path, for options SQLite takes only that way.
+std::string FileUri(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri;
+}
+
+// Copies every entry of the database at `file` into `into` without writing a byte beside it:
+// with no write-ahead log, as an unchanging file; else with the log's index in this process's
+// memory (a full disk cannot make the shared one); else as a plain reader.
+bool CopyEntries(const fs::path& file, sqlite3* into) {
+    std::error_code ec;
+    fs::path wal = WithSuffix(file, "-wal");
+    bool noLog = !Exists(wal) || fs::file_size(wal, ec) == 0;
+    enum { Immutable, PrivateIndex, Reader };
+    for (int way : {Immutable, PrivateIndex, Reader}) {
+        if (way == Immutable && !noLog) continue;
+        sqlite3* h = nullptr;
+        std::string name = way == Immutable ? FileUri(Utf8(file)) + "?immutable=1" : Utf8(file);
+        int flags = (way == PrivateIndex ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_URI;
+        bool ok = sqlite3_open_v2(name.c_str(), &h, flags, nullptr) == SQLITE_OK;
+        if (ok) {
+            sqlite3_busy_timeout(h, KeyValueStore::busyTimeoutMs);
+            sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            if (way == PrivateIndex)
+                ok = sqlite3_exec(h, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        }
+        sqlite3_stmt* read = nullptr;
+        sqlite3_stmt* write = nullptr;
+        ok = ok && sqlite3_prepare_v2(h, "SELECT key, value FROM entries", -1, &read, nullptr) == SQLITE_OK &&
+             sqlite3_prepare_v2(into, "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)", -1, &write,
+                                nullptr) == SQLITE_OK;
+        int rc = SQLITE_DONE;
+        while (ok && (rc = sqlite3_step(read)) == SQLITE_ROW) {
+            sqlite3_bind_value(write, 1, sqlite3_column_value(read, 0));
+            sqlite3_bind_value(write, 2, sqlite3_column_value(read, 1));
+            ok = sqlite3_step(write) == SQLITE_DONE;
+            sqlite3_reset(write);
+        }
+        ok = ok && rc == SQLITE_DONE;
+        sqlite3_finalize(read);
+        sqlite3_finalize(write);
+        sqlite3_close_v2(h);
+        if (ok) return true;
+        sqlite3_exec(into, "DELETE FROM entries", nullptr, nullptr, nullptr);
+    }
+    return false;
+}
+
+constexpr auto kRetryEvery = std::chrono::seconds(3);
 
 }  // namespace
 
@@ -193,9 +289,11 @@ KeyValueStore& KeyValueStore::operator=(KeyValueStore&&) noexcept = default;
 bool KeyValueStore::Open(const fs::path& path) {
     Close();
     std::string reason;
+    int code = SQLITE_OK;
     if (path == fs::path(InMemory)) {
-        db = Db::Connect(std::string(InMemory), reason);
+        db = Db::Connect(std::string(InMemory), reason, code);
         file = InMemory;
+        live = true;
         return db != nullptr;
     }
     std::error_code ec;
@@ -203,28 +301,67 @@ bool KeyValueStore::Open(const fs::path& path) {
     fs::path target = fs::absolute(path, ec);
     if (ec) target = path;
     if (CreateFolder(target.parent_path(), reason)) {
-        db = Db::Connect(Utf8(target), reason);
-        if (!db) {
+        // A folder where the file should be holds nothing of the store: it is kept aside whole.
+        bool folderInPlace = fs::is_directory(target, ec);
+        if (!folderInPlace) db = Db::Connect(Utf8(target), reason, code);
+        if (!db && (folderInPlace || IsBadFile(code))) {
             fs::path aside = MoveAside(target);
             if (!aside.empty()) {
                 Log::Warning("store: cannot use {} ({}); kept it as {} and started a fresh store", Utf8(target),
-                             reason, Utf8(aside));
-                db = Db::Connect(Utf8(target), reason);
+                             folderInPlace ? "a folder is in its place" : reason, Utf8(aside));
+                db = Db::Connect(Utf8(target), reason, code);
             }
+        }
+        if (!db && !folderInPlace && !IsBadFile(code)) {
+            OpenDegraded(target, reason, code);
+            return file == target;
         }
     }
     if (db) {
         file = target;
+        live = writeBack = true;
         return true;
     }
     Log::Error("store: cannot keep progress at {}: {}; progress lives in memory this session", Utf8(target),
                reason);
-    db = Db::Connect(std::string(InMemory), reason);
+    db = Db::Connect(std::string(InMemory), reason, code);
     file = InMemory;
+    live = true;
     return false;
 }
 
+// The file is sound but refuses to be written, or even read: its values are copied into memory
+// when they can be read, and new ones wait in memory for the file to take them.
+void KeyValueStore::OpenDegraded(const fs::path& target, const std::string& reason, int code) {
+    std::string ignored;
+    int ignoredCode = 0;
+    db = Db::Connect(std::string(InMemory), ignored, ignoredCode);
+    live = false;
+    bool locked = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    std::error_code ec;
+    bool nothingStored = !Exists(target) || fs::file_size(target, ec) == 0;  // e.g. made on a full disk
+    if (!locked && (nothingStored || CopyEntries(target, db->handle))) {
+        file = target;
+        writeBack = true;
+        refusalReported = true;
+        Log::Warning("store: cannot write to {} ({}); playing on with its progress, and new progress is kept in "
+                     "memory until the file takes it",
+                     Utf8(target), reason);
+        return;
+    }
+    // Never written over: its progress was not read, so anything written now could set it back.
+    file = InMemory;
+    writeBack = false;
+    Log::Error("store: cannot read {} ({}); it is left as it is and progress lives in memory this session",
+               Utf8(target), locked ? "another program holds its lock" : reason);
+}
+
 void KeyValueStore::Close() {
+    if (db && PendingCount() && writeBack) RetryPending();
+    if (db && PendingCount() && writeBack)
+        Log::Error("store: {} value(s) could not be written to {} and are lost", PendingCount(), Utf8(file));
+    pending.clear();
+    pendingClearAll = live = writeBack = refusalReported = false;
     // The last connection to close folds the write-ahead log into the main file.
     db.reset();
     file.clear();
@@ -232,23 +369,44 @@ void KeyValueStore::Close() {
 
 bool KeyValueStore::IsOpen() const { return db != nullptr; }
 
+const KeyValueStore::Value* KeyValueStore::Pending(std::string_view key) const {
+    auto it = pending.find(key);
+    if (it != pending.end()) return &it->second;
+    static const Value deleted;
+    return pendingClearAll ? &deleted : nullptr;
+}
+
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
     if (!db) return defaultValue;
-    Use q(db->get.get(), key);
-    if (!q.RowOfType(SQLITE_INTEGER)) return defaultValue;
-    sqlite3_int64 v = sqlite3_column_int64(*q, 0);
+    sqlite3_int64 v = 0;
+    if (const Value* p = Pending(key)) {
+        if (!std::holds_alternative<int64_t>(*p)) return defaultValue;
+        v = std::get<int64_t>(*p);
+    } else {
+        Use q(db->get.get(), key);
+        if (!q.RowOfType(SQLITE_INTEGER)) return defaultValue;
+        v = sqlite3_column_int64(*q, 0);
+    }
     bool fits = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
     return fits ? static_cast<int>(v) : defaultValue;
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
     if (!db) return defaultValue;
+    if (const Value* p = Pending(key)) {
+        auto* d = std::get_if<double>(p);
+        return d && !std::isnan(*d) ? static_cast<float>(*d) : defaultValue;
+    }
     Use q(db->get.get(), key);
     return q.RowOfType(SQLITE_FLOAT) ? static_cast<float>(sqlite3_column_double(*q, 0)) : defaultValue;
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
     if (!db) return std::string(defaultValue);
+    if (const Value* p = Pending(key)) {
+        auto* s = std::get_if<std::string>(p);
+        return s ? *s : std::string(defaultValue);
+    }
     Use q(db->get.get(), key);
     if (!q.RowOfType(SQLITE_TEXT)) return std::string(defaultValue);
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(*q, 0));
@@ -257,62 +415,116 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
 
 bool KeyValueStore::HasKey(std::string_view key) const {
     if (!db) return false;
+    if (const Value* p = Pending(key)) return !std::holds_alternative<std::monostate>(*p);
     Use q(db->has.get(), key);
     return sqlite3_step(*q) == SQLITE_ROW;
 }
 
 namespace {
+// Every write the file took: the platform may have to persist it (a browser's storage).
 bool Written() {
     if (KeyValueStore::afterWrite) KeyValueStore::afterWrite();
     return true;
 }
-
-bool Commit(sqlite3* h, const Use& q, std::string_view what, std::string_view key) {
-    if (sqlite3_step(*q) == SQLITE_DONE) return Written();
-    Log::Error("store: {} \"{}\" failed: {}", what, key, sqlite3_errmsg(h));
-    return false;
-}
 }  // namespace
 
-bool KeyValueStore::SetInt(std::string_view key, int value) {
-    if (!db) return false;
-    Use q(db->set.get(), key);
-    sqlite3_bind_int64(*q, 2, value);
-    return Commit(db->handle, q, "writing", key);
+void KeyValueStore::ReportRefusal(const std::string& reason) {
+    nextRetry = std::chrono::steady_clock::now() + kRetryEvery;
+    if (refusalReported) return;
+    refusalReported = true;
+    Log::Warning("store: {} refused a write ({}); progress is kept in memory and written when it takes writes again",
+                 Utf8(file), reason);
 }
 
-bool KeyValueStore::SetFloat(std::string_view key, float value) {
+bool KeyValueStore::Write(std::string_view key, Value value) {
     if (!db) return false;
-    Use q(db->set.get(), key);
-    sqlite3_bind_double(*q, 2, static_cast<double>(value));
-    return Commit(db->handle, q, "writing", key);
+    if (live && !PendingCount()) {
+        if (db->Put(key, value)) return Written();
+        pending.insert_or_assign(std::string(key), std::move(value));
+        ReportRefusal(sqlite3_errmsg(db->handle));
+        return false;
+    }
+    // Later writes queue behind the refused ones, so the file always gets them in order.
+    pending.insert_or_assign(std::string(key), std::move(value));
+    return std::chrono::steady_clock::now() >= nextRetry && RetryPending();
 }
 
-bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
+bool KeyValueStore::RetryPending() {
     if (!db) return false;
-    Use q(db->set.get(), key);
-    sqlite3_bind_text(*q, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    return Commit(db->handle, q, "writing", key);
+    if (!PendingCount()) return true;
+    if (!writeBack) return false;
+    if (!live) {
+        // The file refused writes when it was opened; it may take them now.
+        std::string reason;
+        int code = SQLITE_OK;
+        auto fileDb = Db::Connect(Utf8(file), reason, code);
+        if (!fileDb) {
+            ReportRefusal(reason);
+            return false;
+        }
+        // Its values are what the copy in memory held, plus what waits here.
+        db = std::move(fileDb);
+        live = true;
+    }
+    bool ok = db->Exec("BEGIN IMMEDIATE");
+    if (ok && pendingClearAll) {
+        sqlite3_stmt* s = db->removeAll.get();
+        ok = sqlite3_step(s) == SQLITE_DONE || db->Fail();
+        sqlite3_reset(s);
+    }
+    for (auto it = pending.begin(); ok && it != pending.end(); ++it) ok = db->Put(it->first, it->second);
+    ok = ok && db->Exec("COMMIT");
+    if (!ok) {
+        std::string reason = sqlite3_errmsg(db->handle);
+        db->Exec("ROLLBACK");
+        ReportRefusal(reason);
+        return false;
+    }
+    Log::Info("store: {} value(s) kept in memory are now written to {}", PendingCount(), Utf8(file));
+    pending.clear();
+    pendingClearAll = refusalReported = false;
+    return Written();
 }
 
-bool KeyValueStore::DeleteKey(std::string_view key) {
-    if (!db) return false;
-    Use q(db->remove.get(), key);
-    return Commit(db->handle, q, "deleting", key);
+void KeyValueStore::RetryIfDue() {
+    if (!db || !PendingCount() || !writeBack || std::chrono::steady_clock::now() < nextRetry) return;
+    // A background retry never holds up a frame waiting for a lock.
+    int wait = busyTimeoutMs;
+    busyTimeoutMs = 0;
+    if (live) sqlite3_busy_timeout(db->handle, 0);
+    RetryPending();
+    busyTimeoutMs = wait;
+    if (db) sqlite3_busy_timeout(db->handle, wait);
 }
+
+bool KeyValueStore::SetInt(std::string_view key, int value) { return Write(key, int64_t{value}); }
+
+bool KeyValueStore::SetFloat(std::string_view key, float value) { return Write(key, static_cast<double>(value)); }
+
+bool KeyValueStore::SetString(std::string_view key, std::string_view value) { return Write(key, std::string(value)); }
+
+bool KeyValueStore::DeleteKey(std::string_view key) { return Write(key, std::monostate{}); }
 
 bool KeyValueStore::DeleteAll() {
     if (!db) return false;
-    sqlite3_stmt* s = db->removeAll.get();
-    bool done = sqlite3_step(s) == SQLITE_DONE;
-    if (!done) Log::Error("store: deleting every key failed: {}", sqlite3_errmsg(db->handle));
-    sqlite3_reset(s);
-    if (done && afterWrite) afterWrite();
-    return done;
+    if (live && !PendingCount()) {
+        sqlite3_stmt* s = db->removeAll.get();
+        bool done = sqlite3_step(s) == SQLITE_DONE;
+        sqlite3_reset(s);
+        if (done) return Written();
+        pendingClearAll = true;
+        ReportRefusal(sqlite3_errmsg(db->handle));
+        return false;
+    }
+    pending.clear();
+    pendingClearAll = true;
+    return std::chrono::steady_clock::now() >= nextRetry && RetryPending();
 }
 
 bool KeyValueStore::Save() {
     if (!db) return false;
+    if (PendingCount() && !RetryPending()) return false;
+    if (!live) return true;
     // A no-op (and success) for a store in memory or without a write-ahead log.
     return sqlite3_wal_checkpoint_v2(db->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
 }

@@ -2,10 +2,14 @@
 // SQLite database in the player's data folder. Every write is committed before the setter returns.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace engine {
 
@@ -21,11 +25,17 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
+    // How long a read or write waits for a lock another program holds (a second instance).
+    static inline int busyTimeoutMs = 2000;
+
     // Opens (creating the folder and the file if needed) the store at `file`, closing any store
-    // already open. A file that cannot be opened or is corrupt is moved aside to
-    // "<file>.corrupt-N", reported once, and replaced by a fresh empty store; Open still returns true.
-    // Only if no store can be made at `file` at all does it return false; the store then falls back
-    // to memory so the game keeps working for the session.
+    // already open. Only a file SQLite reports as corrupt or not a database (or a folder in its
+    // place) is moved aside to "<file>.corrupt-N", reported once, and replaced by a fresh empty
+    // store; Open still returns true. A store that can be read but not written (read-only, a full
+    // disk) keeps its values: Open returns true and new values are kept in memory until the file
+    // takes them. A store that cannot even be read (locked by another program, no permission) is
+    // left as it is; like a folder where no store can be made at all, Open then returns false and
+    // the session's progress lives in memory.
     bool Open(const std::filesystem::path& file);
     void Close();
     bool IsOpen() const;
@@ -39,8 +49,10 @@ public:
     bool HasKey(std::string_view key) const;
 
     // Each write is its own transaction: once it returns true, the value survives a killed process.
-    // A write replaces any earlier value of the key, whatever its type. False (and an error in the
-    // log) when the store refused the write. A NaN float is stored as nothing and reads as the default.
+    // A write replaces any earlier value of the key, whatever its type. When the file refuses it
+    // (locked, read-only, disk full) the value is kept in memory, reads return it, the first refusal
+    // is reported once, and it is written with the next write or retry the file accepts; the call
+    // then returns false. A NaN float is stored as nothing and reads as the default.
     bool SetInt(std::string_view key, int value);
     bool SetFloat(std::string_view key, float value);
     bool SetString(std::string_view key, std::string_view value);
@@ -49,6 +61,11 @@ public:
     // Folds the write-ahead log into the main file. Not needed for safety, since every write is
     // already durable; it leaves the main file complete on its own (a backup copies just that file).
     bool Save();
+    // Values the file has not taken yet, and a retry of them: at once, or at most every few seconds
+    // without waiting for a lock (the game calls RetryIfDue every frame).
+    size_t PendingCount() const { return pending.size() + (pendingClearAll ? 1 : 0); }
+    bool RetryPending();
+    void RetryIfDue();
 
     // Called after each write that succeeded; a browser build saves its files to IndexedDB here.
     static inline void (*afterWrite)() = nullptr;
@@ -58,10 +75,24 @@ public:
     // Opens the process-wide store at dataDir/"progress.db"; an empty dataDir opens it in memory.
     static bool OpenDefault(const std::filesystem::path& dataDir);
 
+    using Value = std::variant<std::monostate, int64_t, double, std::string>;  // monostate: deleted
+
 private:
     struct Db;
+    bool Write(std::string_view key, Value value);
+    const Value* Pending(std::string_view key) const;
+    void OpenDegraded(const std::filesystem::path& target, const std::string& reason, int code);
+    void ReportRefusal(const std::string& reason);
+
     std::unique_ptr<Db> db;
     std::filesystem::path file;
+    // Writes the file has not taken yet, newest value per key; DeleteAll refused sets the flag.
+    std::map<std::string, Value, std::less<>> pending;
+    bool pendingClearAll = false;
+    bool live = false;       // `db` is the file itself (or a store in memory by request)
+    bool writeBack = false;  // pending values may go to `file` once it takes them
+    bool refusalReported = false;
+    std::chrono::steady_clock::time_point nextRetry{};
 };
 
 }  // namespace engine

@@ -7,15 +7,12 @@
 #include <unordered_map>
 
 #include "engine/log/Log.hpp"
+#include "engine/resources/Resources.hpp"
 
 // Static: keeps stb's symbols private to this file, whoever else compiles stb_truetype.
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
-
-#ifndef RH_UI_DEFAULT_FONT
-#define RH_UI_DEFAULT_FONT "resources/Fonts/GameSans-Bold.ttf"
-#endif
 
 namespace engine {
 
@@ -26,6 +23,68 @@ constexpr int kPadding = 1;  // empty pixels around each glyph so filtering neve
 constexpr int kStartSize = 256;
 constexpr int kMaxSize = 2048;
 uint64_t gAtlasResizes = 0;
+
+// stb_truetype trusts every offset and length in the file; a truncated or damaged font would make
+// it read past the buffer. This checks what stb reads before it reads it: the table directory,
+// the tables it takes fixed fields from, and the glyph locations against the glyph data. Empty
+// when the font is sound, else what is wrong.
+uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint16_t U16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+
+std::string CheckTables(const std::vector<uint8_t>& d, size_t start) {
+    const size_t size = d.size();
+    if (start > size || size - start < 12) return "shorter than its header";
+    const size_t count = U16(&d[start + 4]);
+    if (size - start - 12 < count * 16) return "its table directory runs past the end of the file";
+    struct Table {
+        size_t offset = 0, length = 0;
+        bool present = false;
+    };
+    auto find = [&](const char* tag) {
+        Table t;
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* rec = &d[start + 12 + i * 16];
+            if (std::memcmp(rec, tag, 4) != 0) continue;
+            t = {U32(rec + 8), U32(rec + 12), true};
+            break;
+        }
+        return t;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* rec = &d[start + 12 + i * 16];
+        uint64_t offset = U32(rec + 8), length = U32(rec + 12);
+        if (offset + length > size)
+            return "table '" + std::string(reinterpret_cast<const char*>(rec), 4) + "' runs past the end of the file";
+    }
+    // The fixed fields stb reads: head up to indexToLocFormat, hhea up to numberOfHMetrics,
+    // maxp's glyph count, the cmap's subtable list.
+    const std::pair<const char*, size_t> needed[] = {{"cmap", 4}, {"head", 54}, {"hhea", 36}, {"hmtx", 0}, {"maxp", 6}};
+    for (auto [tag, least] : needed) {
+        Table t = find(tag);
+        if (!t.present) return std::string("it has no '") + tag + "' table";
+        if (t.length < least) return std::string("its '") + tag + "' table is too short";
+    }
+    Table cmap = find("cmap");
+    const size_t subtables = U16(&d[cmap.offset + 2]);
+    if (4 + subtables * 8 > cmap.length) return "its 'cmap' table lists more subtables than it holds";
+    for (size_t i = 0; i < subtables; ++i)
+        if (U32(&d[cmap.offset + 4 + i * 8 + 4]) + uint64_t(4) > cmap.length) return "a 'cmap' subtable lies outside it";
+    Table hhea = find("hhea"), hmtx = find("hmtx");
+    if (uint64_t(U16(&d[hhea.offset + 34])) * 4 > hmtx.length) return "its 'hmtx' table is shorter than 'hhea' says";
+    Table glyf = find("glyf"), loca = find("loca");
+    if (!glyf.present) return find("CFF ").present ? "" : "it has no glyph outlines ('glyf' or 'CFF ')";
+    if (!loca.present) return "it has glyphs but no 'loca' table";
+    const size_t glyphs = U16(&d[find("maxp").offset + 4]);
+    const bool wide = U16(&d[find("head").offset + 50]) != 0;
+    const size_t entry = wide ? 4 : 2;
+    if ((glyphs + 1) * entry > loca.length) return "its 'loca' table is shorter than its glyph count";
+    for (size_t i = 0; i <= glyphs; ++i) {
+        const uint8_t* p = &d[loca.offset + i * entry];
+        uint64_t at = wide ? U32(p) : uint64_t(U16(p)) * 2;
+        if (at > glyf.length) return "glyph " + std::to_string(i) + " lies outside the 'glyf' table";
+    }
+    return "";
+}
 }  // namespace
 
 struct Font::Impl {
@@ -137,8 +196,15 @@ uint64_t Font::atlasResizeCount() { return gAtlasResizes; }
 std::shared_ptr<Font> Font::FromBytes(std::vector<uint8_t> data, std::string name) {
     auto impl = std::make_unique<Impl>();
     impl->data = std::move(data);
-    int offset = impl->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
+    // A collection's header is 12 bytes and one offset; stb reads it before anything else.
+    bool collection = impl->data.size() >= 4 && std::memcmp(impl->data.data(), "ttcf", 4) == 0;
+    int offset = impl->data.size() < (collection ? 16u : 12u) ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
+    std::string damage = offset < 0 ? "not a TrueType font" : CheckTables(impl->data, size_t(offset));
+    if (!damage.empty()) {
+        Log::Error("font '{}': damaged or not a font: {}", name, damage);
+        return nullptr;
+    }
+    if (!stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
         Log::Error("font '{}': not a TrueType font", name);
         return nullptr;
     }
@@ -161,15 +227,24 @@ std::shared_ptr<Font> Font::Load(const std::string& file) {
     return FromBytes(std::move(data), file);
 }
 
+std::string Font::DefaultFile() {
+    std::filesystem::path shipped = Resources::Resolve(kDefaultFont, {".ttf"});
+    return shipped.empty() ? std::string(kDefaultFont) + ".ttf" : shipped.string();
+}
+
 std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> font;
-    static std::string loadedFrom;
+    static std::string chosen;  // defaultFile when it was loaded
+    static std::vector<std::filesystem::path> failedRoots;
     static bool failed = false;
-    std::string file = defaultFile.empty() ? std::string(RH_UI_DEFAULT_FONT) : defaultFile;
-    if ((!font && !failed) || loadedFrom != file) {
-        font = Load(file);
+    // Layout asks for the font all the time: it is looked up again only when the choice changes,
+    // or after a failure once the resources folders changed.
+    bool stale = chosen != defaultFile || (!font && (!failed || failedRoots != Resources::roots()));
+    if (stale) {
+        chosen = defaultFile;
+        font = Load(defaultFile.empty() ? DefaultFile() : defaultFile);
         failed = !font;
-        loadedFrom = file;
+        failedRoots = Resources::roots();
     }
     return font;
 }

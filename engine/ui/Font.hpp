@@ -21,9 +21,13 @@ public:
     // Null, with a logged reason, when the file cannot be read or is no font.
     static std::shared_ptr<Font> Load(const std::string& file);
     static std::shared_ptr<Font> FromBytes(std::vector<uint8_t> data, std::string name);
-    // The game's UI font (`defaultFile` when set, else the one shipped in resources/Fonts).
+    // The game's UI font (`defaultFile` when set, else the one shipped in the resources folder,
+    // "Fonts/GameSans-Bold.ttf"); null, with a logged reason, when it is missing or damaged.
     static std::shared_ptr<Font> Default();
     static inline std::string defaultFile;
+    static constexpr const char* kDefaultFont = "Fonts/GameSans-Bold";
+    // The file Default() loads from.
+    static std::string DefaultFile();
 
     const std::string& name() const { return name_; }
     bool HasGlyph(uint32_t codepoint) const;

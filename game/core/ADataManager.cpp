@@ -1,7 +1,5 @@
 #include "game/core/ADataManager.hpp"
 
-#include <stdexcept>
-
 #include "engine/store/KeyValueStore.hpp"
 
 namespace Orvane {
@@ -10,13 +8,12 @@ engine::KeyValueStore& ADataManager::store() const { return engine::KeyValueStor
 
 std::string ADataManager::GetKey(const std::string& key) const { return _prefix + key + std::to_string(_version); }
 
-// A refused write is the platform's error and nobody in the game catches it.
-static void Check(bool ok, const std::string& key) {
-    if (!ok) throw std::runtime_error("the progress store refused to write '" + key + "'");
-}
+// A write the file refuses is kept by the store in memory (and reads return it) until the file
+// takes it, and the store reports it once: the game never stops for it.
+// So a setter's result (false: kept in memory for now) needs no check here.
 
 int ADataManager::GetInt(const std::string& key, int defaultValue) const { return store().GetInt(GetKey(key), defaultValue); }
-void ADataManager::SetInt(const std::string& key, int value) { Check(store().SetInt(GetKey(key), value), GetKey(key)); }
+void ADataManager::SetInt(const std::string& key, int value) { store().SetInt(GetKey(key), value); }
 bool ADataManager::GetBool(const std::string& key, bool defaultValue) const {
     return GetInt(key, defaultValue ? 1 : 0) == 1;
 }
@@ -25,13 +22,13 @@ float ADataManager::GetFloat(const std::string& key, float defaultValue) const {
     return store().GetFloat(GetKey(key), defaultValue);
 }
 void ADataManager::SetFloat(const std::string& key, float value) {
-    Check(store().SetFloat(GetKey(key), value), GetKey(key));
+    store().SetFloat(GetKey(key), value);
 }
 std::string ADataManager::GetString(const std::string& key, const std::string& value) const {
     return store().GetString(GetKey(key), value);
 }
 void ADataManager::SetString(const std::string& key, const std::string& value) {
-    Check(store().SetString(GetKey(key), value), GetKey(key));
+    store().SetString(GetKey(key), value);
 }
 bool ADataManager::HasKey(const std::string& key) const { return store().HasKey(GetKey(key)); }
 void ADataManager::DeleteKey(const std::string& key) { store().DeleteKey(GetKey(key)); }

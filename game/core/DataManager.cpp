@@ -11,9 +11,9 @@ void DataManager::OnCreate() {
     setDataManager(this);
 }
 
-int DataManager::GetLevel() const { return GetInt(LEVEL, DEFAULT_LEVEL); }
+int DataManager::GetLevel() const { return std::clamp(GetInt(LEVEL, DEFAULT_LEVEL), 1, MAX_LEVEL); }
 int DataManager::NextLevel() {
-    int level = GetLevel() + 1;
+    int level = std::min(GetLevel() + 1, MAX_LEVEL);
     SetInt(LEVEL, level);
     return level;
 }
@@ -24,10 +24,10 @@ int DataManager::PrevLevel() {
 }
 int DataManager::GetScore() const { return GetInt(BESTSCORE, 0); }
 void DataManager::SetScore(int score) { SetInt(BESTSCORE, score); }
-int DataManager::GetBatteryLevel() const { return GetInt(BATTERYLEVEL, 1); }
+int DataManager::GetBatteryLevel() const { return std::clamp(GetInt(BATTERYLEVEL, 1), 1, MAX_BATTERYLEVEL); }
 void DataManager::SetBatteryLevel(int level) { SetInt(BATTERYLEVEL, level); }
 int DataManager::NextBatteryLevel() {
-    int level = GetBatteryLevel() + 1;
+    int level = std::min(GetBatteryLevel() + 1, MAX_BATTERYLEVEL);
     SetInt(BATTERYLEVEL, level);
     return level;
 }

@@ -10,6 +10,10 @@ class DataManager : public ADataManager {
 public:
     static inline const std::string LEVEL = "LEVEL";
     static constexpr int DEFAULT_LEVEL = 1;
+    // Stored levels are read within what the game can play (a hand-edited or damaged store may
+    // hold anything), and advancing stops at the top instead of overflowing.
+    static constexpr int MAX_LEVEL = 1000000;
+    static constexpr int MAX_BATTERYLEVEL = 1000;
     static inline const std::string BESTSCORE = "BESTSCORE";
     static inline const std::string BATTERYLEVEL = "BatteryLvl";
     static inline const std::string CURRENTPHONESKIN = "PHONESKIN";

@@ -3,6 +3,7 @@
 #include "engine/app/App.hpp"
 #include "engine/app/Trace.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/resources/Resources.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/core/DataManager.hpp"
@@ -97,6 +98,13 @@ void Game::Reset() {
     auto mapTemplate = resourcesManager()->GetMap();
     if (!mapTemplate) {
         engine::Log::Error("no map template for level {}", dataManager()->GetLevel());
+        setMap(nullptr);
+        return;
+    }
+    if (!mapTemplate->root()->GetComponent<Map>()) {
+        // As a malformed map: named, with the place, and no half-built course.
+        engine::Log::Error("cannot load '{}': /: expected a Map component on the root of a map",
+                           engine::Resources::Resolve(mapTemplate->path(), {".json"}).string());
         setMap(nullptr);
         return;
     }

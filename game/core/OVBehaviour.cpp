@@ -17,7 +17,8 @@ void OVBehaviour::OnDestroy() {
 }
 
 engine::RoutineHandle OVBehaviour::InvokeCallback(float delay, std::function<void()> lambda, bool unscaleTIme) {
-    return Invoke(delay, std::move(lambda), unscaleTIme);
+    // Disabling the component does not cancel it: components are disabled with calls pending.
+    return InvokeUntilDeactivated(delay, std::move(lambda), unscaleTIme);
 }
 
 float OVBehaviour::ScreenScaleW() { return static_cast<float>(engine::Screen::width) / 1248.0f; }

@@ -18,6 +18,7 @@
 #include "engine/resources/Template.hpp"
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Time.hpp"
+#include "engine/ui/Font.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "game/autoplay/Autoplayer.hpp"
@@ -45,9 +46,12 @@ void AddGameOptions(CLI::App& cli, GameOptions& g) {
     cli.add_flag("--online", g.online, "Report a network connection")->excludes(off);
     cli.add_option("--level", g.level, "Start at level N (writes the stored level)")->check(CLI::Range(1, 100000));
     cli.add_option("--trace-samples", g.traceSamples, "Trace the runner every S simulated seconds")
-        ->check(CLI::Range(0.001, 3600.0));
+        ->check(engine::FiniteRange(0.001, 3600.0));
     cli.add_option("--input", g.input, "Replay pointer events and taps from a JSON file");
     cli.add_option("--app", g.apps, "Put app NAME (its template, e.g. BtFire) on the phone for every run; repeatable");
+    if (CLI::Option* quit = cli.get_option_no_throw("--quit-on-state"))  // the engine's option, the game's states
+        quit->check(CLI::IsMember({Game::StateName(Game::States::Home), Game::StateName(Game::States::Playing),
+                                   Game::StateName(Game::States::Lose), Game::StateName(Game::States::Win)}));
 }
 
 namespace {
@@ -76,7 +80,10 @@ GameApp::~GameApp() {
     VibrationManager::rumble = nullptr;
     app_.reset();
     audio_.Shutdown();
-    engine::KeyValueStore::Default().Save();
+    engine::KeyValueStore& store = engine::KeyValueStore::Default();
+    if (!store.Save() && store.PendingCount())
+        engine::Log::Error("store: {} value(s) the progress file refused are lost with this session",
+                           store.PendingCount());
     engine::Trace::Close();
 }
 
@@ -105,6 +112,11 @@ bool GameApp::Boot(const std::string& argv0) {
     fs::path resources = options_.resources.empty() ? DefaultResources(argv0) : fs::path(options_.resources);
     fs::path generated = RH_GENERATED_DIR;
     engine::Resources::SetRoots({resources, generated});
+    if (!engine::Font::Default()) {  // every screen has text; the reason is in the log already
+        engine::Log::Error("the UI font '{}' is missing or damaged", engine::Font::DefaultFile());
+        exitCode_ = 1;
+        return false;
+    }
     fs::path dataDir = options_.dataDir.empty() ? DefaultDataDir() : fs::path(options_.dataDir);
     engine::KeyValueStore::afterWrite = engine::PersistFiles;
     engine::KeyValueStore::OpenDefault(dataDir);
@@ -180,6 +192,8 @@ void GameApp::FeedScriptedInput() {
     engine::Input* input = engine::Input::current();
     if (!script_ || !input) return;
     using T = engine::PlatformEvent::Type;
+    // Nothing in the scene has had its first frame before the first tick: taps due then wait.
+    if (engine::Time::frameCount < 1) return;
     for (const engine::ScriptedInput& e : script_->TakeDue(engine::Time::time)) {
         if (e.type == engine::ScriptedInput::Type::Key) {
             input->Push({T::KeyDown, 0, 0, 0, e.key});
@@ -193,14 +207,22 @@ void GameApp::FeedScriptedInput() {
             input->Push({type, e.finger, e.x, e.y, 0});
             continue;
         }
+        waitingTaps_.push_back(e);
+    }
+    // A tap acts on the first frame its widget is there, and fails after a second without it.
+    std::vector<engine::ScriptedInput> still;
+    for (const engine::ScriptedInput& e : waitingTaps_) {
         engine::GameObject* target = engine::FindActiveByPathEnd(scene(), e.target);
-        if (!target || !engine::TapWidget(scene(), *target)) {
+        if (target && engine::TapWidget(scene(), *target)) continue;
+        if (engine::Time::time > e.at + kTapPatience) {
             engine::Log::Error("scripted tap at {}s: no active object whose path ends with '{}'", e.at, e.target);
             exitCode_ = 2;
             app_->RequestQuit();
             return;
         }
+        still.push_back(e);
     }
+    waitingTaps_.swap(still);
 }
 
 void GameApp::TraceSample() {
@@ -245,6 +267,7 @@ void GameApp::AddOptionApps() {
 void GameApp::AfterFrame() {
     AddOptionApps();
     if (closeCalls_) closeCalls_->AfterFrame(scene());
+    engine::KeyValueStore::Default().RetryIfDue();  // progress a refused write kept in memory
     if (game_.traceSamples && engine::Time::time + 1e-6 >= nextSample_) {
         TraceSample();
         nextSample_ += *game_.traceSamples;
@@ -274,7 +297,15 @@ int GameApp::Run() {
     if (!app_) return exitCode_ ? exitCode_ : 1;
     int code = app_->Run();
     if (options_.stats) ReportStats();
+    if (!options_.screenshot.empty() && !screenshotTaken_) {
+        engine::Log::Error("no screenshot: the run ended at {:.2f} s, before --screenshot-at", engine::Time::time);
+        exitCode_ = 1;
+    }
     engine::Trace::Write({{"event", "quit"}});
+    if (!options_.trace.empty() && !engine::Trace::Close()) {
+        engine::Log::Error("the trace file '{}' could not be written completely", options_.trace);
+        exitCode_ = 1;
+    }
     return exitCode_ ? exitCode_ : code;
 }
 

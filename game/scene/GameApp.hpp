@@ -11,6 +11,7 @@
 
 #include "engine/app/App.hpp"
 #include "engine/app/InputScript.hpp"
+#include "engine/math/Vec.hpp"
 #include "engine/audio/AudioSystem.hpp"
 
 namespace Orvane {
@@ -47,6 +48,7 @@ private:
     void OpenPlatform();
     void ConfigureServices();
     void FeedScriptedInput();
+    static constexpr double kTapPatience = 1.0;  // simulated seconds a tap waits for its widget
     void AfterFrame();
     void TraceSample();
     // False (with the usage error logged) when an --app name is no app template.
@@ -61,6 +63,7 @@ private:
     std::optional<engine::InputScript> script_;
     std::unique_ptr<Autoplay::Autoplayer> autoplayer_;  // --autoplay
     std::unique_ptr<Autoplay::CloseCalls> closeCalls_;  // traced with --trace
+    std::vector<engine::ScriptedInput> waitingTaps_;
     bool windowed_ = false;
     bool screenshotTaken_ = false;
     double nextSample_ = 0;

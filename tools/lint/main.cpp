@@ -12,6 +12,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
+#include "engine/ui/Font.hpp"
 #include "game/menus/UnlockIndex.hpp"
 #include "game/menus/UnlockManager.hpp"
 #include "game/scene/GameRegistration.hpp"
@@ -78,6 +79,9 @@ int main(int argc, char** argv) {
     engine::RegisterEngineComponents();
     Orvane::RegisterGameComponents();
     engine::Resources::SetRoots({root});
+    // Texts are measured with the game's font: the folder's own, else the one the game ships.
+    if (engine::Resources::Resolve(engine::Font::kDefaultFont, {".ttf"}).empty())
+        engine::Font::defaultFile = std::string(RH_SHIPPED_RESOURCES) + "/" + engine::Font::kDefaultFont + ".ttf";
     if (!writeIndex.empty()) return WriteUnlockIndex(writeIndex);
     int checked = 0, broken = 0;
     for (auto& entry : fs::recursive_directory_iterator(root)) {

@@ -2,9 +2,12 @@
 // image, a half-filled bar and the text "等级3", each checked where it must be on screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/platform/PlatformSdl.hpp"
 #include "engine/app/Registration.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
 #include "engine/time/Time.hpp"
 #include "tests/support/XDisplay.hpp"
@@ -51,12 +54,16 @@ protected:
         opts.width = kW;
         opts.height = kH;
         opts.offscreen = GetParam();
+        // Two driver threads, as llvmpipe starts on a two-core machine: there the leak checker's
+        // tracer used to die at exit, so every machine checks that case (unless told otherwise).
+        setenv("LP_NUM_THREADS", "2", 0);
         std::string why;
         if (!opts.offscreen && !display.Start(why)) GTEST_SKIP() << why;
         if (!platform.Open(opts)) GTEST_SKIP() << "no GL context on this machine";
         Screen::width = platform.width();
         Screen::height = platform.height();
         RegisterEngineComponents();
+        Resources::SetRoots({RH_RESOURCES_DIR});  // the UI font
     }
     void TearDown() override { platform.Close(); }
     // Reference-screen point (origin at the centre, 1248 x 2688) to a pixel of the frame.

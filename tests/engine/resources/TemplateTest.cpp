@@ -185,6 +185,7 @@ TEST_F(TemplateTest, MalformedTemplatesNameThePlaceAndTheExpectation) {
         const char* message;
     } cases[] = {
         {"{\"name\": \"x\",\n  \"children\": [}", "line 2", "malformed JSON"},
+        {R"({"transform": {"p": [-21e308, 0, 0]}})", "", "number overflow"},
         {R"({"components": [{"type": "Nope"}]})", "/components/0/type", "unknown component type 'Nope'"},
         {R"({"components": [{"type": "Mover", "sped": 1}]})", "/components/0/sped", "unknown field"},
         {R"({"components": [{"type": "Mover", "speed": "fast"}]})", "/components/0/speed", "expected a number, got a string"},
@@ -208,6 +209,41 @@ TEST_F(TemplateTest, MalformedTemplatesNameThePlaceAndTheExpectation) {
 TEST_F(TemplateTest, SelfIncludingTemplateIsReported) {
     Write("Things/Loop.json", R"({"name": "Loop", "children": [{"template": "Things/Loop"}]})");
     EXPECT_EQ(Resources::Load<Template>("Things/Loop"), nullptr);
+}
+
+namespace {
+// An object tree `depth` levels deep, one child per level.
+std::string Nested(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+    text += R"({"name": "leaf"})";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
+}  // namespace
+
+TEST_F(TemplateTest, DeepNestingIsRefusedWithThePlaceAndShallowNestingLoads) {
+    // Deep enough to overflow a recursive builder's stack (it did, without a word).
+    for (int depth : {60, 5000, 50000}) {
+        SCOPED_TRACE(depth);
+        auto errors = ParseErrors(Nested(depth));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].message.find("nested more than"), std::string::npos);
+        EXPECT_EQ(errors[0].file, "t.json");
+        EXPECT_EQ(errors[0].location.rfind("/children/0/children/0", 0), 0u) << errors[0].location;
+    }
+    std::vector<TemplateError> errors;
+    auto t = Template::Parse(Nested(45), "t.json", "t", errors);
+    ASSERT_TRUE(t) << errors[0].ToString();
+    int levels = 0;
+    for (Transform* at = t->root()->transform(); !at->children().empty(); at = at->children()[0]) ++levels;
+    EXPECT_EQ(levels, 45);
+    // Templates instancing templates in a long chain stop with a message too.
+    for (int i = 0; i < 40; ++i)
+        Write("Chain/C" + std::to_string(i) + ".json",
+              R"({"name": "c", "children": [{"template": "Chain/C)" + std::to_string(i + 1) + R"("}]})");
+    Write("Chain/C40.json", R"({"name": "end"})");
+    EXPECT_FALSE(Resources::Load<Template>("Chain/C0"));
 }
 
 TEST_F(TemplateTest, ResourcesCacheListNaturallyAndStayInsideTheirFolders) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/resources/Resources.hpp"
 #include "engine/ui/Text.hpp"
 #include "tests/engine/ui/UiTestKit.hpp"
 
@@ -69,6 +70,7 @@ std::vector<uint8_t> Render(const DrawList2D& list, const UiRect& region) {
 class TextFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        Resources::SetRoots({RH_RESOURCES_DIR});  // the shipped font comes from the resources folder
         canvas = ui.MakeCanvas();
         text = ui.MakeWidget<Text>("Label", canvas->transform(), {}, {400, 100});
         ASSERT_NE(Font::Default(), nullptr) << "the shipped UI font did not load";

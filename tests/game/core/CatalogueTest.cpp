@@ -13,6 +13,7 @@
 #include "game/core/DataManager.hpp"
 #include "game/core/MapManager.hpp"
 #include "game/core/ResourcesManager.hpp"
+#include "game/runner/Player.hpp"
 
 using namespace Orvane;
 namespace fs = std::filesystem;
@@ -85,6 +86,33 @@ TEST_F(CatalogueTest, LevelsPlayTheirMapsThenRandomOnesKeptForRetries) {
     }
     EXPECT_GT(seen.size(), 3u);  // a win draws anew
     EXPECT_FALSE(seen.count("Map0"));
+}
+
+TEST_F(CatalogueTest, StoredLevelsOutOfRangeAreReadAsPlayableOnesAndNeverOverflow) {
+    struct Case {
+        const char* key;
+        int stored, read, next;
+    };
+    const Case cases[] = {
+        {"LEVEL", 2147483647, DataManager::MAX_LEVEL, DataManager::MAX_LEVEL},
+        {"LEVEL", 0, 1, 2},
+        {"LEVEL", -2147483647 - 1, 1, 2},
+        {"BatteryLvl", 0, 1, 2},
+        {"BatteryLvl", -7, 1, 2},
+        {"BatteryLvl", 2147483647, DataManager::MAX_BATTERYLEVEL, DataManager::MAX_BATTERYLEVEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        dm->SetInt(c.key, c.stored);
+        bool level = std::string(c.key) == "LEVEL";
+        EXPECT_EQ(level ? dm->GetLevel() : dm->GetBatteryLevel(), c.read);
+        EXPECT_EQ(level ? dm->NextLevel() : dm->NextBatteryLevel(), c.next);
+        EXPECT_EQ(dm->GetInt(c.key, 0), c.next);
+    }
+    // What the finish run divides by stays positive.
+    dm->SetInt(DataManager::LEVEL, -10);
+    dm->SetInt(DataManager::BATTERYLEVEL, -20);
+    EXPECT_GT(Player::DrainFactor(dm->GetLevel(), dm->GetBatteryLevel()), 0.0f);
 }
 
 TEST_F(CatalogueTest, MapDataWrapsAroundTheCatalogue) {

@@ -67,6 +67,37 @@ TEST(OVBehaviour, CallbackNeverRunsOnceItsOwnerIsGone) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST(OVBehaviour, DisablingTheComponentDoesNotStopItsCallbacks) {
+    Time::Reset();
+    Scene scene;
+    auto* p = scene.CreateGameObject("p")->AddComponent<Plain>();
+    auto* parent = scene.CreateGameObject("parent");
+    auto* child = scene.CreateGameObject("child", parent->transform())->AddComponent<Plain>();
+    int pending = 0, stopped = 0, deactivated = 0;
+    p->InvokeCallback(0.1f, [&] { ++pending; });
+    auto h = p->InvokeCallback(0.1f, [&] { ++stopped; });
+    child->InvokeCallback(0.1f, [&] { ++deactivated; });
+    p->setEnabled(false);
+    p->StopRoutine(h);  // the handle still stops it early
+    parent->SetActive(false);  // an ancestor going inactive deactivates the child's object
+    for (int i = 0; i < 10; ++i) scene.Tick(0.02);
+    EXPECT_EQ(pending, 1) << "a disabled component's callback must still run";
+    EXPECT_EQ(stopped, 0);
+    EXPECT_EQ(deactivated, 0);
+    // A disabled component may also start one; only its object's activity counts.
+    p->InvokeCallback(0.05f, [&] { ++pending; });
+    for (int i = 0; i < 5; ++i) scene.Tick(0.02);
+    EXPECT_EQ(pending, 2);
+    // Plain routines still end on disabling.
+    p->setEnabled(true);
+    int routineSteps = 0;
+    p->Invoke(0.05f, [&] { ++routineSteps; });
+    p->setEnabled(false);
+    for (int i = 0; i < 5; ++i) scene.Tick(0.02);
+    EXPECT_EQ(routineSteps, 0);
+    Time::Reset();
+}
+
 class CleanUpProbe : public OVBehaviour {
 public:
     bool* out = nullptr;

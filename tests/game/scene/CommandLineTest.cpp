@@ -1,0 +1,223 @@
+// The game binary as a hostile user drives it: bad command lines and bad input files are usage
+// errors (exit 2) that name the place, outputs that cannot be written fail the run, damaged
+// resources are named, and every launch draws its own seed unless one is given.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class GameBinary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(::testing::TempDir()) / ("rh-cli-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the game with `args` (plus a fresh data folder, the resources and, unless given, seed 1).
+    Outcome Run(std::vector<std::string> args, const std::string& resources = RH_RESOURCES_DIR, bool fixedSeed = true) {
+        std::vector<std::string> all = {RH_BINARY_DIR "/game/runaway-handset", "--data-dir", (dir / "data").string(),
+                                        "--resources", resources};
+        bool seeded = false;
+        for (auto& a : args) seeded = seeded || a == "--seed";
+        if (!seeded && fixedSeed) all.insert(all.end(), {"--seed", "1"});
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"};
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("SDL_VIDEODRIVER=", 0) != 0) env.push_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        fs::path errFile = dir / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        Outcome out;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            out.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        out.err = ReadAll(errFile);
+        return out;
+    }
+    fs::path Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return dir / name;
+    }
+    // A resources folder like the real one, with `replaced` files (relative paths) of its own.
+    fs::path ResourcesWith(const std::vector<std::pair<std::string, std::string>>& replaced) {
+        fs::path root = dir / "resources";
+        for (auto& entry : fs::recursive_directory_iterator(RH_RESOURCES_DIR)) {
+            fs::path rel = fs::relative(entry.path(), RH_RESOURCES_DIR);
+            if (entry.is_directory()) fs::create_directories(root / rel);
+            else fs::create_symlink(entry.path(), root / rel);
+        }
+        for (auto& [rel, bytes] : replaced) {
+            fs::remove(root / rel);
+            std::ofstream(root / rel, std::ios::binary) << bytes;
+        }
+        return root;
+    }
+    std::vector<nlohmann::json> TraceLines(const fs::path& trace) {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(trace);
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line, nullptr, false));
+        return lines;
+    }
+    fs::path dir;
+};
+
+struct BadCall {
+    std::vector<std::string> args;
+    int code;
+    std::string named;  // what the message must name
+};
+
+}  // namespace
+
+TEST_F(GameBinary, BadCommandLinesAreUsageErrorsNamingTheOption) {
+    const std::string shot = (dir / "shot.png").string();
+    const BadCall calls[] = {
+        {{"--headless", "--seconds", "nan"}, 2, "--seconds"},
+        {{"--headless", "--seconds", "inf"}, 2, "--seconds"},
+        {{"--headless", "--seconds", "-inf"}, 2, "--seconds"},
+        {{"--headless", "--screenshot", shot, "--screenshot-at", "nan"}, 2, "--screenshot-at"},
+        {{"--headless", "--trace-samples", "nan"}, 2, "--trace-samples"},
+        {{"--headless", "--trace-samples", "1e999"}, 2, "--trace-samples"},
+        {{"--headless", "--quit-on-state", "Winn"}, 2, "Home,Playing,Lose,Win"},
+        {{"--headless", "--quit-on-state", "Win,lose"}, 2, "lose"},
+        {{"--screenshot", shot, "--screenshot-at", "5", "--seconds", "2"}, 2, "--screenshot-at"},
+        {{"--screenshot", shot, "--screenshot-at", "1", "--frames", "30"}, 2, "--screenshot-at"},
+    };
+    for (const BadCall& c : calls) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Outcome out = Run(c.args);
+        EXPECT_EQ(out.code, c.code) << out.err;
+        EXPECT_NE(out.err.find(c.named), std::string::npos) << out.err;
+    }
+}
+
+TEST_F(GameBinary, OutputsThatCannotBeWrittenFailTheRun) {
+    const std::string missing = (dir / "no-such-folder" / "x").string();
+    const BadCall calls[] = {
+        {{"--headless", "--seconds", "0.5", "--trace", "/dev/full"}, 1, "/dev/full"},
+        {{"--headless", "--seconds", "0.5", "--trace", missing}, 1, missing},
+        {{"--seconds", "0.5", "--screenshot", "/dev/full", "--screenshot-at", "0.2"}, 1, "/dev/full"},
+        {{"--seconds", "0.5", "--screenshot", missing, "--screenshot-at", "0.2"}, 1, missing},
+        // The run ends on entering Home, long before the screenshot was due.
+        {{"--seconds", "5", "--screenshot", missing, "--screenshot-at", "4", "--quit-on-state", "Home"}, 1,
+         "no screenshot"},
+    };
+    for (const BadCall& c : calls) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Outcome out = Run(c.args);
+        EXPECT_EQ(out.code, c.code) << out.err;
+        EXPECT_NE(out.err.find(c.named), std::string::npos) << out.err;
+    }
+}
+
+TEST_F(GameBinary, BadInputFilesAreUsageErrorsNamingTheFileAndThePlace) {
+    const std::pair<std::string, std::string> files[] = {
+        {R"({"events": [{"at": 1, "type": 3}]})", "/events/0: \"type\""},
+        {R"({"events": [{"at": "1", "type": "tap", "target": "bPlay"}]})", "/events/0: \"at\""},
+        {R"({"events": [{"at": 1, "type": "down", "x": true, "y": 2}]})", "/events/0: a pointer event"},
+        {R"({"events": [{"at": 1, "type": "tap", "target": 5}]})", "/events/0: a tap needs"},
+        {R"({"events": [{"at": 1, "type": "up", "x": 1, "y": 1, "finger": 10}]})", "/events/0: \"finger\""},
+        {R"({"events": [{"at": 1, "type": "up", "x": 1, "y": 1, "finger": 4294967296}]})", "/events/0: \"finger\""},
+        {R"({"events": [{"at": 1, "type": "up", "x": 1, "y": 1, "finger": 1.5}]})", "/events/0: \"finger\""},
+        {R"({"events": [{"at": 0, "type": "up", "x": 1, "y": 1}, {"at": -1, "type": "up", "x": 1, "y": 1}]})",
+         "/events/1: \"at\""},
+        {R"({"events": {"at": 1}})", "expected an object {\"events\""},
+    };
+    int n = 0;
+    for (auto& [text, place] : files) {
+        SCOPED_TRACE(text);
+        fs::path file = Write("input" + std::to_string(n++) + ".json", text);
+        Outcome out = Run({"--headless", "--seconds", "1", "--input", file.string()});
+        EXPECT_EQ(out.code, 2) << out.err;
+        EXPECT_NE(out.err.find(file.string() + ": " + place), std::string::npos) << out.err;
+    }
+    // Endless or huge input is refused, not read until the memory runs out.
+    Outcome endless = Run({"--headless", "--seconds", "1", "--input", "/dev/zero"});
+    EXPECT_EQ(endless.code, 2);
+    EXPECT_NE(endless.err.find("/dev/zero: larger than"), std::string::npos) << endless.err;
+}
+
+TEST_F(GameBinary, ATapAtTheVeryStartActsOnTheFirstFrameWithItsWidget) {
+    fs::path input = Write("tap.json", R"({"events": [{"at": 0, "type": "tap", "target": "MenuHome/bPlay"}]})");
+    fs::path trace = dir / "trace.jsonl";
+    Outcome out = Run({"--headless", "--seconds", "3", "--input", input.string(), "--quit-on-state", "Playing",
+                       "--trace", trace.string()});
+    EXPECT_EQ(out.code, 0) << out.err;
+    bool playing = false;
+    for (auto& line : TraceLines(trace)) playing = playing || (line.value("event", "") == "state" && line.value("state", "") == "Playing");
+    EXPECT_TRUE(playing) << "the tap was dropped";
+}
+
+TEST_F(GameBinary, EveryLaunchDrawsItsOwnSeedAndTheTraceNamesIt) {
+    auto seedOf = [&](std::vector<std::string> args, bool fixedSeed) -> uint64_t {
+        fs::path trace = dir / "seed.jsonl";
+        args.insert(args.end(), {"--headless", "--frames", "1", "--trace", trace.string()});
+        Outcome out = Run(args, RH_RESOURCES_DIR, fixedSeed);
+        EXPECT_EQ(out.code, 0) << out.err;
+        for (auto& line : TraceLines(trace))
+            if (line.value("event", "") == "start") return line.value("seed", uint64_t{0});
+        ADD_FAILURE() << "no start line";
+        return 0;
+    };
+    EXPECT_EQ(seedOf({"--seed", "42"}, true), 42u);
+    // Past the catalogue a restart must draw a new map: two launches, two seeds.
+    EXPECT_NE(seedOf({}, false), seedOf({}, false));
+}
+
+TEST_F(GameBinary, DamagedResourcesAreNamed) {
+    // A truncated UI font stops the game with the file named, before any text is laid out.
+    std::string font = ReadAll(RH_RESOURCES_DIR "/Fonts/GameSans-Bold.ttf");
+    fs::path cut = ResourcesWith({{"Fonts/GameSans-Bold.ttf", font.substr(0, font.size() / 3)}});
+    Outcome broken = Run({"--headless", "--frames", "2"}, cut.string());
+    EXPECT_EQ(broken.code, 1) << broken.err;
+    EXPECT_NE(broken.err.find("Fonts/GameSans-Bold.ttf"), std::string::npos) << broken.err;
+}
+
+TEST_F(GameBinary, AMapWithoutItsMapComponentIsReportedWithTheFile) {
+    fs::path resources = ResourcesWith({{"Maps/Map0.json", "{}"}});
+    fs::path trace = dir / "trace.jsonl";
+    Outcome out = Run({"--headless", "--frames", "3", "--trace", trace.string()}, resources.string());
+    EXPECT_NE(out.err.find("Maps/Map0.json': /: expected a Map component"), std::string::npos) << out.err;
+    bool traced = false;
+    for (auto& line : TraceLines(trace))
+        traced = traced || (line.value("event", "") == "log" && line.value("text", "").find("Map0.json") != std::string::npos);
+    EXPECT_TRUE(traced);
+}
