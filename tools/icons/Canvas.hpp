@@ -13,6 +13,13 @@ namespace icons {
 using engine::Color;
 using engine::Vec2;
 
+// A colour from "#RRGGBB" or "#RRGGBBAA" (the painter's own recipes: always well formed).
+inline Color Hex(const char* text) {
+    Color c;
+    Color::FromHex(text, c);
+    return c;
+}
+
 // A signed distance in unit space: negative inside the shape.
 using Shape = std::function<float(Vec2)>;
 

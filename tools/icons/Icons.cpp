@@ -6,12 +6,6 @@ namespace icons {
 
 namespace {
 
-Color Hex(const char* text) {
-    Color c;
-    Color::FromHex(text, c);
-    return c;
-}
-
 Shape JumpGlyph() {
     return Union({Polygon({{0, 0.85f}, {-0.55f, 0.2f}, {0.55f, 0.2f}}), Capsule({0, 0.3f}, {0, -0.35f}, 0.17f),
                   Capsule({-0.6f, -0.78f}, {0.6f, -0.78f}, 0.1f)});

@@ -4,12 +4,6 @@ namespace icons {
 
 namespace {
 
-Color Hex(const char* text) {
-    Color c;
-    Color::FromHex(text, c);
-    return c;
-}
-
 // A kindly grey-haired leader in a dark suit and red tie, in a round frame.
 Canvas PaintPresident(int size) {
     Canvas canvas(size, Hex("#9CC8F5"));
