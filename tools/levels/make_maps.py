@@ -14,7 +14,7 @@
 #   field ROWS STEP         ROWS block rows every STEP units: the crowd's stretch
 #   sliders N STEP          N sliders every STEP units down the middle
 #   movers KIND...          moving obstacles (SpinBar, Hammer, Slider) every 50 units
-#   closed                  a stretch closed by solid walls, with a hidden side road (GPS) around it
+#   closed                  two rows of solid walls closing the road, a hidden side road (GPS) around them
 #   lanes N STEP SEED KINDS [hard=K]  N random obstacles every STEP units, KINDS comma separated;
 #                           from the K-th on every third one is hard
 #   call HELPER             a band where HELPER (HRunner, HThief, HHunter, HPirate) phones in
@@ -110,9 +110,8 @@ class Builder:
     def closed(self, z):
         # Solid walls leave no lane for 30 units; the side road rises beside them.
         self.add("SideRoads", inst("Course/SideRoad", [0, 0, z - 18], self.name("SideRoad")))
-        self.ob("WallSolid", -1, z, "Closed")
-        self.ob("Block", 2.6, z, "Closed")
-        self.ob("WallSolid", 1, z + 30, "Closed")
+        self.walls(z, "WallSolid", self.name("Closed"))
+        self.walls(z + 30, "WallSolid", self.name("Closed"))
 
     def lanes(self, z, n, step, seed, kinds, hard=None):
         rnd = random.Random(int(seed))

@@ -1,7 +1,8 @@
 // A simple pilot for the level tests: it steers into the widest free lane ahead and taps its apps
 // in front of what it cannot steer round: the first app (jump first) before something low, an app
 // that breaks or passes walls before something tall, the time or the photo app as a moving
-// obstacle comes near, and the president when a tall row closes the road further on; it answers
+// obstacle comes near, the president when a tall row closes the road further on, and the GPS for a
+// side road ahead, into which it steers; it answers
 // the phone as a sensible player would. It stands for a player, not a good one.
 #pragma once
 
@@ -48,6 +49,7 @@ public:
         float rowGap = 0;
         BestLane(Blocked(at, kNukeFrom, kNukeTo, rowTall, nullptr), at.x, rowGap);
         if (rowGap < 0 && rowTall) TapApp({"BtCallPresident"});
+        TakeSideRoad(at, ch);
     }
 
 private:
@@ -89,6 +91,32 @@ private:
         }
         return best;
     }
+
+    // With the GPS on the phone, a side road ahead is raised once, early enough for its second of
+    // rising, and the runner steers into its entrance (beside the road's middle, see SideRoad).
+    void TakeSideRoad(const engine::Vec3& at, Character& ch) {
+        Map* map = game_.map();
+        if (!map || !HasApp("BtGPS")) return;
+        for (auto& road : map->sideroads) {
+            if (!road) continue;
+            const engine::Vec3 p = road->transform()->position();
+            if (p.z < at.z - 1 || p.z > at.z + kRaiseAhead) continue;
+            if (raised_ != road.get()) {
+                raised_ = road.get();
+                TapApp({"BtGPS"});
+            }
+            if (p.z < at.z + kSteerAhead) ch.destination.x = p.x + kEntranceX;
+            return;
+        }
+    }
+    bool HasApp(const std::string& type) const {
+        if (!player_.appPos) return false;
+        for (engine::Transform* t : player_.appPos->children())
+            if (auto* app = t->gameObject()->GetComponent<BtApp>(); app && app->typeName() == type) return true;
+        return false;
+    }
+    static constexpr float kRaiseAhead = 45, kSteerAhead = 25, kEntranceX = 2;
+    const engine::GameObject* raised_ = nullptr;
 
     void AnswerCall() {
         IncomingCall* call = IncomingCall::Showing();
