@@ -265,12 +265,14 @@ L(960, "A", """
 520 gate BtWifi BtJump
 560 lanes 9 40 46 Block,BlockWide,Wall
 """),
-# Map6: landscape widens the road.
+# Map6: landscape widens the road: past the rows of walls closing it, there is room beside them.
 L(1140, "CA", """
- 40 gate BtLandscape BtJump BtSpeed
+ 40 across BtLandscape
  90 lanes 18 38 16 Block,BlockWide,Wall,Slider
 225 call HRunner
-800 lanes 8 40 47 Block,BlockWide,Wall
+770 walls Wall LandRow0
+830 lanes 6 40 47 Block,BlockWide,Wall
+1070 walls Wall LandRow1
 """),
 # Map7: shape shrinks the runner through the gaps; the pirate calls.
 L(1180, "BA", """
