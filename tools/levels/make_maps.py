@@ -393,8 +393,8 @@ L(1280, "AC", """
  40 gate BtWhatsPhone BtWifi BtJump
  90 lanes 22 36 19 Block,BlockWide,Wall,WallBreakable,WallFull hard=4
 460 gate BtJump BtPlane
-880 call HPirate
 900 lanes 9 40 72 Block,BlockWide,Wall
+1000 call HPirate
 """),
 # Map21: the crowd clears a dense field of blocks.
 L(1000, "B", """

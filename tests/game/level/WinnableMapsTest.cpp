@@ -1,6 +1,7 @@
 // Every map of the catalogue can be won by the simple pilot (tests/game/level/Pilot.hpp): it stands
 // for a player, not a good one, so a map it wins is one a person can win. And every map is lost by
 // a player who does nothing: running straight with no taps ends on an obstacle before the finish.
+// On the way every call band of the map rings.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Time.hpp"
 #include "game/core/Map.hpp"
+#include "game/course/CallMarker.hpp"
 #include "game/core/ResourcesManager.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/runner/Character.hpp"
@@ -78,6 +80,9 @@ TEST_P(WinnableMapsTest, APilotWinsIt) {
     Pilot pilot(*game, *player);
     Run([&] { pilot.Step(); });
     EXPECT_EQ(game->state(), Game::States::Win) << Where();
+    // Every helper the map brings in did call: a band the runner jumps over stays silent.
+    for (auto* marker : game->map()->gameObject()->GetComponentsInChildren<CallMarker>(true))
+        EXPECT_TRUE(marker->rung()) << marker->gameObject()->name << " never rang";
 }
 
 // One boot for all the maps: a straight run is short, the boot is not.
