@@ -19,6 +19,8 @@ public:
 
     // Brings the helper in and puts its call on the phone; returns the call, or null.
     IncomingCall* Ring();
+    // Whether the phone rang here this run (a runner in the air above the band does not ring it).
+    bool rung() const { return rung_; }
 
     void Reflect(engine::Fields& f) override;
     void OnTriggerEnter(engine::Collider& other) override;

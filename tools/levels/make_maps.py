@@ -1,39 +1,132 @@
 #!/usr/bin/env python3
-# Writes resources/Maps/Map0..Map13 (run from the repository root: tools/levels/make_maps.py resources).
-# Writes Maps/Map0..Map13: road segments over the sea, water volumes, gates with apps,
-# obstacles, side roads, the finish line and the call markers where helpers phone in.
+# Writes resources/Maps/Map0..Map29 (run from the repository root: tools/levels/make_maps.py resources).
+#
+# Each level is a short description at the bottom of this file: its length, the chunks of its bonus
+# track after the finish line, and a table of stretches, one a line: "<z> <stretch> <arguments>".
+# z is the distance from the start (the runner covers about 31 units a second); the stretches are:
+#   gate A [B [C]]          one gate (middle), a pair or a triple of gates handing out apps A, B, C
+#   across A                the same app from three gates: whichever lane the runner takes
+#   block X / wide X        a block (1.5 wide) or a wide block (3 wide) at lateral X
+#   low                     a low wall across the whole road: jump it (or hop it with the wifi)
+#   wall KIND X             one tall wall (Wall, WallSolid, WallBreakable) leaving a lane beside it
+#   walls KIND NAME [hard]  two tall walls side by side closing the road (NAME L and NAME R)
+#   blocks                  three blocks across, gaps too narrow to steer through
+#   field ROWS STEP         ROWS block rows every STEP units: the crowd's stretch
+#   sliders N STEP          N sliders every STEP units down the middle
+#   movers KIND...          moving obstacles (SpinBar, Hammer, Slider) every 50 units
+#   closed                  two rows of solid walls closing the road, a hidden side road (GPS) around them
+#   lanes N STEP SEED KINDS [hard=K]  N random obstacles every STEP units, KINDS comma separated;
+#                           from the K-th on every third one is hard
+#   call HELPER             a band where HELPER (HRunner, HThief, HHunter, HPirate) phones in
 import json, random, sys
 root = sys.argv[1]
 
-def inst(template, p, name=None, comps=None, overrides=None, r=None):
+
+def inst(template, p, name=None, comps=None, overrides=None):
     o = {"template": template, "transform": {"p": p}}
-    if r is not None: o["transform"]["r"] = r
     if name: o["name"] = name
     if comps: o["components"] = comps
     if overrides: o["overrides"] = overrides
     return o
 
-def gate(app, x, z, name):
-    return inst("Course/Gate", [x, 0, z], name, [{"type": "Gate", "app": f"res:Apps/{app}"}])
 
-def gate_pair(left, right, z, name):
-    return inst("Course/GatePair", [0, 0, z], name, [{"type": "Gate", "app": f"res:Apps/{left}"}],
-                {"GateR": {"components": [{"type": "Gate", "app": f"res:Apps/{right}"}]}})
+def app_ref(app):
+    return {"type": "Gate", "app": f"res:Apps/{app}"}
 
-def gate_triple(a, b, c, z, name):
-    return inst("Course/GateTriple", [0, 0, z], name, [{"type": "Gate", "app": f"res:Apps/{a}"}],
-                {"GateM": {"components": [{"type": "Gate", "app": f"res:Apps/{b}"}]},
-                 "GateR": {"components": [{"type": "Gate", "app": f"res:Apps/{c}"}]}})
-
-def call(helper, z, name):
-    # A band across the road where the phone rings and `helper` (a template under Helpers/) calls.
-    return inst("Course/CallMarker", [0, 0, z], name, [{"type": "CallMarker", "helper": f"res:Helpers/{helper}"}])
 
 def obstacle(kind, x, z, name, hard=False):
     o = inst(f"Obstacles/{kind}", [x, 0, z], name)
     if hard:
         o["components"] = [{"type": "WallBreakable" if kind == "WallBreakable" else "Obstacles", "difficulty": "Hard"}]
     return o
+
+
+class Builder:
+    """Turns a level's table of stretches into the map's sections."""
+
+    def __init__(self):
+        self.sections = {"Gates": [], "Obstacles": [], "SideRoads": [], "Calls": []}
+        self.count = {}
+
+    def name(self, base):
+        k = self.count.get(base, 0)
+        self.count[base] = k + 1
+        return f"{base}{k}"
+
+    def add(self, section, o):
+        self.sections[section].append(o)
+
+    def ob(self, kind, x, z, base=None, hard=False):
+        self.add("Obstacles", obstacle(kind, x, z, self.name(base or kind), hard))
+
+    # The stretches, one method each (named after the word in the table).
+    def gate(self, z, *apps):
+        if len(apps) == 1:
+            self.add("Gates", inst("Course/Gate", [0, 0, z], self.name("Gate"), [app_ref(apps[0])]))
+        elif len(apps) == 2:
+            self.add("Gates", inst("Course/GatePair", [0, 0, z], self.name("Gates"), [app_ref(apps[0])],
+                                   {"GateR": {"components": [app_ref(apps[1])]}}))
+        else:
+            self.add("Gates", inst("Course/GateTriple", [0, 0, z], self.name("Gates"), [app_ref(apps[0])],
+                                   {"GateM": {"components": [app_ref(apps[1])]},
+                                    "GateR": {"components": [app_ref(apps[2])]}}))
+
+    def across(self, z, app):
+        self.gate(z, app, app, app)
+
+    def block(self, z, x):
+        self.ob("Block", float(x), z)
+
+    def wide(self, z, x):
+        self.ob("BlockWide", float(x), z, "Wide")
+
+    def low(self, z):
+        self.ob("WallFull", 0, z, "Jump")
+
+    def wall(self, z, kind, x):
+        self.ob(kind, float(x), z)
+
+    def walls(self, z, kind, name, hard=None):
+        for side, x in (("L", -1.5), ("R", 1.5)):
+            self.add("Obstacles", obstacle(kind, x, z, name + side, hard == "hard"))
+
+    def blocks(self, z):
+        base = self.name("Row")
+        for i, x in enumerate((-2, 0, 2)):
+            self.add("Obstacles", obstacle("Block", x, z, f"{base}_{i}"))
+
+    def field(self, z, rows, step):
+        for i in range(int(rows)):
+            self.blocks(z + i * float(step))
+
+    def sliders(self, z, n, step):
+        for i in range(int(n)):
+            self.ob("Slider", 0, z + i * float(step))
+
+    def movers(self, z, *kinds):
+        for i, kind in enumerate(kinds):
+            self.ob(kind, 0, z + 50 * i, "Mover")
+
+    def closed(self, z):
+        # Solid walls leave no lane for 30 units; the side road rises beside them.
+        self.add("SideRoads", inst("Course/SideRoad", [0, 0, z - 18], self.name("SideRoad")))
+        self.walls(z, "WallSolid", self.name("Closed"))
+        self.walls(z + 30, "WallSolid", self.name("Closed"))
+
+    def lanes(self, z, n, step, seed, kinds, hard=None):
+        rnd = random.Random(int(seed))
+        hard_from = int(hard.split("=")[1]) if hard else None
+        lateral = {"Block": [-2, 0, 2], "BlockWide": [-1.5, 1.5], "Wall": [-1, 1], "WallSolid": [-1, 1],
+                   "WallBreakable": [-1, 1], "Hammer": [0], "SpinBar": [0], "Slider": [0], "WallFull": [0]}
+        for i in range(int(n)):
+            kind = rnd.choice(kinds.split(","))
+            self.ob(kind, rnd.choice(lateral[kind]), z + i * float(step), None,
+                    hard_from is not None and i >= hard_from and i % 3 == 0)
+
+    def call(self, z, helper):
+        self.add("Calls", inst("Course/CallMarker", [0, 0, z], self.name("Call" + helper[1:]),
+                               [{"type": "CallMarker", "helper": f"res:Helpers/{helper}"}]))
+
 
 def road(length):
     segs = []
@@ -51,6 +144,7 @@ def road(length):
                for i in range(int((length - 40) / 12))]
     return segs + edges + stripes
 
+
 def scenery(length, seed):
     rnd = random.Random(seed)
     isles = []
@@ -65,124 +159,345 @@ def scenery(length, seed):
             {"name": "Leaves", "transform": {"p": [0, 3.0, 0]}, "components": [{"type": "MeshRenderer", "mesh": "Sphere", "size": [2.2, 1.0, 2.2], "material": "Leaves"}]}]})
     return isles
 
+
 def water(length):
-    # Volumes under and around the course (and its bonus track) from the surface down.
+    # Volumes under and around the course and its bonus track, from the surface down.
     return [inst("Course/Water", [0, 0, -40 + 60 * k], f"Water{k}") for k in range(int((length + 900) / 60) + 1)]
 
-# forgiving: a first tutorial map that a player who does nothing may win (the level checker then
-# does not ask that it be lost by doing nothing).
-def make_map(n, length, gates, obstacles, sideroads=(), calls=(), forgiving=False):
+
+def finish(length, chunks):
+    # The bonus track behind the line is built from this map's own chunks.
+    return inst("Course/FinishLine", [0, 0, length], "FinishLine",
+                [{"type": "End", "chunkTemplates": [f"res:Course/Chunks/Chunk{c}" for c in chunks]}])
+
+
+def parse(word):
+    try:
+        return float(word) if "." in word else int(word)
+    except ValueError:
+        return word
+
+
+def make_map(n, level):
+    b = Builder()
+    for line in level["table"].strip().splitlines():
+        line = line.split("#")[0].split()
+        if not line: continue
+        z, what, args = float(line[0]), line[1], [parse(w) for w in line[2:]]
+        getattr(b, what)(z, *args)
+    length = level["length"]
     comp = {"type": "Map", "ground": "@Ground", "obstaclesParent": "@Obstacles", "sideroadsParent": "@SideRoads"}
-    if forgiving: comp["forgiving"] = True
+    # A forgiving map is a first tutorial that a player who does nothing may win (the level
+    # checker then does not ask that it be lost by doing nothing).
+    if level.get("forgiving"): comp["forgiving"] = True
     m = {"name": f"Map{n}",
-            "components": [comp],
-            "children": [
-                {"name": "Ground", "children": road(length)},
-                {"name": "Sea", "transform": {"p": [0, -0.35, length / 2 + 400]},
-                 "components": [{"type": "MeshRenderer", "mesh": "Plane", "size": [600, 1, length + 1600], "material": "Water"}]},
-                {"name": "Scenery", "children": scenery(length, n)},
-                {"name": "Waters", "children": water(length)},
-                {"name": "Gates", "children": gates},
-                {"name": "Obstacles", "children": obstacles},
-                {"name": "SideRoads", "children": list(sideroads)},
-                {"name": "Slots", "children": [inst("Course/Slot", [0, 0, z], f"Slot{i}") for i, z in enumerate((65, length * 0.5 + 12))]},
-                inst("Course/FinishLine", [0, 0, length], "FinishLine")]}
-    if calls: m["children"].append({"name": "Calls", "children": list(calls)})
+         "components": [comp],
+         "children": [
+             {"name": "Ground", "children": road(length)},
+             {"name": "Sea", "transform": {"p": [0, -0.35, length / 2 + 400]},
+              "components": [{"type": "MeshRenderer", "mesh": "Plane", "size": [600, 1, length + 1600], "material": "Water"}]},
+             {"name": "Scenery", "children": scenery(length, n)},
+             {"name": "Waters", "children": water(length)},
+             {"name": "Gates", "children": b.sections["Gates"]},
+             {"name": "Obstacles", "children": b.sections["Obstacles"]},
+             {"name": "SideRoads", "children": b.sections["SideRoads"]},
+             {"name": "Slots", "children": [inst("Course/Slot", [0, 0, z], f"Slot{i}") for i, z in enumerate((65, length * 0.5 + 12))]},
+             finish(length, level["chunks"])]}
+    if b.sections["Calls"]: m["children"].append({"name": "Calls", "children": b.sections["Calls"]})
     return m
 
-def lane_obstacles(z0, count, spacing, seed, kinds, hard_from=None):
-    rnd = random.Random(seed)
-    out = []
-    for i in range(count):
-        z = z0 + i * spacing
-        kind = rnd.choice(kinds)
-        x = {"Block": rnd.choice([-2, 0, 2]), "BlockWide": rnd.choice([-1.5, 1.5]), "Wall": rnd.choice([-1, 1]),
-             "WallSolid": rnd.choice([-1, 1]), "WallBreakable": rnd.choice([-1, 1]), "Hammer": 0, "SpinBar": 0,
-             "Slider": 0, "WallFull": 0}[kind]
-        hard = hard_from is not None and i >= hard_from and i % 3 == 0
-        out.append(obstacle(kind, x, z, f"{kind}{i}", hard))
-    return out
 
-maps = []
-# Level 1: gentle. A jump gate first (the tutorial finger shows), sidestep blocks, one low wall to jump.
-maps.append(make_map(0, 560, [gate("BtJump", 0, 40, "GateJump")],
-    [obstacle("Block", -2, 90, "Block0"), obstacle("Block", 2, 130, "Block1"), obstacle("BlockWide", -1.5, 175, "Wide0"),
-     obstacle("WallFull", 0, 230, "Jump0"), obstacle("Block", 0, 280, "Block2"), obstacle("BlockWide", 1.5, 330, "Wide1"),
-     obstacle("WallFull", 0, 390, "Jump1"), obstacle("Block", -2, 440, "Block3"), obstacle("Block", 2, 480, "Block4")]))
-# Level 2: speed joins the jump.
-maps.append(make_map(1, 620, [gate_pair("BtSpeed", "BtJump", 40, "Gates0")],
-    lane_obstacles(90, 13, 38, 11, ["Block", "BlockWide", "Wall"])))
-# Level 3: the plane flies over a run of walls.
-maps.append(make_map(2, 680, [gate_pair("BtPlane", "BtJump", 40, "Gates0"), gate("BtPlane", 0, 330, "Gate1")],
-    lane_obstacles(90, 15, 38, 12, ["Block", "Wall", "WallFull", "Slider"])))
-# Level 4: wifi waves hop the low walls.
-maps.append(make_map(3, 720, [gate_pair("BtWifi", "BtSpeed", 40, "Gates0"), gate_pair("BtJump", "BtWifi", 360, "Gates1")],
-    lane_obstacles(90, 16, 38, 13, ["Block", "BlockWide", "Wall", "Hammer"]),
-    calls=[call("HHunter", 185, "CallHunter")]))
-# Level 5: GPS raises a side road around a blocked stretch.
-maps.append(make_map(4, 760, [gate_pair("BtGPS", "BtJump", 40, "Gates0"), gate("BtJump", 0, 420, "Gate1")],
-    lane_obstacles(90, 5, 38, 14, ["Block", "BlockWide", "Wall"]) +
-    [obstacle("WallSolid", -1, 300, "BlockedL"), obstacle("Block", 2.6, 300, "BlockedR"),
-     obstacle("WallSolid", 1, 330, "Blocked2")] +
-    lane_obstacles(420, 8, 40, 15, ["Block", "BlockWide", "SpinBar"]),
-    [inst("Course/SideRoad", [0, 0, 282], "SideRoad0")]))
-# Level 6: landscape widens the road.
-maps.append(make_map(5, 780, [gate_triple("BtLandscape", "BtJump", "BtSpeed", 40, "Gates0")],
-    lane_obstacles(90, 18, 38, 16, ["Block", "BlockWide", "Wall", "Slider"]),
-    calls=[call("HRunner", 225, "CallRunner")]))
-# Level 7: shape shrinks the runner through the gaps.
-maps.append(make_map(6, 820, [gate_pair("BtShape", "BtJump", 40, "Gates0"), gate_pair("BtPlane", "BtWifi", 420, "Gates1")],
-    lane_obstacles(90, 19, 38, 17, ["Block", "Wall", "WallBreakable", "Hammer"]),
-    calls=[call("HPirate", 300, "CallPirate")]))
-# Levels 8 to 10: everything, faster patterns, some hard obstacles, and the phone's own screens.
-# Level 8: the settings app (a smaller, slower phone threads the gaps more easily).
-maps.append(make_map(7, 860, [gate_triple("BtSettings", "BtJump", "BtGPS", 40, "Gates0"), gate_pair("BtPlane", "BtShape", 440, "Gates1")],
-    lane_obstacles(90, 21, 36, 23, ["Block", "BlockWide", "Wall", "SpinBar", "Slider"], hard_from=6)))
-# Level 9: the messaging app joins.
-maps.append(make_map(8, 900, [gate_triple("BtWhatsPhone", "BtWifi", "BtJump", 40, "Gates0"), gate_pair("BtJump", "BtPlane", 460, "Gates1")],
-    lane_obstacles(90, 22, 36, 19, ["Block", "Wall", "Hammer", "SpinBar", "WallBreakable"], hard_from=4)))
-# Level 10: the president. Every door of the second gate calls him, and a clear stretch later two tall
-# walls close the whole road: the nuke on the nearest of them clears both.
-maps.append(make_map(9, 960, [gate_triple("BtJump", "BtPlane", "BtShape", 40, "Gates0"),
-                              gate_triple("BtCallPresident", "BtCallPresident", "BtCallPresident", 470, "Gates1")],
-    lane_obstacles(90, 11, 35, 20, ["Block", "BlockWide", "Wall", "Hammer", "SpinBar", "Slider", "WallBreakable"], hard_from=3) +
-    [obstacle("Wall", -1.5, 580, "NukeRowL"), obstacle("Wall", 1.5, 580, "NukeRowR")] +
-    lane_obstacles(630, 8, 36, 21, ["Block", "BlockWide", "Wall", "Hammer", "SpinBar", "Slider", "WallBreakable"], hard_from=2),
-    calls=[call("HThief", 65, "CallThief")]))  # let in, he takes the app the stretch from 250 on needs
-# Levels 11 to 14: the attack apps and the crowd, each handed out before the stretch it opens.
-def gate_across(app, z, name):
-    # The same app from three gates across the road: whichever lane the runner takes.
-    return gate_triple(app, app, app, z, name)
+def L(length, chunks, table):
+    return {"length": length, "chunks": chunks, "table": table}
 
-def wall_row(kind, z, name):
-    # Two tall walls side by side close the whole road: one of them has to go (or be passed).
-    return [obstacle(kind, -1.5, z, f"{name}L"), obstacle(kind, 1.5, z, f"{name}R")]
 
-def block_row(z, name):
-    # Three blocks across, with gaps too narrow to steer through.
-    return [obstacle("Block", x, z, f"{name}_{i}") for i, x in enumerate((-2, 0, 2))]
+LEVELS = [
+# Map0: the jump tutorial. Sidestep the blocks, jump the low walls (the finger shows on the app).
+L(960, "A", """
+ 40 gate BtJump
+ 90 block -2
+130 block 2
+175 wide -1.5
+230 low
+280 block 0
+330 wide 1.5
+390 low
+440 block -2
+480 block 2
+560 wide 1.5
+620 low
+680 block 0
+740 wide -1.5
+800 low
+860 block 2
+"""),
+# Map1: speed joins the jump. (the lanes of walls leave a lane beside each wall)
+L(980, "B", """
+ 40 gate BtSpeed BtJump
+ 90 lanes 13 38 11 Block,BlockWide,Wall
+600 lanes 9 40 41 Block,BlockWide,Wall,WallFull
+"""),
+# Map2: the plane flies over a run of walls.
+L(1020, "C", """
+ 40 gate BtPlane BtJump
+ 90 lanes 15 38 12 Block,Wall,WallFull,Slider
+330 gate BtPlane
+680 lanes 8 38 42 Block,BlockWide,Wall
+"""),
+# Map3: wifi waves hop the low walls; the hunter calls and clears the road ahead.
+L(1060, "ABC", """
+ 40 gate BtWifi BtSpeed
+ 90 lanes 16 38 13 Block,BlockWide,Wall,Hammer
+185 call HHunter
+360 gate BtJump BtWifi
+720 lanes 8 40 101 Block,Wall,WallFull
+"""),
+# Map4: GPS raises a side road around a blocked stretch.
+L(1100, "BC", """
+ 40 gate BtGPS BtJump
+ 90 lanes 5 38 14 Block,BlockWide,Wall
+300 closed
+420 gate BtJump
+420 lanes 8 40 15 Block,BlockWide,Wall,WallFull
+760 lanes 8 40 44 Block,BlockWide,Wall
+"""),
+# Map5: a breather on the moves learnt so far; the runner calls and runs ahead.
+L(960, "A", """
+ 40 gate BtJump BtSpeed
+ 90 lanes 10 40 45 Block,BlockWide,Wall,WallFull
+300 call HRunner
+520 gate BtWifi BtJump
+560 lanes 9 40 46 Block,BlockWide,Wall
+"""),
+# Map6: landscape widens the road: past the rows of walls closing it, there is room beside them.
+L(1140, "CA", """
+ 40 across BtLandscape
+ 90 lanes 18 38 16 Block,BlockWide,Wall,Slider
+225 call HRunner
+770 walls Wall LandRow0
+830 lanes 6 40 47 Block,BlockWide,Wall
+1070 walls Wall LandRow1
+"""),
+# Map7: shape shrinks the runner through the gaps; the pirate calls.
+L(1180, "BA", """
+ 40 gate BtShape BtJump
+ 90 lanes 19 38 17 Block,Wall,WallBreakable,Hammer
+300 call HPirate
+420 gate BtPlane BtWifi
+840 lanes 8 40 48 Block,BlockWide,Wall
+"""),
+# Map8: the fireball opens rows of walls.
+L(1000, "C", """
+ 40 across BtFire
+ 90 lanes 4 36 31 Block,BlockWide
+250 walls Wall FireRow0
+320 walls Wall FireRow1
+400 lanes 6 40 49 Block,BlockWide,Wall
+680 walls Wall FireRow2
+760 lanes 5 40 50 Block,BlockWide,Wall
+"""),
+# Map9: a breather; the hunter clears the way.
+L(960, "AC", """
+ 40 gate BtJump BtWifi
+ 90 lanes 9 42 51 Block,BlockWide,Wall
+250 call HHunter
+500 gate BtSpeed BtJump
+540 lanes 9 42 52 Block,BlockWide,Wall,WallFull
+"""),
+# Map10: the shock opens rows of walls.
+L(1040, "B", """
+ 40 across BtElec
+ 90 lanes 4 36 53 Block,BlockWide
+250 walls Wall ElecRow0
+330 walls Wall ElecRow1
+420 lanes 6 40 54 Block,BlockWide,Wall
+700 walls Wall ElecRow2
+780 lanes 6 40 55 Block,BlockWide,Wall
+"""),
+# Map11: the settings app (a smaller, slower phone threads the gaps more easily).
+L(1240, "CB", """
+ 40 gate BtSettings BtJump BtGPS
+ 90 lanes 21 36 23 Block,BlockWide,Wall,SpinBar,Slider hard=6
+440 gate BtPlane BtShape
+880 lanes 8 40 56 Block,BlockWide,Wall
+"""),
+# Map12: the president. Every door of the second gate calls him, and a clear stretch later two tall
+# walls close the whole road: the nuke on the nearest of them clears both. The thief calls early:
+# let in, he takes the app of the first gate, which the low wall behind the row needs.
+L(1300, "ABC", """
+ 40 gate BtJump BtPlane BtShape
+ 65 call HThief
+ 90 lanes 11 35 20 Block,BlockWide,Wall,Hammer,SpinBar,Slider,WallBreakable hard=3
+470 across BtCallPresident
+580 walls Wall NukeRow
+608 low              # the app of the first gate takes it over
+630 lanes 8 36 21 Block,BlockWide,Wall,Hammer,WallBreakable hard=2
+960 lanes 8 40 57 Block,BlockWide,Wall
+"""),
+# Map13: a breather after the president.
+L(980, "BA", """
+ 40 gate BtJump BtSpeed BtWifi
+ 90 lanes 20 42 58 Block,BlockWide,Wall
+"""),
+# Map14: the star dash breaks through walls.
+L(1000, "CA", """
+ 40 across BtShootingStar
+ 90 lanes 3 36 33 Block,BlockWide
+210 walls Wall StarRow0
+290 walls WallBreakable StarRow1
+380 lanes 8 40 59 Block,BlockWide,Wall
+720 walls Wall StarRow2
+800 lanes 4 40 60 Block,BlockWide
+"""),
+# Map15: the rainbow leap over walls.
+L(1060, "AB", """
+ 40 across BtMusic
+ 90 lanes 8 40 61 Block,BlockWide,Wall
+420 walls Wall MusicRow0
+500 walls WallBreakable MusicRow1
+580 lanes 8 40 62 Block,BlockWide,Wall
+"""),
+# Map16: a breather; the runner calls.
+L(960, "C", """
+ 40 gate BtJump BtSpeed
+ 90 lanes 9 42 63 Block,BlockWide,Wall
+300 call HRunner
+480 gate BtWifi BtJump
+500 lanes 10 42 64 Block,BlockWide,Wall,WallFull
+"""),
+# Map17: the snap ghosts through solid walls.
+L(1000, "BC", """
+ 40 across BtSnap
+ 90 lanes 2 30 65 Block,BlockWide
+150 walls WallSolid SnapRow0
+240 walls WallSolid SnapRow1
+320 lanes 8 40 66 Block,BlockWide,Wall
+660 walls WallSolid SnapRow2
+740 lanes 5 40 67 Block,BlockWide
+"""),
+# Map18: the photo stuns what slides.
+L(1020, "A", """
+ 40 across BtPhoto
+ 90 lanes 5 40 68 Block,BlockWide,Wall
+380 sliders 3 40
+540 lanes 5 40 69 Block,BlockWide,Wall
+760 sliders 3 40
+"""),
+# Map19: time slows what swings and spins.
+L(1060, "CB", """
+ 40 across BtTime
+ 90 lanes 5 40 70 Block,BlockWide,Wall
+380 movers SpinBar Hammer SpinBar
+560 lanes 4 40 71 Block,BlockWide,Wall
+720 across BtTime
+800 movers Hammer Hammer Slider
+"""),
+# Map20: the messaging app joins, beside a jump and a wifi; the pirate calls.
+L(1280, "AC", """
+ 40 gate BtWhatsPhone BtWifi BtJump
+ 90 lanes 22 36 19 Block,BlockWide,Wall,WallBreakable,WallFull hard=4
+460 gate BtJump BtPlane
+900 lanes 9 40 72 Block,BlockWide,Wall
+1000 call HPirate
+"""),
+# Map21: the crowd clears a dense field of blocks.
+L(1000, "B", """
+ 40 across BtDiscord
+ 90 lanes 2 30 34 Block
+200 field 6 60
+600 lanes 8 40 35 Block,BlockWide,Wall
+"""),
+# Map22: fire, shock or star, chosen on the run, then rows of walls close together.
+L(1100, "CA", """
+ 40 gate BtFire BtElec BtShootingStar
+ 90 lanes 4 38 73 Block,BlockWide,Wall
+260 walls Wall MixRow0
+330 walls Wall MixRow1
+400 walls Wall MixRow2
+470 lanes 5 40 74 Block,BlockWide,Wall
+700 gate BtElec BtFire BtShootingStar
+780 walls Wall MixRow3
+850 walls Wall MixRow4
+920 lanes 4 40 75 Block,BlockWide
+"""),
+# Map23: a breather; the pirate calls.
+L(960, "BC", """
+ 40 gate BtJump BtSpeed BtWifi
+ 90 lanes 9 42 76 Block,BlockWide,Wall
+300 call HPirate
+500 lanes 10 42 97 Block,BlockWide,Wall,WallFull
+"""),
+# Map24: the ghost and the timekeeper; the thief calls.
+L(1300, "ABC", """
+ 40 across BtSnap
+ 65 call HThief
+ 90 lanes 3 40 78 Block,BlockWide
+220 walls WallSolid GhostRow0
+300 walls WallSolid GhostRow1
+380 across BtTime
+420 lanes 3 40 79 Block,BlockWide
+560 movers SpinBar Hammer SpinBar Hammer
+800 across BtPhoto
+840 lanes 3 40 80 Block,BlockWide
+980 sliders 3 40
+1120 lanes 3 40 81 Block,BlockWide
+"""),
+# Map25: a breather.
+L(960, "CB", """
+ 40 gate BtJump BtWifi BtSpeed
+ 90 lanes 20 42 82 Block,BlockWide,Wall
+"""),
+# Map26: the crowd, then the president for the road closed across.
+L(1320, "AB", """
+ 40 across BtDiscord
+ 90 lanes 2 30 83 Block
+200 field 5 60
+520 lanes 4 40 84 Block,BlockWide,Wall
+700 across BtCallPresident
+810 walls Wall NukeRow
+860 lanes 10 40 85 Block,BlockWide,Wall
+"""),
+# Map27: a breather; the hunter calls.
+L(1000, "BA", """
+ 40 gate BtJump BtSpeed
+ 90 lanes 9 42 86 Block,BlockWide,Wall
+320 call HHunter
+520 gate BtWifi BtJump
+560 lanes 10 42 87 Block,BlockWide,Wall,WallFull
+"""),
+# Map28: quick choices: breakers and dashes in turn, rows close behind one another.
+L(1400, "CAB", """
+ 40 gate BtFire BtElec BtSnap
+ 90 lanes 3 38 88 Block,BlockWide
+220 walls Wall RushRow0
+290 walls Wall RushRow1
+360 lanes 4 40 89 Block,BlockWide,Wall
+540 gate BtMusic BtShootingStar BtFire
+620 walls WallBreakable RushRow2
+690 walls Wall RushRow3
+760 lanes 4 40 90 Block,BlockWide,Wall
+940 across BtTime
+980 movers Hammer SpinBar Hammer
+1150 lanes 5 40 91 Block,BlockWide,Wall
+"""),
+# Map29: the finale: the runner calls, the crowd, the ghost and the president.
+L(1600, "ABC", """
+ 40 across BtDiscord
+ 90 lanes 2 30 92 Block
+180 field 4 60
+420 call HRunner
+440 lanes 4 40 93 Block,BlockWide,Wall
+640 across BtSnap
+700 walls WallSolid FinalRow0
+780 walls WallSolid FinalRow1
+860 lanes 4 40 94 Block,BlockWide,Wall
+1040 across BtCallPresident
+1150 walls Wall NukeRow
+1200 lanes 9 40 95 Block,BlockWide,Wall
+"""),
+]
 
-# Level 11: the fireball and the shock open rows of walls.
-maps.append(make_map(10, 700, [gate_across("BtFire", 40, "GateFire"), gate_across("BtElec", 380, "GateElec")],
-    lane_obstacles(90, 4, 36, 31, ["Block", "BlockWide"]) + wall_row("Wall", 250, "FireRow0") +
-    wall_row("Wall", 320, "FireRow1") + wall_row("Wall", 450, "ElecRow0") + wall_row("Wall", 530, "ElecRow1") +
-    lane_obstacles(570, 3, 36, 32, ["Block", "Slider"])))
-# Level 12: the star dash and the rainbow leap break through walls.
-maps.append(make_map(11, 840, [gate_across("BtShootingStar", 40, "GateStar"), gate_across("BtMusic", 620, "GateMusic")],
-    lane_obstacles(90, 3, 36, 33, ["Block", "BlockWide"]) + wall_row("Wall", 210, "StarRow0") +
-    wall_row("WallBreakable", 290, "StarRow1") + wall_row("Wall", 700, "MusicRow0") +
-    wall_row("WallBreakable", 770, "MusicRow1")))
-# Level 13: the snap ghosts through solid walls; photo and time tame what moves.
-maps.append(make_map(12, 820, [gate_across("BtSnap", 40, "GateSnap"), gate_across("BtPhoto", 300, "GatePhoto"),
-                               gate_across("BtTime", 540, "GateTime")],
-    wall_row("WallSolid", 150, "SnapRow0") + wall_row("WallSolid", 240, "SnapRow1") +
-    [obstacle("Slider", 0, z, f"PhotoSlider{i}") for i, z in enumerate((380, 420, 460))] +
-    [obstacle(k, 0, z, f"Time{k}{i}") for i, (k, z) in enumerate((("SpinBar", 620), ("Hammer", 670), ("SpinBar", 720)))]))
-# Level 14: the crowd clears a dense field of blocks.
-maps.append(make_map(13, 760, [gate_across("BtDiscord", 40, "GateCrowd")],
-    lane_obstacles(90, 2, 30, 34, ["Block"]) +
-    [o for i, z in enumerate(range(200, 560, 60)) for o in block_row(z, f"Field{i}")] +
-    lane_obstacles(600, 3, 40, 35, ["Block", "BlockWide"])))
-for n, m in enumerate(maps):
-    json.dump(m, open(f"{root}/Maps/Map{n}.json", "w"), indent=1)
-print("wrote", len(maps))
+if __name__ == "__main__":
+    for n, level in enumerate(LEVELS):
+        json.dump(make_map(n, level), open(f"{root}/Maps/Map{n}.json", "w"), indent=1)
+    print("wrote", len(LEVELS))

@@ -74,9 +74,9 @@ TEST_F(HelperCallsTest, TheHunterLetInClearsObstaclesAndTheRunIsWon) {
     EXPECT_EQ(Count("helper", "op", "gone"), 1);
 }
 
-// On Map9 the app of the first gate is needed from z = 250 on: the thief let in costs the run.
+// On Map12 the app of the first gate takes the low wall behind the president's row: the thief let in costs the run.
 TEST_F(HelperCallsTest, TheThiefLeftRingingTakesTheNewestAppAndTheRunIsLost) {
-    PlayLevel(10);  // Map9
+    PlayLevel(13);  // Map12
     testing_support::Pilot pilot(*game, *player);
     pilot.answersCalls = false;
     std::string newest;

@@ -73,7 +73,7 @@ TEST_F(LevelLoopTest, ARunLostOnAnObstacleIsRetriedOnTheSameMap) {
 TEST_F(LevelLoopTest, ARunWonThroughTheFinishStoresTheNextLevelAndTheBest) {
     Play();
     // Past the last obstacle of the first map, the runner runs on to the finish line.
-    player->character->transform()->setPosition({0, 0, 500});
+    player->character->transform()->setPosition({0, 0, 880});
     double start = engine::Time::time;
     bool batteryShown = false;
     while (game->state() == Game::States::Playing && engine::Time::time - start < 40) {
@@ -93,8 +93,9 @@ TEST_F(LevelLoopTest, TheCatalogueIntroducesAnAppOnEachOfItsNextLevels) {
     ASSERT_TRUE(schedule);
     std::vector<int> maps;
     for (auto& e : schedule->Unlocks()) maps.push_back(e.MapNumber());
-    // Map7 to Map9 bring the phone's screens and the president; Map10 to Map13 the attack apps and the crowd.
-    EXPECT_EQ(maps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+    // A new app on a level or two until Map21 (the breathers Map5, 9, 13 and 16 bring none); the maps
+    // after it combine what the player has.
+    EXPECT_EQ(maps, (std::vector<int>{1, 2, 3, 4, 6, 7, 8, 10, 11, 12, 14, 15, 17, 18, 19, 20, 21}));
     EXPECT_TRUE(schedule->fromIndex());  // read from the build's index, not from every map
 }
 

@@ -1,8 +1,9 @@
 // A simple pilot for the level tests: it steers into the widest free lane ahead and taps its apps
 // in front of what it cannot steer round: the first app (jump first) before something low, an app
 // that breaks or passes walls before something tall, the time or the photo app as a moving
-// obstacle comes near, and the president when a tall row closes the road further on; it answers
-// the phone as a sensible player would. It stands for a player, not a good one.
+// obstacle comes near, the president (or the landscape, to go round) when a tall row closes the
+// road further on, and the GPS for a side road ahead, into which it steers; it answers the phone
+// as a sensible player would. It stands for a player, not a good one.
 #pragma once
 
 #include <algorithm>
@@ -41,13 +42,18 @@ public:
         engine::Vec3 at = ch.transform()->position();
         bool tall = false, moving = false;
         float bestGap = 0;
-        ch.destination.x = BestLane(Blocked(at, -0.5f, 14, tall, &moving), at.x, bestGap);
+        const float reach = Reach();
+        ch.destination.x = BestLane(Blocked(at, -0.5f, 14, tall, &moving), at.x, reach, bestGap);
+        // Gone round on a widened road: back onto the old width once the way is clear (the finish
+        // line spans that width only).
+        if (bestGap > 9 && std::fabs(ch.destination.x) > kNarrowReach) ch.destination.x = std::copysign(kNarrowReach, at.x);
         if (moving) TapApp(kTamers);
         if (bestGap < 0) TapApp(tall ? kBreakers : std::vector<std::string>{});  // nowhere to steer
         bool rowTall = false;
         float rowGap = 0;
-        BestLane(Blocked(at, kNukeFrom, kNukeTo, rowTall, nullptr), at.x, rowGap);
-        if (rowGap < 0 && rowTall) TapApp({"BtCallPresident"});
+        BestLane(Blocked(at, kNukeFrom, kNukeTo, rowTall, nullptr), at.x, reach, rowGap);
+        if (rowGap < 0 && rowTall) TapApp({"BtCallPresident", "BtLandscape"});  // nuke it, or go round
+        TakeSideRoad(at, ch);
     }
 
 private:
@@ -77,10 +83,17 @@ private:
             }
         return blocked;
     }
-    static float BestLane(const std::vector<Span>& blocked, float x0, float& bestGap) {
+    // How far from the middle the runner may steer: the road's half width less a margin (the
+    // landscape app widens the ground).
+    float Reach() const {
+        Map* map = game_.map();
+        const float scale = map && map->ground ? map->ground->localScale().x : 1;
+        return 3 * scale - 0.4f;
+    }
+    static float BestLane(const std::vector<Span>& blocked, float x0, float reach, float& bestGap) {
         float best = x0;
         bestGap = -1;
-        for (float x = -2.6f; x <= 2.6f; x += 0.1f) {
+        for (float x = -reach; x <= reach; x += 0.1f) {
             float gap = 10;
             for (auto& s : blocked)
                 gap = (x > s.lo && x < s.hi) ? -1 : std::min(gap, std::min(std::fabs(x - s.lo), std::fabs(x - s.hi)));
@@ -89,6 +102,33 @@ private:
         }
         return best;
     }
+
+    // With the GPS on the phone, a side road ahead is raised once, early enough for its second of
+    // rising, and the runner steers into its entrance (beside the road's middle, see SideRoad).
+    void TakeSideRoad(const engine::Vec3& at, Character& ch) {
+        Map* map = game_.map();
+        if (!map || !HasApp("BtGPS")) return;
+        for (auto& road : map->sideroads) {
+            if (!road) continue;
+            const engine::Vec3 p = road->transform()->position();
+            if (p.z < at.z - 1 || p.z > at.z + kRaiseAhead) continue;
+            if (raised_ != road.get()) {
+                raised_ = road.get();
+                TapApp({"BtGPS"});
+            }
+            if (p.z < at.z + kSteerAhead) ch.destination.x = p.x + kEntranceX;
+            return;
+        }
+    }
+    bool HasApp(const std::string& type) const {
+        if (!player_.appPos) return false;
+        for (engine::Transform* t : player_.appPos->children())
+            if (auto* app = t->gameObject()->GetComponent<BtApp>(); app && app->typeName() == type) return true;
+        return false;
+    }
+    static constexpr float kNarrowReach = 2.6f;
+    static constexpr float kRaiseAhead = 45, kSteerAhead = 25, kEntranceX = 2;
+    const engine::GameObject* raised_ = nullptr;
 
     void AnswerCall() {
         IncomingCall* call = IncomingCall::Showing();

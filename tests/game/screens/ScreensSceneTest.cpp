@@ -68,8 +68,8 @@ protected:
     }
     // From just past the last obstacle before the president's gate, straight down the middle.
     void RunThroughThePresidentsGate() {
-        BuildLevel(10);
-        ASSERT_EQ(game->map()->gameObject()->name, "Map9");
+        BuildLevel(13);
+        ASSERT_EQ(game->map()->gameObject()->name, "Map12");
         game->menuHome->bPlay->Press();
         Frames(1);
         player->character->transform()->setPosition({0, 0, 450});
