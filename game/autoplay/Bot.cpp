@@ -93,11 +93,12 @@ std::vector<float> Bot::GateValues(const View& v) const {
             if (use == AppUse::Hop) value *= 0.4f;
             if (use == AppUse::Fly || use == AppUse::DestroyAhead || use == AppUse::PassThrough || use == AppUse::ClearAll)
                 value += 0.6f;
-            if (use == AppUse::RaiseSideRoad && v.hiddenSideRoadZ > g.z) value += 0.8f;
         } else if (shutLow && use == AppUse::Hop) {
             value += 0.3f;
         }
-        if (use == AppUse::RaiseSideRoad && v.hiddenSideRoadZ < 0) value = 0;
+        // A hidden side road ahead is there for the GPS: the road beside it is shut further on,
+        // farther than can be seen from the gate.
+        if (use == AppUse::RaiseSideRoad) value = v.hiddenSideRoadZ > g.z ? value + 0.8f : 0;
         bool have = std::any_of(v.apps.begin(), v.apps.end(), [&](const SeenApp& a) { return a.name == g.app; });
         if (have) value *= 0.3f;  // rather something new
         values.push_back(value);

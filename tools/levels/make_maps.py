@@ -387,10 +387,10 @@ L(1020, "A", """
 L(1060, "CB", """
  40 across BtTime
  90 lanes 5 40 70 Block,BlockWide,Wall
-380 movers SpinBar Hammer SpinBar
+380 movers SpinBar Slider SpinBar
 560 lanes 4 40 71 Block,BlockWide,Wall
 720 across BtTime
-800 movers Hammer Hammer Slider
+800 movers Hammer Slider Hammer
 """),
 # Map20: the messaging app joins, beside a jump and a wifi; the pirate calls.
 L(1280, "AC", """

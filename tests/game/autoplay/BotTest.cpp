@@ -97,6 +97,23 @@ TEST(BotSteering, ThroughTheGateOfTheAppWhatLiesBeyondNeeds) {
     }
 }
 
+TEST(BotSteering, ThroughTheGPSGateWhenASideRoadLiesHiddenAhead) {
+    // The road it goes round is shut farther on than can be seen from the gate.
+    for (float sideRoad : {250.0f, -1.0f}) {
+        View v = Road();
+        v.gates.push_back({"BtGPS", -3, -0.1f, 20});
+        v.gates.push_back({"BtJump", 0.1f, 3, 20});
+        v.hiddenSideRoadZ = sideRoad;
+        Decision d = Bot().Decide(v);
+        ASSERT_TRUE(d.steerX);
+        if (sideRoad > 0) {
+            EXPECT_LT(*d.steerX, -0.4f) << "the GPS's gate";
+        } else {
+            EXPECT_GT(*d.steerX, 0.4f) << "no side road: the jump's gate";
+        }
+    }
+}
+
 TEST(BotSteering, ForTheChargeOnTheBonusTrack) {
     View v = Road();
     v.pickups.push_back({-2, 0.5f, 20});

@@ -38,10 +38,19 @@ protected:
     // Past the first map's last obstacle: the runner reaches the finish line by itself.
     void RunToTheFinish() {
         Play();
-        player->character->transform()->setPosition({0, 0, 500});
+        player->character->transform()->setPosition({0, 0, 880});
         double start = engine::Time::time;
         while (!player->batteryScreen->gameObject()->activeSelf() && engine::Time::time - start < 20) Frames(1);
         ASSERT_TRUE(player->batteryScreen->gameObject()->activeSelf());
+    }
+    // Steers towards the nearest battery pickup ahead on the bonus track.
+    void SteerIntoTheNextPickup() {
+        const float z = player->character->transform()->position().z;
+        float best = 1e9f;
+        for (Battery* b : app->scene().FindComponents<Battery>()) {
+            engine::Vec3 p = b->transform()->position();
+            if (p.z > z && p.z - z < best) best = p.z - z, player->character->destination.x = p.x;
+        }
     }
     void PressEscape() {
         engine::Input::current()->Push({engine::PlatformEvent::Type::KeyDown, 0, 0, 0, engine::KeyCode::Escape});
@@ -93,7 +102,10 @@ TEST_F(RunEndTest, TheLevelIsShownOnTheHomeMenuAndDuringTheRun) {
 TEST_F(RunEndTest, HomeTappedInsideAPickupLeavesNoLatchForTheNextRun) {
     RunToTheFinish();
     double start = engine::Time::time;
-    while (!player->isBoosted && engine::Time::time - start < 20) Frames(1);
+    while (!player->isBoosted && engine::Time::time - start < 20) {
+        SteerIntoTheNextPickup();
+        Frames(1);
+    }
     ASSERT_TRUE(player->isBoosted);  // inside a pickup on the bonus track
     game->menuGame->bBack->Press();
     Frames(2);
