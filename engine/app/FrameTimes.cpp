@@ -10,8 +10,9 @@ namespace engine {
 std::string FrameSummary::ToString() const {
     char line[200];
     std::snprintf(line, sizeof line,
-                  "frames %zu: median %.2f ms, 90%% %.2f ms, 99%% %.2f ms, worst %.2f ms (at %.2f s), %.1f fps", frames,
-                  median, p90, p99, worst, worstAt, fps);
+                  "frames %zu: median %.2f ms, 90%% %.2f ms, 99%% %.2f ms, worst %.2f ms (at %.2f s), %.1f fps; "
+                  "first frame %.2f ms, first second %zu frames, worst %.2f ms",
+                  frames, median, p90, p99, worst, worstAt, fps, first, firstSecondFrames, firstSecondWorst);
     return line;
 }
 
@@ -19,6 +20,11 @@ FrameSummary FrameTimes::Summary() const {
     FrameSummary s;
     s.frames = samples_.size();
     if (samples_.empty()) return s;
+    s.first = samples_.front() * 1000.0;
+    for (double wall = 0; s.firstSecondFrames < samples_.size() && wall < 1.0; ++s.firstSecondFrames) {
+        wall += samples_[s.firstSecondFrames];
+        s.firstSecondWorst = std::max(s.firstSecondWorst, samples_[s.firstSecondFrames] * 1000.0);
+    }
     std::vector<double> sorted = samples_;
     std::sort(sorted.begin(), sorted.end());
     // Nearest rank: the smallest time that at least p of the frames do not exceed.

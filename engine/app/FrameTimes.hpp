@@ -12,6 +12,10 @@ struct FrameSummary {
     double median = 0, p90 = 0, p99 = 0, worst = 0;  // milliseconds
     double fps = 0;                                  // frames over the wall time they took
     double worstAt = 0;                              // the game's clock when the worst frame began
+    // Start-up: the first frame, and the frames of the first second of wall time.
+    double first = 0;                                // milliseconds
+    size_t firstSecondFrames = 0;
+    double firstSecondWorst = 0;                     // milliseconds
     std::string ToString() const;
 };
 

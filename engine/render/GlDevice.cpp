@@ -66,7 +66,39 @@ std::unique_ptr<GlDevice> GlDevice::Create() {
     DriverAllocations quiet;
     std::unique_ptr<GlDevice> device(new GlDevice());
     if (!device->Init()) return nullptr;
+    device->WarmUp();
     return device;
+}
+
+void GlDevice::WarmUp() {
+    // Drivers finish a program for the blend and depth state of its first draw (a software
+    // rasteriser compiles it then): one pixel drawn in every state a frame uses moves that work
+    // from the first frames to here. The first frame clears the pixel.
+    SetViewport({0, 0, 1, 1});
+    SetScene(Mat4::Identity(), SceneLighting{});
+    MeshInstance instance{};
+    instance.SetMatrix(Mat4::Identity());
+    instance.color = Color{1, 1, 1, 1};
+    UploadInstances({instance});
+    for (BlendMode blend : {BlendMode::Opaque, BlendMode::Alpha, BlendMode::Additive})
+        DrawMeshes(Mesh::Quad(), nullptr, blend, 0, 1);
+    DrawSky(Mat4::Identity(), Vec3{}, Color{}, Color{});
+    std::vector<QuadVertex> quad(4, QuadVertex{Vec3{}, Vec2{}, {255, 255, 255, 255}});
+    quad[1].position = {1, 0, 0};
+    quad[2].position = {1, 1, 0};
+    quad[3].position = {0, 1, 0};
+    UploadQuads(quad);
+    for (BlendMode blend : {BlendMode::Alpha, BlendMode::Additive}) DrawQuads(nullptr, blend, 0.5f, 0, 1);
+    DrawList2D list;
+    for (const QuadVertex& v : quad) list.vertices.push_back({v.position, v.uv, Color{1, 1, 1, 1}});
+    list.indices = {0, 1, 2, 0, 2, 3};
+    list.batches.push_back({nullptr, false, 0, 6});
+    for (bool depth : {false, true}) Draw2D(list, Mat4::Identity(), depth);
+    const Color clear{0, 0, 0, 1};
+    Clear({0, 0, 1, 1}, &clear, true);
+    glFinish();
+    drawCalls_ = 0;
+    currentProgram_ = 0;
 }
 
 bool GlDevice::Build(Program& p, const char* vs, const char* fs, const char* name) {

@@ -107,6 +107,7 @@ private:
         uint32_t id = 0;
     };
     bool Init();
+    void WarmUp();
     bool Build(Program& p, const char* vs, const char* fs, const char* name);
     void Use(const Program& p);
     void SetBlend(BlendMode mode);

@@ -11,6 +11,8 @@ void CameraFollow::Reflect(engine::Fields& f) {
     f("followTarget", followTarget);
     f("followAxis", followAxis);
     f("followOffset", followOffset);
+    f("runOffset", runOffset);
+    f("runSpeed", runSpeed);
     f("minPos", minPos);
     f("maxPos", maxPos);
     f("hardFollow", hardFollow);
@@ -28,14 +30,42 @@ void CameraFollow::Start() {
 void CameraFollow::Reset() {
     minP = minPos;
     maxP = maxPos;
+    tracking_ = false;  // the target is placed anew: its next step is no motion
+    targetVelocity_ = {};
+}
+
+void CameraFollow::TrackTarget(const engine::Vec3& position) {
+    // Faster than anything runs: the target was placed, not moved (a map rebuilt, a reset).
+    constexpr float kPlacedSpeed = 500;
+    const float dt = engine::Time::fixedDeltaTime;
+    targetVelocity_ = tracking_ ? (position - lastTarget_) / dt : engine::Vec3{};
+    if (targetVelocity_.Length() > kPlacedSpeed) targetVelocity_ = {};
+    lastTarget_ = position;
+    tracking_ = true;
+}
+
+engine::Vec3 CameraFollow::Aim(const engine::Vec3& position, const engine::Vec3& velocity) const {
+    engine::Vec3 offset = endOffset;
+    if (!_endView) {
+        // The course runs along +z: the faster the target runs, the nearer the run framing.
+        float run = runSpeed > 0 ? std::clamp(velocity.z / runSpeed, 0.0f, 1.0f) : 0.0f;
+        offset = engine::Vec3::LerpUnclamped(followOffset, runOffset, run);
+    }
+    // The glide below closes the share k of the gap each step, and the target moves on after
+    // the rig has read it: aimed 1 / k steps of its motion ahead of a target at a steady pace,
+    // the rig keeps its offset instead of trailing it (by 3 m at full run speed).
+    float k = std::min(1.0f, engine::Time::fixedDeltaTime * latency_);
+    float lead = k > 0 ? engine::Time::fixedDeltaTime / k : 0;
+    return position + offset + velocity * lead;
 }
 
 void CameraFollow::FixedUpdate() {
     if (!followTarget) return;
-    engine::Vec3 offset = _endView ? endOffset : followOffset;
     engine::Vec3 target = followTarget->position();
-    engine::Vec3 wanted{followAxis.x ? target.x + offset.x : startPos.x, followAxis.y ? target.y + offset.y : startPos.y,
-                        followAxis.z ? target.z + offset.z : startPos.z};
+    TrackTarget(target);
+    engine::Vec3 aim = Aim(target, targetVelocity_);
+    engine::Vec3 wanted{followAxis.x ? aim.x : startPos.x, followAxis.y ? aim.y : startPos.y,
+                        followAxis.z ? aim.z : startPos.z};
     engine::Vec3 lo = hardFollow ? engine::Vec3{-9999, -9999, -9999} : minP;
     engine::Vec3 hi = hardFollow ? engine::Vec3{9999, 9999, 9999} : maxP;
     for (int i = 0; i < 3; ++i) {
@@ -60,8 +90,7 @@ void CameraFollow::setEndView(bool v) {
         engine::Tween::KillTweensOf(transform());
         // Before the first frame the start pose is not known yet; the rig is where it starts.
         if (started_) transform()->SetPositionAndRotation(startPos + followOffset, startRot);
-        minP = minPos;
-        maxP = maxPos;
+        Reset();
         latency_ = 10;
     }
 }

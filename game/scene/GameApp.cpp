@@ -290,7 +290,8 @@ void GameApp::ReportStats() {
     std::printf("%s\n", s.ToString().c_str());
     std::fflush(stdout);
     engine::Trace::Write({{"event", "stats"}, {"frames", s.frames}, {"medianMs", s.median}, {"p90Ms", s.p90},
-                          {"p99Ms", s.p99}, {"worstMs", s.worst}, {"worstAt", s.worstAt}, {"fps", s.fps}, {"windowed", windowed_}});
+                          {"p99Ms", s.p99}, {"worstMs", s.worst}, {"worstAt", s.worstAt}, {"fps", s.fps},
+                          {"firstMs", s.first}, {"firstSecondFrames", s.firstSecondFrames}, {"firstSecondWorstMs", s.firstSecondWorst}, {"windowed", windowed_}});
 }
 
 int GameApp::Run() {

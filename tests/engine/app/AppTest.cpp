@@ -102,6 +102,17 @@ TEST(FrameTimes, PercentilesAreNearestRanksInMilliseconds) {
     EXPECT_NE(s.ToString().find("worst 500.00 ms"), std::string::npos) << s.ToString();
 }
 
+TEST(FrameTimes, StartUpIsTheFirstFrameAndTheFramesOfTheFirstWallSecond) {
+    FrameTimes stats;
+    stats.Add(0.5);                                 // a slow first frame
+    for (int i = 0; i < 5; ++i) stats.Add(0.125);   // the first second ends after four of these
+    for (int i = 0; i < 50; ++i) stats.Add(0.016);  // later frames are not the start's
+    FrameSummary s = stats.Summary();
+    EXPECT_DOUBLE_EQ(s.first, 500);
+    EXPECT_EQ(s.firstSecondFrames, 5u);  // frames begun within the first second
+    EXPECT_DOUBLE_EQ(s.firstSecondWorst, 500);
+}
+
 TEST(InputScript, ParsesSortsAndHandsOutDueEvents) {
     std::string error;
     auto s = InputScript::Parse(R"({"events": [{"at": 2, "type": "tap", "target": "MenuHome/bPlay"},

@@ -13,9 +13,15 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Time.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/resources/Template.hpp"
 #include "game/apps/BatteryScreen.hpp"
+#include "game/apps/BtApp.hpp"
 #include "game/core/Game.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/SkinManager.hpp"
@@ -145,13 +151,83 @@ TEST_F(RunnerSceneTest, CameraStaysInItsBoxUnlessHardFollowAndKeepsUnfollowedAxe
     auto* follow = player->cam()->cameraFollow();
     engine::Transform* rig = follow->transform();
     float startY = rig->position().y;
+    follow->followAxis.y = false;  // running, the rig would rise to its run framing
     ch->destination = {2.8f, 0, 0};
     Seconds(1.5);
     EXPECT_LE(rig->position().x, follow->maxP.x + 1e-3f);
-    EXPECT_NEAR(rig->position().y, startY, 1e-3f);  // y is not followed
+    EXPECT_NEAR(rig->position().y, startY, 1e-3f);  // y is not followed: it keeps the start's value
     follow->hardFollow = true;
     Seconds(1.5);
     EXPECT_GT(rig->position().x, follow->maxP.x + 0.5f);
+}
+
+// Where the phone's body is on screen, as a share of the screen's height from the bottom.
+float PhoneHeightOnScreen(Player& p) {
+    engine::Vec3 body = SkinManager::Instance()->GetModel()->transform()->position();
+    return p.cam()->ovCamera->WorldToScreenPoint(body).y / float(engine::Screen::height);
+}
+
+// The top edge of an overlay widget, in pixels from the bottom of the screen.
+float ScreenTopOf(engine::GameObject& widget) {
+    engine::Canvas* canvas = nullptr;
+    for (engine::Transform* t = widget.transform(); t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<engine::Canvas>()) canvas = c;
+    auto* rt = dynamic_cast<engine::RectTransform*>(widget.transform());
+    if (!canvas || !rt) return NAN;
+    engine::Vec3 top = rt->TransformPoint(engine::Vec3{rt->rect().center().x, rt->rect().yMax(), 0});
+    return canvas->CanvasToDrawSpace().MultiplyPoint3x4(canvas->transform()->InverseTransformPoint(top)).y;
+}
+
+TEST_F(RunnerSceneTest, RunningPhoneSitsInTheLowerThirdAndAtRestAbovePlay) {
+    auto* follow = player->cam()->cameraFollow();
+    engine::Camera* lens = player->cam()->ovCamera.get();
+    Frames(2);
+    // At rest the whole phone, feet first, stands clear above the PLAY button.
+    float feet = lens->WorldToScreenPoint(ch->transform()->position()).y;
+    EXPECT_GT(feet, ScreenTopOf(*game->menuHome->bPlay->gameObject()));
+    float atRest = PhoneHeightOnScreen(*player);
+
+    Play();
+    Seconds(1.5);
+    ASSERT_NEAR(follow->targetVelocity().z, ch->speedBase, 0.5f);
+    float running = PhoneHeightOnScreen(*player);
+    EXPECT_GT(running, 0.1f);
+    EXPECT_LT(running, 1.0f / 3) << "at rest " << atRest;
+    // No lag at a steady pace: the rig holds its run framing.
+    engine::Vec3 wanted = ch->transform()->position() + follow->runOffset;
+    EXPECT_NEAR((follow->transform()->position() - wanted).Length(), 0, 0.05f);
+    // The road ahead is in view above the phone.
+    engine::Vec3 ahead = lens->WorldToViewportPoint(ch->transform()->position() + engine::Vec3{0, 0, 40});
+    EXPECT_GT(ahead.y, running);
+    EXPECT_LT(ahead.y, 1);
+    EXPECT_GT(ahead.z, 0);  // in front of the lens
+}
+
+TEST_F(RunnerSceneTest, RunnerLiftedByThePlaneOrTheWifiStaysInView) {
+    for (const char* name : {"BtPlane", "BtWifi"}) {
+        SCOPED_TRACE(name);
+        app.reset();
+        Boot();
+        ch = player->character.get();
+        Play();
+        Seconds(0.5);
+        auto t = engine::Resources::Load<engine::Template>(std::string("Apps/") + name);
+        ASSERT_TRUE(t);
+        engine::GameObject* go = player->AddApp(*t, "gate");
+        Frames(1);
+        go->GetComponent<BtApp>()->bAction->Press();
+        float highest = 0, lowestOnScreen = 1, highestOnScreen = 0;
+        for (int i = 0; i < 150; ++i) {
+            Frames(1);
+            highest = std::max(highest, ch->transform()->position().y);
+            float y = PhoneHeightOnScreen(*player);
+            lowestOnScreen = std::min(lowestOnScreen, y);
+            highestOnScreen = std::max(highestOnScreen, y);
+        }
+        EXPECT_GT(highest, 2.5f);  // it did lift
+        EXPECT_GT(lowestOnScreen, 0.08f);
+        EXPECT_LT(highestOnScreen, 0.6f);  // below the middle: the road ahead stays clear
+    }
 }
 
 TEST_F(RunnerSceneTest, ShakeReturnsTheLensToItsPlace) {
