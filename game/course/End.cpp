@@ -106,6 +106,9 @@ engine::Routine End::CountMeters() {
             if (engine::Transform* c = SpawnChunk(lastZ + kChunkLength)) chunks_.emplace_back(c);
         }
         if (lines) lines->setAnchoredPosition({200.0f * d.x, 50});
+        // The number keeps under the runner, where the camera looks, however far it steers.
+        if (auto* rt = scoreText ? dynamic_cast<engine::RectTransform*>(scoreText->transform()) : nullptr)
+            rt->setAnchoredPosition({200.0f * d.x, rt->anchoredPosition().y});
         if (scoreLine)
             if (auto* rt = dynamic_cast<engine::RectTransform*>(scoreLine->transform())) rt->setAnchoredPosition({0, 100.0f * a});
         score_ = static_cast<int>(std::floor(a));

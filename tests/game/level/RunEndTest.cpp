@@ -3,6 +3,8 @@
 // win menus the way their buttons would.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/input/Input.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/platform/Platform.hpp"
@@ -16,6 +18,7 @@
 #include "game/apps/BtApp.hpp"
 #include "game/apps/BatteryScreen.hpp"
 #include "game/core/DataManager.hpp"
+#include "game/course/End.hpp"
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/MenuSkins.hpp"
@@ -97,6 +100,19 @@ TEST_F(RunEndTest, TheLevelIsShownOnTheHomeMenuAndDuringTheRun) {
     Frames(2);
     ASSERT_EQ(game->state(), Game::States::Home);
     EXPECT_EQ(game->menuHome->tMapLevel->text, "Level 2");
+}
+
+TEST_F(RunEndTest, TheScoreStaysUnderTheRunnerWhereverItSteers) {
+    RunToTheFinish();
+    auto* end = app->scene().FindComponent<End>();
+    ASSERT_TRUE(end && end->scoreText);
+    for (float x : {2.2f, -2.2f}) {
+        player->character->destination.x = x;
+        Seconds(1);
+        const float runnerX = player->character->transform()->position().x;
+        ASSERT_GT(std::fabs(runnerX), 1.5f) << "the runner steered";
+        EXPECT_NEAR(end->scoreText->transform()->position().x, runnerX, 0.3f);
+    }
 }
 
 TEST_F(RunEndTest, HomeTappedInsideAPickupLeavesNoLatchForTheNextRun) {
