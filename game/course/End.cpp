@@ -56,7 +56,7 @@ void End::Start() {
     if (bestScoreLine) {
         bestScoreLine->SetActive(score_ != 0);
         if (score_ > 0)
-            if (auto* rt = dynamic_cast<engine::RectTransform*>(bestScoreLine->transform()))
+            if (auto* rt = engine::ComponentCast<engine::RectTransform>(bestScoreLine->transform()))
                 rt->setAnchoredPosition({0, 100.0f * score_});
     }
 }
@@ -107,10 +107,11 @@ engine::Routine End::CountMeters() {
         }
         if (lines) lines->setAnchoredPosition({200.0f * d.x, 50});
         // The number keeps under the runner, where the camera looks, however far it steers.
-        if (auto* rt = scoreText ? dynamic_cast<engine::RectTransform*>(scoreText->transform()) : nullptr)
+        if (auto* rt = scoreText ? engine::ComponentCast<engine::RectTransform>(scoreText->transform()) : nullptr)
             rt->setAnchoredPosition({200.0f * d.x, rt->anchoredPosition().y});
         if (scoreLine)
-            if (auto* rt = dynamic_cast<engine::RectTransform*>(scoreLine->transform())) rt->setAnchoredPosition({0, 100.0f * a});
+            if (auto* rt = engine::ComponentCast<engine::RectTransform>(scoreLine->transform()))
+                rt->setAnchoredPosition({0, 100.0f * a});
         score_ = static_cast<int>(std::floor(a));
         if (!shouldSave_ && !celebrated_ && score_ > best) {
             shouldSave_ = celebrated_ = true;
