@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "engine/log/Log.hpp"
+#include "engine/render/ProgramCache.hpp"
 #include "engine/render/Shaders.hpp"
 
 #include "engine/log/DriverAllocations.hpp"
@@ -101,26 +102,37 @@ void GlDevice::WarmUp() {
     currentProgram_ = 0;
 }
 
-bool GlDevice::Build(Program& p, const char* vs, const char* fs, const char* name) {
+bool GlDevice::Link(uint32_t program, const char* vs, const char* fs, const char* name) {
     GLuint v = Compile(GL_VERTEX_SHADER, vs, name), f = Compile(GL_FRAGMENT_SHADER, fs, name);
     if (!v || !f) {
         if (v) glDeleteShader(v);
         if (f) glDeleteShader(f);
         return false;
     }
-    p.id = glCreateProgram();
-    glAttachShader(p.id, v);
-    glAttachShader(p.id, f);
-    glLinkProgram(p.id);
+    glAttachShader(program, v);
+    glAttachShader(program, f);
+    glLinkProgram(program);
+    glDetachShader(program, v);
+    glDetachShader(program, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;
-    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
         char log[2048] = {};
-        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
         Log::Error("program '{}' does not link: {}", name, log);
         return false;
+    }
+    return true;
+}
+
+bool GlDevice::Build(Program& p, const char* vs, const char* fs, const char* name) {
+    p.id = glCreateProgram();
+    const uint64_t key = ProgramCache::Key(vs, fs, driver_);
+    if (!ProgramCache::Load(p.id, name, key)) {
+        if (!Link(p.id, vs, fs, name)) return false;
+        ProgramCache::Store(p.id, name, key);
     }
     auto at = [&](const char* u) { return glGetUniformLocation(p.id, u); };
     p.uViewProj = at("uViewProj");
@@ -145,6 +157,12 @@ bool GlDevice::Build(Program& p, const char* vs, const char* fs, const char* nam
 }
 
 bool GlDevice::Init() {
+    auto text = [](GLenum what) {
+        const auto* s = reinterpret_cast<const char*>(glGetString(what));
+        return std::string(s ? s : "");
+    };
+    const std::string renderer = text(GL_RENDERER);
+    driver_ = text(GL_VENDOR) + "\n" + renderer + "\n" + text(GL_VERSION);
     if (!Build(lit_, shaders::kLitVertex, shaders::kLitFragment, "lit") ||
         !Build(sky_, shaders::kSkyVertex, shaders::kSkyFragment, "sky") ||
         !Build(quad_, shaders::kQuadVertex, shaders::kQuadFragment, "quad") ||
@@ -199,10 +217,9 @@ bool GlDevice::Init() {
         Log::Error("OpenGL error {:#x} while setting up the renderer", err);
         return false;
     }
-    const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
-        software_ = software_ || name.find(cpu) != std::string::npos;
-    Log::Info("renderer on {} ({})", name, reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+        software_ = software_ || renderer.find(cpu) != std::string::npos;
+    Log::Info("renderer on {} ({})", renderer, text(GL_VERSION));
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -89,6 +90,7 @@ public:
 private:
     GlDevice() = default;
     bool software_ = false;
+    std::string driver_;  // vendor, renderer and version: what a stored program binary is valid for
     struct Program {
         uint32_t id = 0;
         int uViewProj = -1, uTexture = -1, uCameraPos = -1, uLightDir = -1, uLightColor = -1, uAmbientSky = -1,
@@ -108,7 +110,9 @@ private:
     };
     bool Init();
     void WarmUp();
+    // A program from the binary cache, or compiled (and then cached).
     bool Build(Program& p, const char* vs, const char* fs, const char* name);
+    static bool Link(uint32_t program, const char* vs, const char* fs, const char* name);
     void Use(const Program& p);
     void SetBlend(BlendMode mode);
     void SetDepth(bool test, bool write);

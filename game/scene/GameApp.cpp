@@ -13,6 +13,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/ProgramCache.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
@@ -121,6 +122,7 @@ bool GameApp::Boot(const std::string& argv0) {
     engine::KeyValueStore::afterWrite = engine::PersistFiles;
     engine::KeyValueStore::OpenDefault(dataDir);
     OVManager::dataDir = dataDir;
+    engine::ProgramCache::directory = dataDir / "shaders";
     engine::RegisterEngineComponents();
     RegisterGameComponents();
     engine::LoadMaterialLibrary("Data/Materials");

@@ -2,6 +2,13 @@
 
 #include "RenderTestScene.hpp"
 #include "engine/render/Png.hpp"
+#include "engine/render/ProgramCache.hpp"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include <GLES3/gl3.h>
 
@@ -55,6 +62,60 @@ TEST_F(OffscreenRender, DrawsTheLitSceneParticlesAndOverlayWhereTheyBelong) {
     std::vector<uint8_t> again;
     ASSERT_TRUE(platform.ReadPixels(again));
     EXPECT_EQ(again, rgba);
+}
+
+// The second start loads the programs the first one stored, and draws the same picture; a stored
+// program the driver refuses (damaged here) is compiled again and stored anew.
+TEST_F(OffscreenRender, StoredProgramsDrawWhatCompiledOnesDraw) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("rh-programs-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    ProgramCache::directory = dir;
+    // The lit scene, its particles and overlay where they belong (the spray differs run to run).
+    auto draw = [] {
+        Time::Reset();
+        auto scene = std::make_unique<Scene>();
+        auto* renderer = scene->AddSystem(std::make_unique<Renderer>(true));
+        LookScene look;
+        look.Build(*scene);
+        look.Run(*scene, *renderer);
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer->ReadPixels(rgba, w, h));
+        look.Check(rgba);
+    };
+    auto entries = [&] {
+        std::vector<fs::path> found;
+        for (const auto& e : fs::directory_iterator(dir)) found.push_back(e.path().filename());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    draw();
+    const auto stored = entries();
+    ASSERT_EQ(stored, (std::vector<fs::path>{"lit.bin", "quad.bin", "sky.bin", "ui.bin"}));
+    // Entries dated long ago show whether a start wrote them again.
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const auto& e : stored) fs::last_write_time(dir / e, longAgo);
+    draw();
+    for (const auto& e : stored) EXPECT_EQ(fs::last_write_time(dir / e), longAgo) << e << " was compiled again";
+
+    const auto lit = ProgramCache::EntryPath("lit");
+    const auto size = fs::file_size(lit);
+    {
+        std::fstream damage(lit, std::ios::in | std::ios::out | std::ios::binary);
+        damage.seekp(std::streamoff(size / 2));
+        damage.write("\xde\xad\xbe\xef\xde\xad\xbe\xef", 8);
+    }
+    fs::last_write_time(lit, longAgo);
+    draw();
+    EXPECT_EQ(fs::file_size(lit), size);  // stored again, whole
+    EXPECT_NE(fs::last_write_time(lit), longAgo);
+    draw();
+    EXPECT_EQ(entries(), stored);  // nothing left behind
+    EXPECT_FALSE(ProgramCache::Load(0, "lit", 12345));  // another key: a miss
+
+    ProgramCache::directory.clear();
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+#include "engine/render/ProgramCache.hpp"
+
+#include <GLES3/gl3.h>
+
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "engine/log/Log.hpp"
+
+namespace engine {
+
+namespace {
+
+// Entry layout: magic, key, the driver's binary format, the payload's size, the payload.
+constexpr char kMagic[8] = {'R', 'H', 'P', 'R', 'O', 'G', '1', '\n'};
+constexpr uint32_t kMaxPayload = 16u << 20;
+
+struct Header {
+    char magic[8];
+    uint64_t key;
+    uint32_t format;
+    uint32_t size;
+};
+
+uint64_t Fnv(uint64_t h, const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+bool Available() {
+#ifdef __EMSCRIPTEN__
+    return false;  // WebGL has no program binaries
+#else
+    if (ProgramCache::directory.empty()) return false;
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0;
+#endif
+}
+
+}  // namespace
+
+uint64_t ProgramCache::Key(const char* vertex, const char* fragment, const std::string& driver) {
+    uint64_t h = 1469598103934665603ull;
+    const char zero = 0;
+    for (const char* part : {vertex, fragment, driver.c_str()}) {
+        h = Fnv(h, part, std::strlen(part));
+        h = Fnv(h, &zero, 1);  // keeps "ab"+"c" apart from "a"+"bc"
+    }
+    return h;
+}
+
+std::filesystem::path ProgramCache::EntryPath(const std::string& name) { return directory / (name + ".bin"); }
+
+bool ProgramCache::Load(uint32_t program, const std::string& name, uint64_t key) {
+    if (!Available()) return false;
+    std::ifstream in(EntryPath(name), std::ios::binary);
+    Header h{};
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.key != key || h.size == 0 || h.size > kMaxPayload)
+        return false;
+    std::vector<char> payload(h.size);
+    if (!in.read(payload.data(), static_cast<std::streamsize>(payload.size()))) return false;
+    glProgramBinary(program, h.format, payload.data(), static_cast<GLsizei>(payload.size()));
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    while (glGetError() != GL_NO_ERROR) {}  // a refused format is a miss, not a frame error
+    if (!ok) Log::Info("program '{}': the driver refused its stored binary; compiling it", name);
+    return ok != 0;
+}
+
+void ProgramCache::Store(uint32_t program, const std::string& name, uint64_t key) {
+    if (!Available()) return;
+    GLint length = 0;
+    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0 || static_cast<uint32_t>(length) > kMaxPayload) return;
+    std::vector<char> payload(static_cast<size_t>(length));
+    GLenum format = 0;
+    glGetProgramBinary(program, length, &length, &format, payload.data());
+    if (glGetError() != GL_NO_ERROR || length <= 0) return;
+
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    const auto path = EntryPath(name);
+    auto temporary = path;
+    temporary += ".tmp";
+    Header h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.key = key;
+    h.format = format;
+    h.size = static_cast<uint32_t>(length);
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(payload.data(), length);
+        if (!out) {
+            Log::Info("program '{}': cannot store its binary in '{}': it is compiled at every start",
+                      name, directory.string());
+            out.close();
+            std::filesystem::remove(temporary, ec);
+            return;
+        }
+    }
+    // A whole entry or none: another start reading it never sees half a file.
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) std::filesystem::remove(temporary, ec);
+}
+
+}  // namespace engine
