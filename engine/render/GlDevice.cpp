@@ -460,6 +460,7 @@ uint32_t GlDevice::TextureFor(const std::shared_ptr<Texture>& texture) {
     }
     texture->gpuId = g.id;
     texture->gpuVersion = g.version;
+    texture->ReleasePixels();  // the driver holds a copy now
     return g.id;
 }
 

@@ -16,6 +16,7 @@ Texture::Texture(int width, int height, Color fill) {
 
 void Texture::Resize(int width, int height) {
     source_ = nullptr;
+    maker_ = nullptr;
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     pixels_.assign(size_t(width_) * height_ * 4, 0);
@@ -27,8 +28,21 @@ void Texture::SetPixelSource(int width, int height, std::function<void(std::vect
     height_ = std::max(0, height);
     pixels_.clear();
     pixels_.shrink_to_fit();
-    source_ = std::move(fill);
+    maker_ = std::move(fill);
+    source_ = maker_;
     ++version_;
+}
+
+void Texture::Edited() {
+    maker_ = nullptr;
+    ++version_;
+}
+
+void Texture::ReleasePixels() {
+    if (!maker_ || source_) return;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    source_ = maker_;  // the same pictures again: the version stays
 }
 
 void Texture::Realize() const {
@@ -54,7 +68,7 @@ void Texture::SetPixel(int x, int y, const Color& c) {
     p[1] = ToByte(c.g);
     p[2] = ToByte(c.b);
     p[3] = ToByte(c.a);
-    ++version_;
+    Edited();
 }
 
 std::vector<Color> Texture::GetPixels() const {
@@ -73,7 +87,7 @@ void Texture::SetPixels(const std::vector<Color>& colors) {
         pixels_[i * 4 + 2] = ToByte(colors[i].b);
         pixels_[i * 4 + 3] = ToByte(colors[i].a);
     }
-    ++version_;
+    Edited();
 }
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> tex, float x, float y, float w, float h, Vec2 pivot) {

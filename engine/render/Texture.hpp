@@ -22,7 +22,7 @@ public:
 
     // RGBA8, rows bottom to top (row 0 is the bottom of the image, as GL and our screen space).
     const std::vector<uint8_t>& pixels() const { Realize(); return pixels_; }
-    std::vector<uint8_t>& mutablePixels() { Realize(); ++version_; return pixels_; }
+    std::vector<uint8_t>& mutablePixels() { Realize(); Edited(); return pixels_; }
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, const Color& c);
     std::vector<Color> GetPixels() const;
@@ -32,6 +32,9 @@ public:
     // pays for decoding a picture it does not draw. `fill` gets the zeroed pixels to write.
     void SetPixelSource(int width, int height, std::function<void(std::vector<uint8_t>&)> fill);
     bool pixelsPending() const { return bool(source_); }
+    // Drops the pixels of a picture its source can make again (read again, they are remade): once
+    // the renderer holds a copy, the game need not hold a second one. Edited pictures keep theirs.
+    void ReleasePixels();
     // Bumped on every write; the renderer re-uploads when it differs from what it uploaded.
     uint64_t version() const { return version_; }
 
@@ -41,9 +44,11 @@ public:
 
 private:
     void Realize() const;
+    void Edited();
     int width_ = 0, height_ = 0;
     mutable std::vector<uint8_t> pixels_;
-    mutable std::function<void(std::vector<uint8_t>&)> source_;
+    mutable std::function<void(std::vector<uint8_t>&)> source_;  // due: the pixels are not made yet
+    std::function<void(std::vector<uint8_t>&)> maker_;           // kept while the pixels are its own
     uint64_t version_ = 1;
 };
 

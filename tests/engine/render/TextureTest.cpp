@@ -30,6 +30,38 @@ TEST(Texture, PixelsFromASourceAreMadeOnceWhenFirstRead) {
     EXPECT_EQ(made, 1);
 }
 
+// Once uploaded, a picture its source can remake lets go of its pixels; an edited one keeps them.
+TEST(Texture, ReleasedPixelsAreRemadeWhenReadAndEditsAreNeverDropped) {
+    int made = 0;
+    Texture t;
+    t.SetPixelSource(2, 2, [&made](std::vector<uint8_t>& px) {
+        ++made;
+        for (size_t i = 0; i < px.size(); i += 4) px[i] = 100, px[i + 3] = 255;
+    });
+    t.ReleasePixels();  // nothing made yet: nothing to drop
+    EXPECT_EQ(made, 0);
+    ASSERT_EQ(t.pixels().size(), 16u);
+    const uint64_t version = t.version();
+    t.ReleasePixels();
+    EXPECT_TRUE(t.pixelsPending());
+    EXPECT_EQ(t.version(), version) << "the same picture: no new upload";
+    EXPECT_NEAR(t.GetPixel(1, 1).r, 100 / 255.0f, 1e-6f);
+    EXPECT_EQ(made, 2);
+
+    t.SetPixel(0, 0, Color(0, 0, 1, 1));
+    t.ReleasePixels();
+    EXPECT_FALSE(t.pixelsPending());
+    EXPECT_FLOAT_EQ(t.GetPixel(0, 0).b, 1.0f);
+    t.mutablePixels()[4] = 7;
+    t.ReleasePixels();
+    EXPECT_EQ(t.pixels()[4], 7);
+    EXPECT_EQ(made, 2);
+
+    Texture plain(2, 1, Color(1, 0, 0, 1));  // no source to remake it from
+    plain.ReleasePixels();
+    EXPECT_FLOAT_EQ(plain.GetPixel(1, 0).r, 1.0f);
+}
+
 TEST(Texture, AFilledTextureHoldsItsColour) {
     Texture t(3, 3, Color(1, 0.5f, 0, 1));
     EXPECT_NEAR(t.GetPixel(2, 2).g, 128 / 255.0f, 1e-6f);
