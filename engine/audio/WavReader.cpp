@@ -82,56 +82,104 @@ std::int16_t ToInt16(const std::uint8_t* p, const Format& f) {
     }
 }
 
-// Validates the file and, when `out` is given, converts its samples into it.
-bool Parse(Bytes bytes, std::string& error, WavSound* out) {
-    if (bytes.size() < 12 || !IdIs(bytes, 0, "RIFF") || !IdIs(bytes, 8, "WAVE")) {
+// Where a file's sound is: its format and the place of its samples.
+struct Layout {
+    Format format;
+    std::size_t dataAt = 0, dataSize = 0;
+};
+
+// The chunks of a WAV file as read through `source`, which knows the file's size and hands out
+// `n` bytes from a position (an in-memory file, or one on disk read a chunk header at a time).
+template <class Source>
+std::optional<Layout> ReadLayout(Source& source, std::string& error) {
+    const std::size_t size = source.size();
+    Bytes head = size >= 12 ? source.Read(0, 12) : Bytes{};
+    if (head.size() < 12 || !IdIs(head, 0, "RIFF") || !IdIs(head, 8, "WAVE")) {
         error = "not a RIFF/WAVE file";
-        return false;
+        return std::nullopt;
     }
     std::optional<Format> format;
-    std::optional<Bytes> data;
+    std::optional<Layout> layout;
     // The RIFF size field is often wrong in the wild; the chunks themselves are trusted instead.
-    for (std::size_t pos = 12; pos + 8 <= bytes.size();) {
-        const std::size_t length = U32(bytes, pos + 4), body = pos + 8;
-        if (length > bytes.size() - body) {
-            error = fmt::format("chunk '{}' claims {} bytes but only {} remain (truncated file)", Printable(bytes, pos),
-                                length, bytes.size() - body);
-            return false;
+    for (std::size_t pos = 12; pos + 8 <= size;) {
+        Bytes header = source.Read(pos, 8);
+        if (header.size() < 8) break;
+        const std::size_t length = U32(header, 4), body = pos + 8;
+        if (length > size - body) {
+            error = fmt::format("chunk '{}' claims {} bytes but only {} remain (truncated file)", Printable(header, 0),
+                                length, size - body);
+            return std::nullopt;
         }
-        if (IdIs(bytes, pos, "fmt ")) {
-            format = ParseFormat(bytes.subspan(body, length), error);
-            if (!format) return false;
-        } else if (IdIs(bytes, pos, "data")) {
-            data = bytes.subspan(body, length);
+        if (IdIs(header, 0, "fmt ")) {
+            Bytes chunk = source.Read(body, length);
+            if (chunk.size() < length) {
+                error = "cannot read it";
+                return std::nullopt;
+            }
+            format = ParseFormat(chunk, error);
+            if (!format) return std::nullopt;
+        } else if (IdIs(header, 0, "data")) {
+            layout = Layout{{}, body, length};
         }
         pos = body + length + (length & 1);  // chunks are padded to even sizes
     }
     if (!format) {
         error = "no 'fmt ' chunk";
-        return false;
+        return std::nullopt;
     }
-    if (!data) {
+    if (!layout) {
         error = "no 'data' chunk";
-        return false;
+        return std::nullopt;
     }
-    const std::size_t frames = data->size() / static_cast<std::size_t>(format->blockAlign);
-    if (frames == 0) {
+    layout->format = *format;
+    if (layout->dataSize / static_cast<std::size_t>(format->blockAlign) == 0) {
         error = "no samples";
-        return false;
+        return std::nullopt;
     }
+    return layout;
+}
+
+struct MemorySource {
+    Bytes bytes;
+    std::size_t size() const { return bytes.size(); }
+    Bytes Read(std::size_t at, std::size_t n) const { return bytes.subspan(at, std::min(n, bytes.size() - at)); }
+};
+
+struct FileSource {
+    std::ifstream& in;
+    std::size_t bytes;
+    std::vector<std::uint8_t> buffer;
+    std::size_t size() const { return bytes; }
+    Bytes Read(std::size_t at, std::size_t n) {
+        buffer.resize(std::min(n, bytes - at));
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(at));
+        if (!in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size()))) return {};
+        return buffer;
+    }
+};
+
+// Validates the file and, when `out` is given, converts its samples into it.
+bool Parse(Bytes bytes, std::string& error, WavSound* out) {
+    MemorySource source{bytes};
+    std::optional<Layout> layout = ReadLayout(source, error);
+    if (!layout) return false;
     if (!out) return true;
+    const Format& format = layout->format;
+    const std::size_t frames = layout->dataSize / static_cast<std::size_t>(format.blockAlign);
+    const std::uint8_t* data = bytes.data() + layout->dataAt;
     WavSound& sound = *out;
-    sound.sampleRate = static_cast<int>(format->sampleRate);
-    sound.channels = format->channels;
-    sound.bitsPerSample = format->bits;
-    const std::size_t count = frames * static_cast<std::size_t>(format->channels);
-    const std::size_t width = static_cast<std::size_t>(format->bits / 8);
+    sound.sampleRate = static_cast<int>(format.sampleRate);
+    sound.channels = format.channels;
+    sound.bitsPerSample = format.bits;
+    const std::size_t count = frames * static_cast<std::size_t>(format.channels);
+    const std::size_t width = static_cast<std::size_t>(format.bits / 8);
     sound.samples.resize(count);
-    for (std::size_t i = 0; i < count; ++i) sound.samples[i] = ToInt16(data->data() + i * width, *format);
+    for (std::size_t i = 0; i < count; ++i) sound.samples[i] = ToInt16(data + i * width, format);
     return true;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path, std::string& error) {
+std::optional<std::uintmax_t> FileSize(const std::filesystem::path& path, std::string& error) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec) {
@@ -142,7 +190,13 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& 
         error = fmt::format("it is too large ({} bytes)", size);
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    return size;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path, std::string& error) {
+    std::optional<std::uintmax_t> size = FileSize(path, error);
+    if (!size) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(*size));
     std::ifstream in(path, std::ios::binary);
     if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
         error = "cannot read it";
@@ -167,9 +221,17 @@ std::optional<WavSound> WavReader::ReadFile(const std::filesystem::path& path, s
     return Decode(*bytes, error);
 }
 
+// Reads the chunk headers and the format only: checking a file costs no more than its header.
 bool WavReader::CheckFile(const std::filesystem::path& path, std::string& error) {
-    auto bytes = ReadBytes(path, error);
-    return bytes && Check(*bytes, error);
+    std::optional<std::uintmax_t> size = FileSize(path, error);
+    if (!size) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read it";
+        return false;
+    }
+    FileSource source{in, static_cast<std::size_t>(*size), {}};
+    return ReadLayout(source, error).has_value();
 }
 
 }  // namespace engine

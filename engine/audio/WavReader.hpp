@@ -31,6 +31,7 @@ public:
     static std::optional<WavSound> ReadFile(const std::filesystem::path& path, std::string& error);
     // Whether Decode/ReadFile would accept the data, without converting a single sample.
     static bool Check(std::span<const std::uint8_t> bytes, std::string& error);
+    // The same verdict for a file, from its chunk headers and format alone (its samples are not read).
     static bool CheckFile(const std::filesystem::path& path, std::string& error);
 };
 

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "AudioTestUtil.hpp"
 #include "engine/audio/WavReader.hpp"
@@ -61,15 +65,18 @@ TEST(WavReader, KeepsStereoInterleavedAndCountsFrames) {
     EXPECT_DOUBLE_EQ(sound->Seconds(), 3.0 / 22050);
 }
 
-TEST(WavReader, RefusesMalformedFilesWithAReason) {
+namespace {
+
+struct MalformedCase {
+    const char* what;
+    WavSpec spec;
+    const char* reasonContains;
+};
+
+std::vector<MalformedCase> MalformedCases() {
     const WavSpec good = Mono16({0, 100, 200, 300});
-    struct Case {
-        const char* what;
-        WavSpec spec;
-        const char* reasonContains;
-    };
     auto with = [&](auto change) { WavSpec s = good; change(s); return s; };
-    const std::vector<Case> cases = {
+    return {
         {"no 'fmt ' chunk", with([](WavSpec& s) { s.withFormat = false; }), "fmt"},
         {"no 'data' chunk", with([](WavSpec& s) { s.withData = false; }), "data"},
         {"truncated samples", with([](WavSpec& s) { s.cutBytes = 3; }), "truncated"},
@@ -84,7 +91,12 @@ TEST(WavReader, RefusesMalformedFilesWithAReason) {
         {"no samples", with([](WavSpec& s) { s.data.clear(); }), "no samples"},
         {"half a frame only", with([](WavSpec& s) { s.data = {1}; }), "no samples"},
     };
-    for (const Case& c : cases) {
+}
+
+}  // namespace
+
+TEST(WavReader, RefusesMalformedFilesWithAReason) {
+    for (const MalformedCase& c : MalformedCases()) {
         std::string error;
         EXPECT_FALSE(Decode(c.spec, error)) << c.what;
         EXPECT_NE(error.find(c.reasonContains), std::string::npos) << c.what << ": " << error;
@@ -115,5 +127,34 @@ TEST(WavReader, ChunkSizesNearTheLimitDoNotOverflow) {
 TEST(WavReader, ReportsAMissingFile) {
     std::string error;
     EXPECT_FALSE(WavReader::ReadFile("/nonexistent/rh/NoSuch.wav", error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+}
+
+// Checking a file reads only its headers; it must still say what decoding the whole file says.
+TEST(WavReader, CheckingAFileAgreesWithDecodingIt) {
+    const auto path = std::filesystem::temp_directory_path() / ("rh-wav-check-" + std::to_string(getpid()) + ".wav");
+    auto verdicts = [&](const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::string decodeError, checkError;
+        bool decoded = WavReader::Decode(bytes, decodeError).has_value();
+        bool checked = WavReader::CheckFile(path, checkError);
+        return std::pair{std::pair{decoded, decodeError}, std::pair{checked, checkError}};
+    };
+    for (const MalformedCase& c : MalformedCases()) {
+        auto [decode, check] = verdicts(BuildWav(c.spec));
+        EXPECT_EQ(check, decode) << c.what;
+    }
+    WavSpec padded = Mono16({1, 2, 3});
+    padded.junkChunkFirst = true;
+    for (const WavSpec& spec : {Mono16({0, 100, 200, 300}), padded}) {
+        auto [decode, check] = verdicts(BuildWav(spec));
+        EXPECT_TRUE(check.first) << check.second;
+        EXPECT_EQ(check, decode);
+    }
+    auto [decode, check] = verdicts({'R', 'I', 'F', 'F'});
+    EXPECT_EQ(check, decode);
+    std::filesystem::remove(path);
+    std::string error;
+    EXPECT_FALSE(WavReader::CheckFile(path, error));
     EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
 }
