@@ -74,7 +74,16 @@ bool UnlockManager::ResolvePicture(AppUnlockInfo& entry) {
     return true;
 }
 
-void UnlockManager::Start() {
+// A new scene (a test's catalogue, another map order) gets the schedule of its own maps.
+void UnlockManager::Start() { made_ = false; }
+
+const std::vector<AppUnlockInfo>& UnlockManager::Unlocks() {
+    if (!made_) Make();
+    return unlocks_;
+}
+
+void UnlockManager::Make() {
+    made_ = true;
     std::vector<std::shared_ptr<engine::Template>> maps;
     fromIndex_ = false;
     MapManager* mm = MapManager::Instance();

@@ -1,7 +1,7 @@
 // UnlockManager: the app unlock schedule. Which map first hands out which app, derived once from
 // the gates of every map template in catalogue order; the win menu draws the road of levels from it.
-// The first frame reads it from the index the build writes next to the maps (UnlockIndex) and
-// builds it from the whole maps only when that index does not match them.
+// It is read from the index the build writes next to the maps (UnlockIndex), and built from the
+// whole maps only when that index does not match them.
 #pragma once
 
 #include <memory>
@@ -27,17 +27,21 @@ struct AppUnlockInfo {
 
 class UnlockManager : public OVSingleton<UnlockManager> {
 public:
-    const std::vector<AppUnlockInfo>& Unlocks() const { return unlocks_; }
+    // The schedule, made on first use: the win menu and a later level's app intros need it, the
+    // first frame does not.
+    const std::vector<AppUnlockInfo>& Unlocks();
     void Start() override;
     // Builds the schedule from an ordered list of map templates (the first frame passes the catalogue's).
     static std::vector<AppUnlockInfo> Build(const std::vector<std::shared_ptr<engine::Template>>& maps);
     // Fills an entry's picture from its app template; false when the app or its picture is missing.
     static bool ResolvePicture(AppUnlockInfo& entry);
-    // True when the last Start() read the schedule from the index.
-    bool fromIndex() const { return fromIndex_; }
+    // True when the schedule was read from the index.
+    bool fromIndex() { Unlocks(); return fromIndex_; }
 
 private:
+    void Make();
     std::vector<AppUnlockInfo> unlocks_;
+    bool made_ = false;
     bool fromIndex_ = false;
 };
 
