@@ -1,7 +1,10 @@
 // Start-up and memory of the whole game process, against the floor: a program that opens the
 // same SDL window and OpenGL ES context as the game, clears, swaps once and quits. Runs are
 // interleaved (floor, game, floor, game, ...) so a busy machine slows both alike; the figures are
-// medians of wall time and of CPU time (user + system, steadier on a shared machine).
+// medians. The first frame is timed from the fork to the moment each process has swapped its first
+// frame (the floor writes that moment, the game traces it as "shown", both on the monotonic clock);
+// whole runs to exit, in wall and CPU time (user + system), are reported beside it. Each series
+// plays a returning player: one data folder, made by an untimed first start.
 //
 //   build/bench/bench/bench_startup [--runs N]                  offscreen (and in the X window
 //   scripts/with-xvfb.sh build/bench/bench/bench_startup          when a display is set)
@@ -21,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,8 +36,15 @@ namespace {
 constexpr int kWidth = 540, kHeight = 1170;
 const std::string kSize = std::to_string(kWidth) + "x" + std::to_string(kHeight);
 
-// What the game does before its first frame, and nothing else: the floor.
-int Floor() {
+double MonotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// What the game does before its first frame, and nothing else: the floor. It writes the moment
+// its frame was shown into `shownFile`.
+int Floor(const char* shownFile) {
     engine::PlatformSdl platform;
     engine::WindowOptions w;
     w.title = "Runaway Handset";
@@ -43,12 +54,14 @@ int Floor() {
     glClearColor(0.6f, 0.8f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     platform.SwapBuffers();
+    const double shown = MonotonicMs();
     platform.Close();
+    std::ofstream(shownFile) << std::fixed << shown << "\n";
     return 0;
 }
 
 struct Run {
-    double wallMs = 0, cpuMs = 0, privateDirtyMb = 0;
+    double startedMs = 0, wallMs = 0, cpuMs = 0, privateDirtyMb = 0;
     bool ok = false;
 };
 
@@ -80,7 +93,8 @@ Run Spawn(std::vector<std::string> args, const std::string& videoDriver, bool sa
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     double cpu0 = ChildCpuMs();
-    auto t0 = std::chrono::steady_clock::now();
+    Run r;
+    r.startedMs = MonotonicMs();
     pid_t pid = fork();
     if (pid == 0) {
         if (!videoDriver.empty()) setenv("SDL_VIDEODRIVER", videoDriver.c_str(), 1);
@@ -90,7 +104,6 @@ Run Spawn(std::vector<std::string> args, const std::string& videoDriver, bool sa
         execv(argv[0], argv.data());
         _exit(127);
     }
-    Run r;
     int status = 0;
     if (sample) {
         while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -100,7 +113,7 @@ Run Spawn(std::vector<std::string> args, const std::string& videoDriver, bool sa
     } else {
         waitpid(pid, &status, 0);
     }
-    r.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    r.wallMs = MonotonicMs() - r.startedMs;
     r.cpuMs = ChildCpuMs() - cpu0;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return r;
@@ -112,13 +125,31 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-std::vector<std::string> Game(std::vector<std::string> extra) {
+std::string TempPath(const std::string& what) {
     static int n = 0;
-    auto data = std::filesystem::temp_directory_path() / ("rh-bench-startup-" + std::to_string(getpid()) + "-" + std::to_string(n++));
-    std::vector<std::string> args = {RH_GAME_BINARY, "--resources", RH_RESOURCES_DIR, "--data-dir", data.string(),
-                                     "--size", kSize};
+    return (std::filesystem::temp_directory_path() /
+            ("rh-bench-startup-" + std::to_string(getpid()) + "-" + what + "-" + std::to_string(n++)))
+        .string();
+}
+
+std::vector<std::string> Game(const std::string& dataDir, std::vector<std::string> extra) {
+    std::vector<std::string> args = {RH_GAME_BINARY, "--resources", RH_RESOURCES_DIR, "--data-dir", dataDir, "--size", kSize};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
+}
+
+// The moment a process wrote into `file`: the floor's bare number, or the game's "shown" trace line.
+double ShownMs(const std::string& file) {
+    std::ifstream in(file);
+    std::string line;
+    double shown = 0;
+    while (std::getline(in, line)) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_number()) shown = j.get<double>();
+        else if (j.is_object() && j.value("event", "") == "shown") shown = j.value("monotonicMs", 0.0);
+    }
+    std::filesystem::remove(file);
+    return shown;
 }
 
 void Verdict(const char* what, double value, const char* unit, double goal, bool below) {
@@ -128,40 +159,48 @@ void Verdict(const char* what, double value, const char* unit, double goal, bool
 }
 
 // The first frame in a window (of this video driver) against the floor, side by side.
-void FirstFrame(const std::string& self, const std::string& driver, int runs) {
-    std::vector<double> floorWall, floorCpu, gameWall, gameCpu;
-    for (int i = 0; i < runs; ++i) {
-        Run f = Spawn({self, "--floor"}, driver, false);
-        Run g = Spawn(Game({"--frames", "1"}), driver, false);
-        if (!f.ok || !g.ok) {
+void FirstFrame(const std::string& self, const std::string& driver, const std::string& data, int runs) {
+    std::vector<double> floorShown, floorWall, floorCpu, gameShown, gameWall, gameCpu;
+    for (int i = -1; i < runs; ++i) {  // run -1 makes the data folder and is not counted
+        const std::string floorFile = TempPath("floor"), traceFile = TempPath("trace");
+        Run f = Spawn({self, "--floor", floorFile}, driver, false);
+        Run g = Spawn(Game(data, {"--frames", "1", "--trace", traceFile}), driver, false);
+        const double fs = ShownMs(floorFile) - f.startedMs, gs = ShownMs(traceFile) - g.startedMs;
+        if (!f.ok || !g.ok || fs <= 0 || gs <= 0) {
             std::printf("  %s: a run failed (floor %s, game %s)\n", driver.c_str(), f.ok ? "ok" : "failed", g.ok ? "ok" : "failed");
             return;
         }
-        floorWall.push_back(f.wallMs), floorCpu.push_back(f.cpuMs);
-        gameWall.push_back(g.wallMs), gameCpu.push_back(g.cpuMs);
+        if (i < 0) continue;
+        floorShown.push_back(fs), floorWall.push_back(f.wallMs), floorCpu.push_back(f.cpuMs);
+        gameShown.push_back(gs), gameWall.push_back(g.wallMs), gameCpu.push_back(g.cpuMs);
     }
-    std::printf("%s window, %d runs each: floor %.1f ms wall / %.1f ms CPU, game's first frame %.1f ms wall / %.1f ms CPU\n",
-                driver.c_str(), runs, Median(floorWall), Median(floorCpu), Median(gameWall), Median(gameCpu));
-    Verdict("first frame / floor (wall)", Median(gameWall) / Median(floorWall), "x", 1.3, false);
-    Verdict("first frame / floor (CPU)", Median(gameCpu) / Median(floorCpu), "x", 1.3, false);
+    std::printf("%s window, %d runs each: first frame shown, floor %.1f ms, game %.1f ms; whole run to exit, floor %.1f ms "
+                "wall / %.1f ms CPU, game %.1f ms wall / %.1f ms CPU\n",
+                driver.c_str(), runs, Median(floorShown), Median(gameShown), Median(floorWall), Median(floorCpu),
+                Median(gameWall), Median(gameCpu));
+    Verdict("first frame shown / floor", Median(gameShown) / Median(floorShown), "x", 1.3, false);
+    std::printf("  %-44s %8.2f x   (the whole run to exit, for reference)\n", "whole run / floor (wall)",
+                Median(gameWall) / Median(floorWall));
+    std::printf("  %-44s %8.2f x\n", "whole run / floor (CPU)", Median(gameCpu) / Median(floorCpu));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && !std::strcmp(argv[1], "--floor")) return Floor();
+    if (argc > 2 && !std::strcmp(argv[1], "--floor")) return Floor(argv[2]);
     int runs = 15;
     if (argc > 2 && !std::strcmp(argv[1], "--runs")) runs = std::max(1, std::atoi(argv[2]));
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
 
     std::vector<std::string> drivers = {"offscreen"};
     if (const char* d = std::getenv("DISPLAY"); d && *d) drivers.push_back("x11");
-    for (auto& d : drivers) FirstFrame(self, d, runs);
+    const std::string data = TempPath("data");  // one player's, throughout
+    for (auto& d : drivers) FirstFrame(self, d, data, runs);
 
     std::vector<double> wall, cpu;
-    for (int i = 0; i < runs; ++i) {
-        Run h = Spawn(Game({"--headless", "--frames", "1"}), "", false);
-        if (h.ok) wall.push_back(h.wallMs), cpu.push_back(h.cpuMs);
+    for (int i = -1; i < runs; ++i) {
+        Run h = Spawn(Game(data, {"--headless", "--frames", "1"}), "", false);
+        if (h.ok && i >= 0) wall.push_back(h.wallMs), cpu.push_back(h.cpuMs);
     }
     std::printf("headless --frames 1, %d runs: %.1f ms wall, %.1f ms CPU\n", runs, Median(wall), Median(cpu));
     Verdict("headless start to exit (wall)", Median(wall), "ms", 40, true);
@@ -169,10 +208,11 @@ int main(int argc, char** argv) {
 
     std::printf("memory, peak private dirty while running:\n");
     for (auto& d : drivers) {
-        Run w = Spawn(Game({"--frames", "120"}), d, true);
+        Run w = Spawn(Game(data, {"--frames", "120"}), d, true);
         Verdict((d + " window " + kSize + ", 120 frames").c_str(), w.privateDirtyMb, "MB", 40, true);
     }
-    Run h = Spawn(Game({"--headless", "--seconds", "600"}), "", true);
+    Run h = Spawn(Game(data, {"--headless", "--seconds", "600"}), "", true);
     Verdict("headless, 600 simulated seconds", h.privateDirtyMb, "MB", 12, false);
+    std::filesystem::remove_all(data);
     return 0;
 }

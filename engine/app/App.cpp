@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
+#include "engine/app/Trace.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/time/Random.hpp"
@@ -75,8 +77,18 @@ bool App::RunFrame() {
     scene_->Tick(dt);
     if (afterFrame) afterFrame();
     platform_->SwapBuffers();
+    if (Time::frameCount == 1 && platform_->hasGraphics()) TraceFirstFrameShown();
     stats_.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), at);
     return !quit_;
+}
+
+// When the player first sees the game, on the clock other processes read too (a start-up
+// benchmark compares it with the moment it started the game).
+void App::TraceFirstFrameShown() {
+    if (!Trace::enabled()) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    Trace::Write({{"event", "shown"}, {"monotonicMs", now.tv_sec * 1e3 + now.tv_nsec / 1e6}});
 }
 
 int App::Run() {

@@ -44,6 +44,7 @@ public:
     const FrameTimes& frameTimes() const { return stats_; }
 
 private:
+    void TraceFirstFrameShown();
     bool Done() const;
     AppOptions options_;
     std::unique_ptr<Platform> platform_;
