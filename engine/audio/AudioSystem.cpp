@@ -253,6 +253,13 @@ bool AudioSystem::Init(const Options& options) {
     return impl->Start(impl->device.OpenOutput(options.deviceName), AudioOutput::Device);
 }
 
+void AudioSystem::InitSilent(const Options& options) {
+    Shutdown();
+    impl->options = options;
+    impl->output = AudioOutput::Silent;
+    Log::Info("Audio: no output in this run; the game runs silent");
+}
+
 bool AudioSystem::InitLoopback(int sampleRate, const Options& options) {
     Shutdown();
     impl->options = options;

@@ -36,6 +36,9 @@ public:
     // effects and music must be loaded again; volumes and switches are kept.
     bool Init(const Options& options);
     bool Init() { return Init(Options{}); }
+    // A run with no sound at all (headless): silent from the start, without asking the system for
+    // a device (opening one starts the sound server's client: milliseconds a headless start need not pay).
+    void InitSilent(const Options& options);
     // Mixes into memory instead of a device: mono float samples at `sampleRate`, read with
     // RenderLoopback. Returns false (and runs silent) when OpenAL cannot do it.
     bool InitLoopback(int sampleRate, const Options& options);

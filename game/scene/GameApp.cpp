@@ -151,8 +151,8 @@ bool GameApp::Boot(const std::string& argv0) {
     }
     engine::AudioSystem::Options audioOptions;
     audioOptions.musicDir = generated / "Sounds" / "Music";
-    if (!windowed_) audioOptions.deviceName = "(headless: no device)";
-    audio_.Init(audioOptions);
+    if (windowed_) audio_.Init(audioOptions);
+    else audio_.InitSilent(audioOptions);
     audio_.LoadEffects(generated / "Sounds" / "Effects");
     SoundManager::audio = &audio_;
 

@@ -368,6 +368,21 @@ TEST(SilentAudio, WithoutADeviceEveryCallIsANoOpThatStillAnswers) {
     audio.Shutdown();
 }
 
+TEST(SilentAudio, ARunWithoutSoundAsksForNoDeviceAndStillAnswers) {
+    LogCapture log;
+    AudioSystem audio;
+    AudioSystem::Options options;
+    options.musicDir = audiotest::GeneratedMusicDir();
+    audio.InitSilent(options);
+    EXPECT_EQ(audio.output(), AudioOutput::Silent);
+    EXPECT_EQ(audio.LoadEffects(audiotest::GeneratedEffectsDir()), 25);
+    EXPECT_TRUE(audio.PlayEffect("Jump"));
+    EXPECT_EQ(audio.DecodedEffectCount(), 0);
+    EXPECT_TRUE(audio.PlayMusic("Music"));
+    EXPECT_TRUE(audio.IsMusicPlaying());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "no device was asked for: nothing went wrong";
+}
+
 TEST(SilentAudio, TheNullOutputCountsAsNoDevice) {
     const char* drivers = std::getenv("ALSOFT_DRIVERS");
     if (!drivers || std::string(drivers) != "null") GTEST_SKIP() << "needs ALSOFT_DRIVERS=null";
