@@ -28,5 +28,8 @@ function(rh_test_suite name)
   if(TARGET rh_unlock_index)  # the booted game reads the unlock index from the generated content
     add_dependencies(${name} rh_unlock_index)
   endif()
+  if(TARGET rh_platform_sdl)  # a game booted in a window loads its window backend
+    add_dependencies(${name} rh_platform_sdl)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
 endfunction()

@@ -61,7 +61,8 @@ public:
     virtual bool Vibrate(float strength, int milliseconds) { return false; }
 };
 
-// The windowed backend of this build (not yet opened).
+// The windowed backend of this build (not yet opened); null when it cannot be loaded (the reason
+// is logged).
 std::unique_ptr<Platform> MakeWindowPlatform();
 // Whether the device reports a network connection: an interface up on the desktop, the
 // browser's own report (navigator.onLine) in a page. True when it cannot tell.

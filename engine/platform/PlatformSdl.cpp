@@ -1,8 +1,6 @@
 #include "engine/platform/PlatformSdl.hpp"
 
 #include <SDL.h>
-#include <ifaddrs.h>
-#include <net/if.h>
 
 #include <algorithm>
 #include <cmath>
@@ -276,21 +274,6 @@ bool PlatformSdl::ReadPixels(std::vector<uint8_t>& rgba) const {
     rgba.resize(size_t(drawableW_) * drawableH_ * 4);
     read(0, 0, drawableW_, drawableH_, kRgba, kUnsignedByte, rgba.data());
     return true;
-}
-
-std::unique_ptr<Platform> MakeWindowPlatform() { return std::make_unique<PlatformSdl>(); }
-
-void PersistFiles() {}
-
-bool DeviceOnline() {
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return true;  // cannot tell: do not block the player
-    bool online = false;
-    for (ifaddrs* a = list; a; a = a->ifa_next)
-        if (a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK))
-            online = true;
-    freeifaddrs(list);
-    return online;
 }
 
 }  // namespace engine

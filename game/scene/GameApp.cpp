@@ -95,7 +95,7 @@ void GameApp::OpenPlatform() {
     w.title = "Runaway Handset";
     w.width = options_.width;
     w.height = options_.height;
-    if (!window->Open(w)) {
+    if (!window || !window->Open(w)) {
         engine::Log::Warning("no window could be opened: running headless");
         return;
     }
