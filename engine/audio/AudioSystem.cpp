@@ -359,6 +359,15 @@ void AudioSystem::setEffectsEnabled(bool enabled) {
     if (!enabled) StopEffects();
 }
 
+bool AudioSystem::PreloadMusic(std::string_view fileOrName) {
+    std::optional<fs::path> file = impl->FindMusic(fileOrName);
+    if (!file) {
+        Log::Error("Audio: no music file '{}'", fileOrName);
+        return false;
+    }
+    return impl->LoadMusic(*file);
+}
+
 bool AudioSystem::PlayMusic(std::string_view fileOrName, bool loop) {
     std::optional<fs::path> file = impl->FindMusic(fileOrName);
     if (!file) {

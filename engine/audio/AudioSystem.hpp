@@ -76,6 +76,9 @@ public:
     // Plays a WAV file, or a bare name looked up in Options::musicDir, replacing the current
     // music. Returns false, with a log line, when there is no such file or it is not valid WAV.
     bool PlayMusic(std::string_view fileOrName, bool loop = true);
+    // Decodes a track ahead of its first PlayMusic (which then starts it at once); false, with a
+    // log line, when it is missing or not valid WAV.
+    bool PreloadMusic(std::string_view fileOrName);
     void PauseMusic();
     void ResumeMusic();
     void StopMusic();

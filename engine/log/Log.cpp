@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 namespace engine {
 
@@ -11,6 +12,7 @@ struct LogState {
     int nextId = 1;
     bool toStderr = true;
     int counts[3] = {0, 0, 0};
+    std::recursive_mutex lock;  // lines may come from a start-up thread; a sink may log
 };
 LogState& State() {
     static LogState s;
@@ -28,6 +30,7 @@ const char* Prefix(LogLevel l) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
+    std::lock_guard hold(s.lock);
     for (int l = 0; l <= static_cast<int>(level); ++l) s.counts[l]++;
     if (s.toStderr) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     // Copy: a sink may remove itself while being called.
@@ -37,11 +40,15 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 int Log::AddSink(Sink sink) {
     LogState& s = State();
+    std::lock_guard hold(s.lock);
     s.sinks[s.nextId] = std::move(sink);
     return s.nextId++;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
+void Log::RemoveSink(int id) {
+    std::lock_guard hold(State().lock);
+    State().sinks.erase(id);
+}
 void Log::SetStderrEnabled(bool enabled) { State().toStderr = enabled; }
 int Log::Count(LogLevel level) { return State().counts[static_cast<int>(level)]; }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/app/MaterialLibrary.hpp"
 #include "engine/app/Registration.hpp"
@@ -56,6 +57,9 @@ void AddGameOptions(CLI::App& cli, GameOptions& g) {
 }
 
 namespace {
+
+// The loop the home menu starts (the sound manager's default track).
+constexpr const char* kMusic = "Music";
 
 fs::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "runaway-handset";
@@ -143,16 +147,22 @@ bool GameApp::Boot(const std::string& argv0) {
     }
 
     app_ = std::make_unique<engine::App>(options_);
+    engine::AudioSystem::Options audioOptions;
+    audioOptions.musicDir = generated / "Sounds" / "Music";
+    // The sound device and the music loop get ready while the window opens (each costs a start
+    // milliseconds); nothing else touches the audio system until the thread is joined.
+    std::thread audioStart;
+    if (!options_.headless) audioStart = std::thread([this, audioOptions] {
+        if (audio_.Init(audioOptions)) audio_.PreloadMusic(kMusic);
+    });
     OpenPlatform();
+    if (audioStart.joinable()) audioStart.join();
+    if (!windowed_) audio_.InitSilent(audioOptions);  // headless, or the window failed: no sound
     if (!windowed_ && !options_.frames && !options_.seconds) {
         // A headless run needs an end.
         engine::Log::Info("headless: running 10 simulated seconds (use --seconds or --frames to choose)");
         app_->SetLength(10.0);
     }
-    engine::AudioSystem::Options audioOptions;
-    audioOptions.musicDir = generated / "Sounds" / "Music";
-    if (windowed_) audio_.Init(audioOptions);
-    else audio_.InitSilent(audioOptions);
     audio_.LoadEffects(generated / "Sounds" / "Effects");
     SoundManager::audio = &audio_;
 

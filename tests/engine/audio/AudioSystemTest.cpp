@@ -320,8 +320,19 @@ TEST_F(LoopbackAudio, MissingOrMalformedMusicIsRefused) {
     EXPECT_FALSE(audio.PlayMusic("NoSuchTrack"));
     EXPECT_FALSE(audio.PlayMusic((dir.path / "Broken.wav").string()));
     EXPECT_FALSE(audio.PlayMusic((dir.path / "Absent.wav").string()));
-    EXPECT_EQ(log.Count(LogLevel::Error), 3);
+    EXPECT_FALSE(audio.PreloadMusic("NoSuchTrack"));
+    EXPECT_FALSE(audio.PreloadMusic((dir.path / "Broken.wav").string()));
+    EXPECT_EQ(log.Count(LogLevel::Error), 5);
     EXPECT_FALSE(audio.IsMusicPlaying());
+}
+
+// A track decoded ahead (while the window opens) is silent until played, then heard at once.
+TEST_F(LoopbackAudio, PreloadedMusicWaitsSilentlyAndStartsAtOnce) {
+    ASSERT_TRUE(audio.PreloadMusic("Music"));
+    EXPECT_FALSE(audio.IsMusicPlaying());
+    EXPECT_LT(audiotest::Rms(Render(0.2)), QUIET);
+    ASSERT_TRUE(audio.PlayMusic("Music"));
+    EXPECT_GT(audiotest::Rms(Render(0.2)), AUDIBLE);
 }
 
 TEST_F(LoopbackAudio, ShutdownIsSafeTwiceAndLeavesNoOps) {
