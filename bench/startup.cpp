@@ -30,6 +30,8 @@
 #include <vector>
 
 #include "engine/platform/PlatformSdl.hpp"
+#include "engine/render/GlDevice.hpp"
+#include "engine/render/ProgramCache.hpp"
 
 namespace {
 
@@ -43,18 +45,27 @@ double MonotonicMs() {
 }
 
 // What the game does before its first frame, and nothing else: the floor. It writes the moment
-// its frame was shown into `shownFile`.
-int Floor(const char* shownFile) {
+// its frame was shown into `shownFile`. With `programsDir`, it also readies the game's renderer
+// (its programs from the binaries stored there, a pixel drawn in each state) before the swap: what
+// any frame the game draws costs this driver at the least.
+int Floor(const char* shownFile, const char* programsDir) {
     engine::PlatformSdl platform;
     engine::WindowOptions w;
     w.title = "Runaway Handset";
     w.width = kWidth;
     w.height = kHeight;
     if (!platform.Open(w)) return 1;
+    std::unique_ptr<engine::GlDevice> device;
+    if (programsDir) {
+        engine::ProgramCache::directory = programsDir;
+        device = engine::GlDevice::Create();
+        if (!device) return 1;
+    }
     glClearColor(0.6f, 0.8f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     platform.SwapBuffers();
     const double shown = MonotonicMs();
+    device.reset();
     platform.Close();
     std::ofstream(shownFile) << std::fixed << shown << "\n";
     return 0;
@@ -160,25 +171,33 @@ void Verdict(const char* what, double value, const char* unit, double goal, bool
 
 // The first frame in a window (of this video driver) against the floor, side by side.
 void FirstFrame(const std::string& self, const std::string& driver, const std::string& data, int runs) {
-    std::vector<double> floorShown, floorWall, floorCpu, gameShown, gameWall, gameCpu;
+    std::vector<double> floorShown, floorWall, floorCpu, gameShown, gameWall, gameCpu, driverShown;
+    const std::string programs = (std::filesystem::path(data) / "shaders").string();
     for (int i = -1; i < runs; ++i) {  // run -1 makes the data folder and is not counted
-        const std::string floorFile = TempPath("floor"), traceFile = TempPath("trace");
+        const std::string floorFile = TempPath("floor"), driverFile = TempPath("driver"), traceFile = TempPath("trace");
         Run f = Spawn({self, "--floor", floorFile}, driver, false);
         Run g = Spawn(Game(data, {"--frames", "1", "--trace", traceFile}), driver, false);
-        const double fs = ShownMs(floorFile) - f.startedMs, gs = ShownMs(traceFile) - g.startedMs;
-        if (!f.ok || !g.ok || fs <= 0 || gs <= 0) {
-            std::printf("  %s: a run failed (floor %s, game %s)\n", driver.c_str(), f.ok ? "ok" : "failed", g.ok ? "ok" : "failed");
+        Run d = Spawn({self, "--floor", driverFile, programs}, driver, false);
+        const double fs = ShownMs(floorFile) - f.startedMs, gs = ShownMs(traceFile) - g.startedMs,
+                     ds = ShownMs(driverFile) - d.startedMs;
+        if (!f.ok || !g.ok || !d.ok || fs <= 0 || gs <= 0 || ds <= 0) {
+            std::printf("  %s: a run failed (floor %s, game %s, renderer floor %s)\n", driver.c_str(), f.ok ? "ok" : "failed",
+                        g.ok ? "ok" : "failed", d.ok ? "ok" : "failed");
             return;
         }
         if (i < 0) continue;
         floorShown.push_back(fs), floorWall.push_back(f.wallMs), floorCpu.push_back(f.cpuMs);
         gameShown.push_back(gs), gameWall.push_back(g.wallMs), gameCpu.push_back(g.cpuMs);
+        driverShown.push_back(ds);
     }
     std::printf("%s window, %d runs each: first frame shown, floor %.1f ms, game %.1f ms; whole run to exit, floor %.1f ms "
                 "wall / %.1f ms CPU, game %.1f ms wall / %.1f ms CPU\n",
                 driver.c_str(), runs, Median(floorShown), Median(gameShown), Median(floorWall), Median(floorCpu),
                 Median(gameWall), Median(gameCpu));
     Verdict("first frame shown / floor", Median(gameShown) / Median(floorShown), "x", 1.3, false);
+    std::printf("  %-44s %8.2f x   (the floor with the game's renderer readied: %.1f ms)\n",
+                "renderer floor / floor", Median(driverShown) / Median(floorShown), Median(driverShown));
+    std::printf("  %-44s %8.2f x\n", "first frame shown / renderer floor", Median(gameShown) / Median(driverShown));
     std::printf("  %-44s %8.2f x   (the whole run to exit, for reference)\n", "whole run / floor (wall)",
                 Median(gameWall) / Median(floorWall));
     std::printf("  %-44s %8.2f x\n", "whole run / floor (CPU)", Median(gameCpu) / Median(floorCpu));
@@ -187,7 +206,7 @@ void FirstFrame(const std::string& self, const std::string& driver, const std::s
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2 && !std::strcmp(argv[1], "--floor")) return Floor(argv[2]);
+    if (argc > 2 && !std::strcmp(argv[1], "--floor")) return Floor(argv[2], argc > 3 ? argv[3] : nullptr);
     int runs = 15;
     if (argc > 2 && !std::strcmp(argv[1], "--runs")) runs = std::max(1, std::atoi(argv[2]));
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();

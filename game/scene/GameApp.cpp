@@ -60,6 +60,11 @@ namespace {
 
 // The loop the home menu starts (the sound manager's default track).
 constexpr const char* kMusic = "Music";
+#ifdef __EMSCRIPTEN__
+constexpr bool kStartUpThreads = false;  // a page runs on one thread
+#else
+constexpr bool kStartUpThreads = true;
+#endif
 
 fs::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "runaway-handset";
@@ -151,12 +156,14 @@ bool GameApp::Boot(const std::string& argv0) {
     audioOptions.musicDir = generated / "Sounds" / "Music";
     // The sound device and the music loop get ready while the window opens (each costs a start
     // milliseconds); nothing else touches the audio system until the thread is joined.
-    std::thread audioStart;
-    if (!options_.headless) audioStart = std::thread([this, audioOptions] {
+    auto startAudio = [this, audioOptions] {
         if (audio_.Init(audioOptions)) audio_.PreloadMusic(kMusic);
-    });
+    };
+    std::thread audioStart;
+    if (!options_.headless && kStartUpThreads) audioStart = std::thread(startAudio);
     OpenPlatform();
     if (audioStart.joinable()) audioStart.join();
+    else if (windowed_) startAudio();
     if (!windowed_) audio_.InitSilent(audioOptions);  // headless, or the window failed: no sound
     if (!windowed_ && !options_.frames && !options_.seconds) {
         // A headless run needs an end.
