@@ -37,7 +37,7 @@ namespace {
 
 constexpr int kRoundSegments = 24;  // around the y axis
 constexpr int kCapRings = 8;        // per hemisphere
-constexpr int kCornerSteps = 4;     // per half corner of a rounded box
+constexpr int kCornerSteps = 2;     // per half corner of a rounded box (4 facets a quarter turn)
 
 // Appends vertices and triangles; each triangle is wound so that its face agrees with its
 // vertices' normals, which keeps every generator free of winding mistakes.

@@ -1,6 +1,7 @@
 #include "engine/render/ProgramCache.hpp"
 
 #include <GLES3/gl3.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -86,7 +87,7 @@ void ProgramCache::Store(uint32_t program, const std::string& name, uint64_t key
     std::filesystem::create_directories(directory, ec);
     const auto path = EntryPath(name);
     auto temporary = path;
-    temporary += ".tmp";
+    temporary += ".tmp" + std::to_string(getpid());  // two games starting at once write apart
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.key = key;
