@@ -186,6 +186,32 @@ TEST_F(GameBinary, ATapAtTheVeryStartActsOnTheFirstFrameWithItsWidget) {
     EXPECT_TRUE(playing) << "the tap was dropped";
 }
 
+// A window (through the window backend's plugin) traces the moment its first frame is shown, once,
+// and leaves the stored programs for the next start; a headless run shows nothing.
+TEST_F(GameBinary, AWindowTracesItsFirstFrameShownOnceAndStoresItsPrograms) {
+    auto shown = [&](std::vector<std::string> args) {
+        fs::path trace = dir / "shown.jsonl";
+        args.insert(args.end(), {"--frames", "3", "--trace", trace.string()});
+        Outcome out = Run(args);
+        EXPECT_EQ(out.code, 0) << out.err;
+        std::vector<int> frames;
+        bool started = false;
+        for (auto& line : TraceLines(trace)) {
+            started = started || line.value("event", "") == "start";
+            if (line.value("event", "") == "shown") {
+                EXPECT_TRUE(started) << "shown before the start line";
+                EXPECT_GT(line.value("monotonicMs", 0.0), 0.0);
+                frames.push_back(line.value("frame", -1));
+            }
+        }
+        return frames;
+    };
+    EXPECT_EQ(shown({}), std::vector<int>{1});
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data" / "shaders"), fs::directory_iterator()), 4);
+    EXPECT_EQ(shown({}), std::vector<int>{1}) << "from the stored programs";
+    EXPECT_TRUE(shown({"--headless"}).empty());
+}
+
 TEST_F(GameBinary, EveryLaunchDrawsItsOwnSeedAndTheTraceNamesIt) {
     auto seedOf = [&](std::vector<std::string> args, bool fixedSeed) -> uint64_t {
         fs::path trace = dir / "seed.jsonl";
