@@ -16,11 +16,10 @@ Texture::Texture(int width, int height, Color fill) {
 
 void Texture::Resize(int width, int height) {
     source_ = nullptr;
-    maker_ = nullptr;
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     pixels_.assign(size_t(width_) * height_ * 4, 0);
-    ++version_;
+    Edited();
 }
 
 void Texture::SetPixelSource(int width, int height, std::function<void(std::vector<uint8_t>&)> fill) {

@@ -31,7 +31,7 @@ public:
     // first frame does not.
     const std::vector<AppUnlockInfo>& Unlocks();
     void Start() override;
-    // Builds the schedule from an ordered list of map templates (the first frame passes the catalogue's).
+    // Builds the schedule from an ordered list of map templates (the catalogue's, in its order).
     static std::vector<AppUnlockInfo> Build(const std::vector<std::shared_ptr<engine::Template>>& maps);
     // Fills an entry's picture from its app template; false when the app or its picture is missing.
     static bool ResolvePicture(AppUnlockInfo& entry);
