@@ -41,6 +41,8 @@ public:
 
 class Scene {
 public:
+    // The fixed steps start on a fresh grid from this frame on (a level's start, whatever ran before).
+    void RestartFixedSteps() { fixedAccumulator_ = 0; }
     // An inert scene holds templates: objects and fields but no hooks, no systems.
     explicit Scene(bool inert = false);
     ~Scene();
