@@ -21,11 +21,13 @@ namespace {
 constexpr double kMenuPause = 0.4;
 // How far ahead of its taps the human decides, in deviations of its tap error, so that its taps
 // fall early as often as late around the moment it meant.
-constexpr double kLeadDeviations = 3;
+constexpr double kLeadDeviations = 2;
+// How long a tap on an app that is not ready yet is tried again.
+constexpr double kRetapFor = 0.15;
 }  // namespace
 
 Autoplayer::Autoplayer(engine::Scene& scene, Profile profile)
-    : scene_(scene), profile_(std::move(profile)), bot_(profile_), dice_(profile_.seed * 0x9E3779B97F4A7C15ull + 1) {}
+    : scene_(scene), profile_(std::move(profile)), bot_(profile_), steerBot_(profile_), dice_(profile_.seed * 0x9E3779B97F4A7C15ull + 1) {}
 
 void Autoplayer::BeforeFrame() {
     Game* game = static_cast<Game*>(engine::HandleTable::Resolve(game_));
@@ -84,25 +86,42 @@ void Autoplayer::PlayHuman(const View& now) {
     // What reaches the fingers now is what was seen a reaction time ago...
     while (seen_.size() > 1 && seen_[1].time <= now.time - profile_.reaction + 1e-6) seen_.pop_front();
     if (seen_.front().time > now.time - profile_.reaction + 1e-6) return;  // nothing seen long enough yet
-    // ...with the runner where a player expects it to be by the time the taps land.
+    // ...while its own phone, which it steers and taps itself, it knows where it is now.
+    View present = now;
+    const View& seen = seen_.front();
+    present.obstacles = seen.obstacles;
+    present.gates = seen.gates;
+    present.sideRoads = seen.sideRoads;
+    present.hiddenSideRoadZ = seen.hiddenSideRoadZ;
+    present.pickups = seen.pickups;
+    present.call = seen.call;
+    Decision steer = steerBot_.Decide(present);
+    // Taps are meant for a moment a little ahead, and land around it.
     double lead = kLeadDeviations * profile_.tapError;
-    View v = seen_.front();
-    float ahead = static_cast<float>(now.time - v.time + lead);
-    v.z += v.speed * ahead;
-    Decision d = bot_.Decide(v);
+    View ahead = present;
+    ahead.z += ahead.speed * static_cast<float>(lead);
+    Decision tap = bot_.Decide(ahead);
+    if (tap.tap >= 0 && tap.tap < static_cast<int>(ahead.apps.size())) {
+        double at = now.time + std::max(0.0, lead + profile_.tapError * Normal());
+        planned_.push_back({at, ahead.apps[static_cast<size_t>(tap.tap)].name});
+    }
+    TapPlanned(now);
+    AnswerCall(present);
+    // The steering finger follows the plan over the road as it is now.
+    if (steer.steerX) Steer(*steer.steerX, now);
+}
 
-    if (d.tap >= 0 && d.tap < static_cast<int>(v.apps.size())) {
-        double error = profile_.tapError * Normal();
-        planned_.push_back({now.time + std::max(0.0, lead + error), v.apps[static_cast<size_t>(d.tap)].name});
-    }
+void Autoplayer::TapPlanned(const View& now) {
     for (size_t i = 0; i < planned_.size();) {
-        if (planned_[i].at > now.time + 1e-6) {
-            ++i;
-            continue;
-        }
-        TapApp(now, planned_[i].app);
-        planned_.erase(planned_.begin() + static_cast<long>(i));
+        PlannedTap& p = planned_[i];
+        // A tap on an app not ready yet is tried again for a moment, as a finger presses again.
+        bool done = p.at <= now.time + 1e-6 && (TapApp(now, p.app) || now.time > p.at + kRetapFor);
+        if (done) planned_.erase(planned_.begin() + static_cast<long>(i));
+        else ++i;
     }
+}
+
+void Autoplayer::AnswerCall(const View& now) {
     // A call is answered a while after it starts ringing, as its caller deserves.
     if (!now.call.ringing) {
         ringingSince_ = answerAt_ = -1;
@@ -114,8 +133,6 @@ void Autoplayer::PlayHuman(const View& now) {
         Tap((answer_ > 0 ? now.call.accept : now.call.decline).get());
         answerAt_ = -1;
     }
-    // The steering finger follows the plan over the road as it is now.
-    if (d.steerX) Steer(*d.steerX, now);
 }
 
 void Autoplayer::PlaySpam(const View& v) {
@@ -137,12 +154,10 @@ void Autoplayer::PlayLane(const View& v) {
     Steer(profile_.lane, v);
 }
 
-void Autoplayer::TapApp(const View& v, const std::string& name) {
+bool Autoplayer::TapApp(const View& v, const std::string& name) {
     for (const SeenApp& a : v.apps)
-        if (a.name == name) {
-            if (a.ready) Tap(a.button.get());
-            return;
-        }
+        if (a.name == name) return a.ready && Tap(a.button.get());
+    return false;
 }
 
 double Autoplayer::Uniform() {

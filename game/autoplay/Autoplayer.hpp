@@ -38,7 +38,9 @@ private:
     void PlayHuman(const View& now);
     void PlaySpam(const View& v);
     void PlayLane(const View& v);
-    void TapApp(const View& v, const std::string& name);
+    void TapPlanned(const View& now);
+    void AnswerCall(const View& now);
+    bool TapApp(const View& v, const std::string& name);
     // The human's dice: uniform in [0, 1), and normal with mean 0 and deviation 1.
     double Uniform();
     double Normal();
@@ -52,6 +54,7 @@ private:
     Profile profile_;
     SceneReader reader_;
     Bot bot_;
+    Bot steerBot_;  // the human's steering, planned on the course as it is now (bot_ plans its taps a little ahead)
     engine::Handle game_, cam_;
     int state_ = -1;
     double stateSince_ = 0, lastMenuTap_ = -10;

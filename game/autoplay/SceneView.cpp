@@ -275,7 +275,7 @@ void SceneReader::ReadCourse(View& v) {
             if (!tpl || !tpl->root() || !trigger) continue;
             Box b = BoxOf(trigger->bounds());
             if (b.zHi < v.z || b.zLo > v.z + kAhead) continue;
-            v.gates.push_back({tpl->root()->name, DoorPath(*g->gameObject(), *gates), b.xLo, b.xHi, (b.zLo + b.zHi) * 0.5f});
+            v.gates.push_back({tpl->root()->name, b.xLo, b.xHi, (b.zLo + b.zHi) * 0.5f, DoorPath(*g->gameObject(), *gates)});
         }
     for (auto& road : map->sideroads) {
         if (!road) continue;
