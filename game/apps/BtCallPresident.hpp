@@ -12,6 +12,8 @@ class BtCallPresident : public BtApp {
 public:
     engine::AssetRef<engine::Template> Template_CallPresident;
 
+    static constexpr AppFacts kFacts{.use = AppUse::ClearAll};
+
     void Action() override;
     void Reflect(engine::Fields& f) override;
 };
