@@ -35,6 +35,7 @@ struct AppFacts {
     float stopsRunningFor = 0;  // the runner stops driving itself forward for this long after the tap
     float lasts = 0;            // seconds the effect holds (pass through, freeze, slow, invincible)
     float reach = 0;            // metres ahead within which it surely acts before the runner gets there
+                                // (destroy ahead, clear all; without it such an app is never tapped)
     bool nearestOnly = false;   // it acts on the nearest obstacle ahead, whichever that is
 };
 

@@ -4,10 +4,6 @@
 
 namespace Orvane::Autoplay {
 
-namespace {
-constexpr float kPhysicsStep = 0.02f;  // the engine's fixed step, over which an app's force acts
-}  // namespace
-
 const AppFacts* Know(std::string_view appName) {
     const AppEntry* app = FindApp(appName);
     return app ? &app->facts : nullptr;

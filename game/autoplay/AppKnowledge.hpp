@@ -12,6 +12,10 @@ namespace Orvane::Autoplay {
 // The facts of an app by its template name, or null for a name the registry does not hold.
 const AppFacts* Know(std::string_view appName);
 
+// The engine's fixed physics step (seconds): an app's force acts over one, and the bot follows a
+// flight step by step.
+inline constexpr float kPhysicsStep = 0.02f;
+
 // The change of the runner's velocity (metres per second) a push of `force` newtons gives a body
 // of `mass` kilograms over the one physics step it lasts.
 float SpeedChange(float force, float mass);

@@ -9,7 +9,7 @@ namespace Orvane::Autoplay {
 namespace {
 
 constexpr float kGravity = 9.81f;
-constexpr float kStep = 0.02f;
+constexpr float kStep = kPhysicsStep;
 
 // The nearest of `boxes` in the lane, or null.
 const Box* FirstBlock(const View& v, const std::vector<Box>& boxes, float laneX) {
@@ -246,7 +246,7 @@ bool Bot::WorthTapping(const View& v, const AppFacts& k, const std::vector<Box>&
             if (v.time - widenedAt_ < 1.5 || BestLane(v, boxes, 1.6f).gap <= 0.2f) return false;
             widenedAt_ = v.time;
             return true;
-        case AppUse::ClearAll: return ahead < 40;
+        case AppUse::ClearAll: return ahead < k.reach;
         case AppUse::RaiseSideRoad:
         case AppUse::Never: return false;
     }
@@ -275,7 +275,7 @@ int Bot::StrikeEarly(const View& v) {
         const AppFacts* k = Know(v.apps[i].name);
         if (!v.apps[i].ready || !k || (k->use != AppUse::DestroyAhead && k->use != AppUse::ClearAll)) continue;
         if (seen.empty()) seen = Solid(v, Motion::Sweep);
-        float reach = std::min(k->reach > 0 ? k->reach : 40.0f, 30.0f);
+        float reach = std::min(k->reach, 30.0f);
         Lane far = BestLane(v, seen, 0, reach);
         if (far.gap >= 0 || BestLane(v, seen).gap < 0) continue;  // open, or already the near rule's business
         if (WorthTapping(v, *k, seen, far.x)) return static_cast<int>(i);
