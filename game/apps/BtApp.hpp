@@ -6,6 +6,7 @@
 
 #include "engine/event/Event.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "game/apps/AppFacts.hpp"
 #include "game/core/OVBehaviour.hpp"
 
 namespace engine {
@@ -25,6 +26,9 @@ public:
     float cooldown = 0.5f;
     engine::Ref<engine::GameObject> finger;
     int hp = 1;
+
+    // What the app does to a run; each app states its own (see AppFacts). None: never planned with.
+    static constexpr AppFacts kFacts{};
 
     // The ability; overrides call this first (it plays the press animation).
     virtual void Action();

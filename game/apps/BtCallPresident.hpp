@@ -12,6 +12,10 @@ class BtCallPresident : public BtApp {
 public:
     engine::AssetRef<engine::Template> Template_CallPresident;
 
+    static constexpr float kSureReach = 40;  // metres: the nuke lands before the runner gets there
+
+    static constexpr AppFacts kFacts{.use = AppUse::ClearAll, .reach = kSureReach};
+
     void Action() override;
     void Reflect(engine::Fields& f) override;
 };

@@ -21,6 +21,9 @@ public:
     int nbChara = 0;
 
     static constexpr float kReleaseInterval = 0.25f;
+    static constexpr float kSureReach = 45;  // metres: a follower's rush gets there before the runner
+
+    static constexpr AppFacts kFacts{.use = AppUse::DestroyAhead, .reach = kSureReach};
 
     void Action() override;
     void Reflect(engine::Fields& f) override;

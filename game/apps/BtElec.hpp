@@ -15,6 +15,11 @@ public:
 
     static constexpr float kRange = 100;
     static constexpr float kMinAhead = 0.5f;
+    // Metres within which the shock is sure to strike what is in the way: the nearest obstacle
+    // out to kRange is struck, and further out that is seldom the one that matters.
+    static constexpr float kSureReach = 60;
+
+    static constexpr AppFacts kFacts{.use = AppUse::DestroyAhead, .reach = kSureReach, .nearestOnly = true};
 
     void Action() override;
     void Reflect(engine::Fields& f) override;

@@ -16,6 +16,9 @@ public:
     static constexpr engine::Vec3 kThrow{0, 100, 500};  // world axes, whatever way the runner faces
     static constexpr float kLifetime = 4;
     static constexpr float kShrinkTime = 0.5f;
+    static constexpr float kSureReach = 25;  // metres: the ball gets there well before the runner
+
+    static constexpr AppFacts kFacts{.use = AppUse::DestroyAhead, .reach = kSureReach};
 
     void Action() override;
     void Reflect(engine::Fields& f) override;

@@ -17,6 +17,8 @@ public:
     static constexpr float kRoadHeight = -0.5f;
     static constexpr float kRiseTime = 1;
 
+    static constexpr AppFacts kFacts{.use = AppUse::RaiseSideRoad};
+
     void Action() override;
 
     // The triggers of the side roads in `road` and below it, inactive ones included. A side road's

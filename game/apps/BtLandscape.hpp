@@ -11,6 +11,8 @@ public:
     static constexpr float kCameraWiden = 0.325f;  // each side of the camera's box, over one second
     static constexpr float kGroundWiden = 0.65f;   // added to the ground's x scale
 
+    static constexpr AppFacts kFacts{.use = AppUse::WidenRoad};
+
     void Action() override;
 };
 

@@ -21,13 +21,13 @@ void BtMusic::Action() {
     }
 
     InvokeCallback(0.25f, [this] { SetSpeedLines(true); });
-    InvokeCallback(0.75f, [this] {
+    InvokeCallback(kThrustAt, [this] {
         if (engine::Rigidbody* b = runnerBody()) b->AddForce({0, 0, kThrustForce});
     });
     InvokeCallback(0.5f, [this] { PlayEffect("Plane", 1); });
-    InvokeCallback(1.5f, [this] { BackToNormalSpeed(); });
-    InvokeCallback(1.5f, [this] { SetSpeedLines(false); });
-    InvokeCallback(1.5f, [this] { SetRainbow(false); });
+    InvokeCallback(kFlightTime, [this] { BackToNormalSpeed(); });
+    InvokeCallback(kFlightTime, [this] { SetSpeedLines(false); });
+    InvokeCallback(kFlightTime, [this] { SetRainbow(false); });
     InvokeCallback(kInvincibleTime, [this] {
         if (Character* c = runner()) c->invincible = false;
     });

@@ -12,6 +12,8 @@ public:
     static constexpr float kFlashTime = 1;
     static constexpr float kStunTime = 3;
 
+    static constexpr AppFacts kFacts{.use = AppUse::Freeze, .lasts = kStunTime};
+
     void Action() override;
 
 private:

@@ -20,14 +20,14 @@ void BtPlane::Action() {
     if (body) body->AddForce({0, kLiftForce, 0});
 
     InvokeCallback(0.25f, [this] { SetSpeedLines(true); });
-    InvokeCallback(0.75f, [this] {
+    InvokeCallback(kThrustAt, [this] {
         if (engine::Rigidbody* b = runnerBody()) b->AddForce({0, 0, kThrustForce});
     });
     InvokeCallback(0.5f, [this] { PlayEffect("Plane", 1); });
-    InvokeCallback(1.5f, [this] {
+    InvokeCallback(kFlightTime, [this] {
         if (Character* c = runner()) c->NormalSpeed();
     });
-    InvokeCallback(1.5f, [this] { SetSpeedLines(false); });
+    InvokeCallback(kFlightTime, [this] { SetSpeedLines(false); });
 }
 
 }  // namespace Orvane

@@ -17,6 +17,8 @@ public:
     static constexpr float kFlashTime = 0.35f;
     static constexpr int kFlashLoops = 8;
 
+    static constexpr AppFacts kFacts{.use = AppUse::PassThrough, .lasts = kInvincibleTime};
+
     void Action() override;
     void Reflect(engine::Fields& f) override;
 

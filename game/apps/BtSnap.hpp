@@ -12,6 +12,8 @@ public:
     static constexpr float kBoost = 1.5f;
     static constexpr float kSpeedTime = 1.5f;
 
+    static constexpr AppFacts kFacts{.use = AppUse::PassThrough, .lasts = kGhostTime};
+
     void Action() override;
 };
 

@@ -21,6 +21,8 @@ public:
     static constexpr float kSlowTime = 3;
     static constexpr float kSlowFactor = 0.5f;
 
+    static constexpr AppFacts kFacts{.use = AppUse::Slow, .lasts = kSlowTime};
+
     // Equal within 1e-10 on the sum of the squared differences of the four channels.
     static bool SameColor(const engine::Color& a, const engine::Color& b);
 

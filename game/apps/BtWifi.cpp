@@ -20,11 +20,11 @@ void BtWifi::Action() {
     body->useGravity = true;
     Jump(*body);
     PlayEffect("Jump", 1, 1.0f);
-    InvokeCallback(0.75f, [this] {
+    InvokeCallback(kWaveEvery, [this] {
         if (engine::Rigidbody* b = runnerBody()) Jump(*b);
         PlayEffect("Jump", 1, 1.2f);
     });
-    InvokeCallback(1.5f, [this] {
+    InvokeCallback(2 * kWaveEvery, [this] {
         PlayEffect("Jump", 1, 1.4f);
         if (engine::Rigidbody* b = runnerBody()) Jump(*b);
     });

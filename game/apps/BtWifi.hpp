@@ -13,6 +13,12 @@ public:
 
     static constexpr float kWaveUp = 250;
     static constexpr float kWaveForward = 100;
+    static constexpr float kWaveEvery = 0.75f;  // seconds between the three waves
+
+    static constexpr AppFacts kFacts{.use = AppUse::Hop,
+                                     .pushes = {{{.at = 0, .up = kWaveUp, .forward = kWaveForward},
+                                                 {.at = kWaveEvery, .up = kWaveUp, .forward = kWaveForward},
+                                                 {.at = 2 * kWaveEvery, .up = kWaveUp, .forward = kWaveForward}}}};
 
     void Action() override;
     void Reflect(engine::Fields& f) override;

@@ -1,44 +1,23 @@
-// What the bot knows of each app, keyed by the app's template name: what it is good for, and
-// enough of how it moves the runner to time a tap. A new app plugs in by its row; an app without
-// a row is never tapped.
+// What the bot knows of each app is what the app states of itself: its facts (AppFacts, the
+// class's kFacts) through the app registry, keyed by the app's template name. An app whose facts
+// give it no use is never tapped.
 #pragma once
 
-#include <array>
 #include <string_view>
+
+#include "game/apps/AppFacts.hpp"
 
 namespace Orvane::Autoplay {
 
-enum class AppUse {
-    Never,         // nothing the bot plans with (speed, shape, the phone's screens)
-    Hop,           // hops a low obstacle (jump, the wifi waves)
-    Fly,           // flies over a row of obstacles (plane, the music leap)
-    DestroyAhead,  // removes the obstacle ahead (fireball, shock, the crowd)
-    PassThrough,   // the runner passes through obstacles for a while (snap, the star dash)
-    Freeze,        // moving obstacles stand still for a while (photo)
-    Slow,          // moving obstacles slow down for a while (time)
-    RaiseSideRoad, // brings up the hidden side roads (GPS)
-    WidenRoad,     // widens the road (landscape)
-    ClearAll,      // clears the obstacles ahead (the president's nuke)
-};
+// The facts of an app by its template name, or null for a name the registry does not hold.
+const AppFacts* Know(std::string_view appName);
 
-// A change of the runner's body velocity some time after the tap (metres per second).
-struct Kick {
-    float at = -1;  // seconds after the tap; negative: unused slot
-    float up = 0, forward = 0;
-    bool resetVelocity = true;
-};
+// The engine's fixed physics step (seconds): an app's force acts over one, and the bot follows a
+// flight step by step.
+inline constexpr float kPhysicsStep = 0.02f;
 
-struct AppKnowledge {
-    std::string_view name;
-    AppUse use = AppUse::Never;
-    std::array<Kick, 3> kicks{};
-    float stopsRunningFor = 0;  // the runner stops driving itself forward for this long
-    float lasts = 0;            // how long the effect holds (pass through, freeze, slow)
-    float reach = 0;            // metres ahead it acts (destroy ahead)
-    bool nearestOnly = false;   // it acts on the nearest obstacle ahead, whichever that is
-};
-
-// The row of an app by its template name, or null.
-const AppKnowledge* Know(std::string_view appName);
+// The change of the runner's velocity (metres per second) a push of `force` newtons gives a body
+// of `mass` kilograms over the one physics step it lasts.
+float SpeedChange(float force, float mass);
 
 }  // namespace Orvane::Autoplay

@@ -145,7 +145,7 @@ void Autoplayer::PlayLane(const View& v) {
     // that widens it, if the phone has one.
     if (!widened_ && (profile_.lane < v.roadLo || profile_.lane > v.roadHi))
         for (const SeenApp& a : v.apps) {
-            const AppKnowledge* k = Know(a.name);
+            const AppFacts* k = Know(a.name);
             if (a.ready && k && k->use == AppUse::WidenRoad && Tap(a.button.get())) {
                 widened_ = true;
                 break;

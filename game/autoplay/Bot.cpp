@@ -9,7 +9,7 @@ namespace Orvane::Autoplay {
 namespace {
 
 constexpr float kGravity = 9.81f;
-constexpr float kStep = 0.02f;
+constexpr float kStep = kPhysicsStep;
 
 // The nearest of `boxes` in the lane, or null.
 const Box* FirstBlock(const View& v, const std::vector<Box>& boxes, float laneX) {
@@ -23,7 +23,7 @@ const Box* FirstBlock(const View& v, const std::vector<Box>& boxes, float laneX)
 
 }  // namespace
 
-const AppKnowledge* Bot::Usable(std::string_view app) const {
+const AppFacts* Bot::Usable(std::string_view app) const {
     if (std::find(bans_.begin(), bans_.end(), app) != bans_.end()) return nullptr;
     return Know(app);
 }
@@ -100,7 +100,7 @@ std::vector<float> Bot::GateValues(const View& v) const {
             bool tall = std::any_of(r.parts.begin(), r.parts.end(), [](const Box& b) { return b.yHi > 1.8f && !b.hole; });
             (tall ? shutTall : shutLow) = true;
         }
-        const AppKnowledge* k = Usable(g.app);
+        const AppFacts* k = Usable(g.app);
         AppUse use = k ? k->use : AppUse::Never;
         float value = Usefulness(use);
         if (shutTall) {
@@ -128,7 +128,7 @@ float Bot::LaneBonus(const View& v, float x) const {
         float value = 0;
         if (gateValues_.size() == v.gates.size()) {
             value = gateValues_[i];
-        } else if (const AppKnowledge* k = Usable(g.app)) {
+        } else if (const AppFacts* k = Usable(g.app)) {
             value = Usefulness(k->use);
         }
         if (x > g.xLo + 0.3f && x < g.xHi - 0.3f) bonus += value + DoorPull(v, g);
@@ -171,22 +171,22 @@ Bot::Lane Bot::BestLane(const View& v, const std::vector<Box>& boxes, float wide
     return best;
 }
 
-std::vector<Bot::FlightPoint> Bot::Flight(const View& v, const AppKnowledge& app, float delay) {
+std::vector<Bot::FlightPoint> Bot::Flight(const View& v, const AppFacts& app, float delay) {
     std::vector<FlightPoint> out;
     float y = v.y, vy = v.y > 0.05f ? v.vy : 0, z = v.z, extra = 0;
     float run = std::max(v.speed, 1.0f);
-    float lastKick = delay;
-    for (const Kick& k : app.kicks)
-        if (k.at >= 0) lastKick = std::max(lastKick, delay + k.at);
+    float lastPush = delay;
+    for (const AppPush& k : app.pushes)
+        if (k.at >= 0) lastPush = std::max(lastPush, delay + k.at);
     std::array<bool, 3> done{};
-    for (float t = 0; t < lastKick + 3; t += kStep) {
-        for (size_t i = 0; i < app.kicks.size(); ++i) {
-            const Kick& k = app.kicks[i];
+    for (float t = 0; t < lastPush + 3; t += kStep) {
+        for (size_t i = 0; i < app.pushes.size(); ++i) {
+            const AppPush& k = app.pushes[i];
             if (k.at < 0 || done[i] || t < delay + k.at) continue;
             done[i] = true;
             if (k.resetVelocity) vy = 0, extra = 0;
-            vy += k.up;
-            extra += k.forward;
+            vy += SpeedChange(k.up, v.mass);
+            extra += SpeedChange(k.forward, v.mass);
         }
         bool stopped = app.stopsRunningFor > 0 && t >= delay && t < delay + app.stopsRunningFor;
         vy -= kGravity * kStep;
@@ -195,12 +195,12 @@ std::vector<Bot::FlightPoint> Bot::Flight(const View& v, const AppKnowledge& app
         bool landed = y <= 0;
         if (landed) y = 0, vy = 0;
         out.push_back({t + kStep, z, y});
-        if (landed && t > lastKick + 0.1f) break;  // from here on it is the lane's business
+        if (landed && t > lastPush + 0.1f) break;  // from here on it is the lane's business
     }
     return out;
 }
 
-float Bot::FlightMargin(const View& v, const AppKnowledge& app, float laneX, float delay, const std::vector<Box>& boxes) {
+float Bot::FlightMargin(const View& v, const AppFacts& app, float laneX, float delay, const std::vector<Box>& boxes) {
     float margin = 10;
     float xLo = laneX - v.radius, xHi = laneX + v.radius;
     for (const FlightPoint& p : Flight(v, app, delay))
@@ -212,14 +212,14 @@ float Bot::FlightMargin(const View& v, const AppKnowledge& app, float laneX, flo
     return margin;
 }
 
-float Bot::FlightTime(const AppKnowledge& app) {
+float Bot::FlightTime(const View& v, const AppFacts& app) {
     float end = 0;
-    for (const Kick& k : app.kicks)
-        if (k.at >= 0 && k.up > 0) end = std::max(end, k.at + 2 * k.up / kGravity);
+    for (const AppPush& k : app.pushes)
+        if (k.at >= 0 && k.up > 0) end = std::max(end, k.at + 2 * SpeedChange(k.up, v.mass) / kGravity);
     return end;
 }
 
-bool Bot::WorthTapping(const View& v, const AppKnowledge& k, const std::vector<Box>& boxes, float laneX) {
+bool Bot::WorthTapping(const View& v, const AppFacts& k, const std::vector<Box>& boxes, float laneX) {
     const Box* first = FirstBlock(v, boxes, laneX);
     float ahead = first ? first->zLo - v.z : 1e9f;
     // Over a break in the road, only what carries the runner through the air helps.
@@ -233,7 +233,7 @@ bool Bot::WorthTapping(const View& v, const AppKnowledge& k, const std::vector<B
             // Tap at the best moment: not while waiting a little would clear it better.
             for (float later : {0.05f, 0.1f, 0.2f})
                 if (later * v.speed < ahead - 2 && FlightMargin(v, k, laneX, later, boxes) > now + 0.05f) return false;
-            airborneUntil_ = v.time + FlightTime(k) - 0.1f;
+            airborneUntil_ = v.time + FlightTime(v, k) - 0.1f;
             return true;
         }
         case AppUse::DestroyAhead:
@@ -260,7 +260,7 @@ bool Bot::WorthTapping(const View& v, const AppKnowledge& k, const std::vector<B
             if (v.time - widenedAt_ < 1.5 || BestLane(v, boxes, 1.6f).gap <= 0.2f) return false;
             widenedAt_ = v.time;
             return true;
-        case AppUse::ClearAll: return ahead < 40;
+        case AppUse::ClearAll: return ahead < k.reach;
         case AppUse::RaiseSideRoad:
         case AppUse::Never: return false;
     }
@@ -286,10 +286,10 @@ bool Bot::GpsWanted(const View& v) const {
 int Bot::StrikeEarly(const View& v) {
     std::vector<Box> seen;
     for (size_t i = 0; i < v.apps.size(); ++i) {
-        const AppKnowledge* k = Usable(v.apps[i].name);
+        const AppFacts* k = Usable(v.apps[i].name);
         if (!v.apps[i].ready || !k || (k->use != AppUse::DestroyAhead && k->use != AppUse::ClearAll)) continue;
         if (seen.empty()) seen = Solid(v, Motion::Sweep);
-        float reach = std::min(k->reach > 0 ? k->reach : 40.0f, 30.0f);
+        float reach = std::min(k->reach, 30.0f);
         Lane far = BestLane(v, seen, 0, reach);
         if (far.gap >= 0 || BestLane(v, seen).gap < 0) continue;  // open, or already the near rule's business
         if (WorthTapping(v, *k, seen, far.x)) return static_cast<int>(i);
@@ -303,7 +303,7 @@ int Bot::ChooseApp(const View& v, const std::vector<Box>& boxes, float laneX) {
                                        AppUse::Freeze, AppUse::WidenRoad, AppUse::Slow,         AppUse::ClearAll};
     for (AppUse use : order)
         for (size_t i = 0; i < v.apps.size(); ++i) {
-            const AppKnowledge* k = Usable(v.apps[i].name);
+            const AppFacts* k = Usable(v.apps[i].name);
             if (!v.apps[i].ready || !k || k->use != use) continue;
             if (WorthTapping(v, *k, boxes, laneX)) return static_cast<int>(i);
         }
@@ -320,7 +320,7 @@ Decision Bot::Decide(const View& v) {
     if (v.riding) return d;
     gateValues_ = GateValues(v);
     for (size_t i = 0; i < v.apps.size(); ++i) {
-        const AppKnowledge* k = Usable(v.apps[i].name);
+        const AppFacts* k = Usable(v.apps[i].name);
         if (k && k->use == AppUse::RaiseSideRoad && v.apps[i].ready && GpsWanted(v)) {
             d.tap = static_cast<int>(i);
             break;

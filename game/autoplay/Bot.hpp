@@ -1,7 +1,7 @@
 // The bot's decisions, from a view of the scene to what a player's fingers would do this frame:
 // where to hold the steering finger (a point on the road), which app to tap and how to answer a
 // call. It steers into the widest gap ahead, picks the gate whose app it can use, and taps an app
-// when no gap is left and the app's row says it gets the runner past what blocks the way.
+// when no gap is left and the app's facts say it gets the runner past what blocks the way.
 #pragma once
 
 #include <optional>
@@ -39,15 +39,15 @@ public:
     struct FlightPoint {
         float t, z, y;
     };
-    static std::vector<FlightPoint> Flight(const View& v, const AppKnowledge& app, float delay);
+    static std::vector<FlightPoint> Flight(const View& v, const AppFacts& app, float delay);
     // How long a hop or a flight keeps the runner off the road.
-    static float FlightTime(const AppKnowledge& app);
-    static float FlightMargin(const View& v, const AppKnowledge& app, float laneX, float delay,
+    static float FlightTime(const View& v, const AppFacts& app);
+    static float FlightMargin(const View& v, const AppFacts& app, float laneX, float delay,
                               const std::vector<Box>& boxes);
 
 private:
     // What the bot knows of an app it may tap; null for an unknown or a banned one.
-    const AppKnowledge* Usable(std::string_view app) const;
+    const AppFacts* Usable(std::string_view app) const;
     // The pull of a forced door on the lanes through its gate: towards it, away from its neighbours.
     float DoorPull(const View& v, const SeenGate& g) const;
 
@@ -65,7 +65,7 @@ private:
     int StrikeEarly(const View& v);
     float LaneBonus(const View& v, float x) const;
     int ChooseApp(const View& v, const std::vector<Box>& boxes, float laneX);
-    bool WorthTapping(const View& v, const AppKnowledge& k, const std::vector<Box>& boxes, float laneX);
+    bool WorthTapping(const View& v, const AppFacts& k, const std::vector<Box>& boxes, float laneX);
     bool GpsWanted(const View& v) const;
     // What each gate ahead is worth, from its app's use and the rows of obstacles beyond it.
     std::vector<float> GateValues(const View& v) const;

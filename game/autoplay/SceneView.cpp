@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
 #include "engine/scene/Scene.hpp"
@@ -168,6 +169,7 @@ void SceneReader::ReadRunner(engine::Scene& scene, View& v) {
     v.speed = std::max(ch.trackedVelocity.z, 0.0f);
     v.canUseApps = p->canUseApps;
     v.riding = ch.Freeze;
+    if (engine::Rigidbody* body = ch.rb()) v.mass = body->mass;
     if (engine::CapsuleCollider* col = ch.col()) {
         Box b = BoxOf(col->bounds());
         v.radius = std::max(0.05f, (b.xHi - b.xLo) * 0.5f);

@@ -68,6 +68,7 @@ struct View {
     bool riding = false;  // carried along a side road
     float x = 0, y = 0, z = 0, vy = 0;
     float speed = 0;  // forward, metres per second
+    float mass = 1;   // the runner's body, kilograms (what an app's push moves)
     float radius = 0.2f, bottom = 0, top = 1;  // the runner's body around its position
     float roadLo = -3, roadHi = 3;             // the road's width where the runner is
     std::vector<SeenObstacle> obstacles;       // ahead, nearest first

@@ -2,28 +2,11 @@
 
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/apps/AppKeys.hpp"
+#include "game/apps/AppRegistry.hpp"
 #include "game/apps/Battery.hpp"
 #include "game/apps/BatteryScreen.hpp"
 #include "game/apps/BonusApp.hpp"
 #include "game/apps/BtApp.hpp"
-#include "game/apps/BtCallPresident.hpp"
-#include "game/apps/BtGPS.hpp"
-#include "game/apps/BtJump.hpp"
-#include "game/apps/BtLandscape.hpp"
-#include "game/apps/BtPlane.hpp"
-#include "game/apps/BtSettings.hpp"
-#include "game/apps/BtShape.hpp"
-#include "game/apps/BtSpeed.hpp"
-#include "game/apps/BtWhatsPhone.hpp"
-#include "game/apps/BtWifi.hpp"
-#include "game/apps/BtDiscord.hpp"
-#include "game/apps/BtElec.hpp"
-#include "game/apps/BtFire.hpp"
-#include "game/apps/BtMusic.hpp"
-#include "game/apps/BtPhoto.hpp"
-#include "game/apps/BtShootingStar.hpp"
-#include "game/apps/BtSnap.hpp"
-#include "game/apps/BtTime.hpp"
 #include "game/apps/CharaDiscord.hpp"
 #include "game/apps/FireBall.hpp"
 #include "game/core/DataManager.hpp"
@@ -110,30 +93,13 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<FadeNearCamera>("FadeNearCamera");
     // Apps
     ComponentRegistry::Register<BtApp>("BtApp");
-    ComponentRegistry::Register<BtJump>("BtJump");
-    ComponentRegistry::Register<BtSpeed>("BtSpeed");
-    ComponentRegistry::Register<BtPlane>("BtPlane");
-    ComponentRegistry::Register<BtGPS>("BtGPS");
-    ComponentRegistry::Register<BtWifi>("BtWifi");
-    ComponentRegistry::Register<BtLandscape>("BtLandscape");
-    ComponentRegistry::Register<BtShape>("BtShape");
-    // Attack and crowd apps
-    ComponentRegistry::Register<BtFire>("BtFire");
+    RegisterAppComponents();  // every app of the phone, from its row
+    // What the apps throw and send, the phone's battery and keys, the bonus offer
     ComponentRegistry::Register<FireBall>("FireBall");
-    ComponentRegistry::Register<BtElec>("BtElec");
-    ComponentRegistry::Register<BtShootingStar>("BtShootingStar");
-    ComponentRegistry::Register<BtSnap>("BtSnap");
-    ComponentRegistry::Register<BtPhoto>("BtPhoto");
-    ComponentRegistry::Register<BtTime>("BtTime");
-    ComponentRegistry::Register<BtMusic>("BtMusic");
-    ComponentRegistry::Register<BtDiscord>("BtDiscord");
     ComponentRegistry::Register<CharaDiscord>("CharaDiscord");
     ComponentRegistry::Register<Battery>("Battery");
     ComponentRegistry::Register<BatteryScreen>("BatteryScreen");
     ComponentRegistry::Register<AppKeys>("AppKeys");
-    ComponentRegistry::Register<BtCallPresident>("BtCallPresident");
-    ComponentRegistry::Register<BtSettings>("BtSettings");
-    ComponentRegistry::Register<BtWhatsPhone>("BtWhatsPhone");
     ComponentRegistry::Register<BonusApp>("BonusApp");
     // Screens
     ComponentRegistry::Register<Standalone_CallPresident>("Standalone_CallPresident");

@@ -19,6 +19,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/apps/AppRegistry.hpp"
 #include "game/apps/Battery.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/apps/BtDiscord.hpp"
@@ -38,11 +39,6 @@ using namespace Orvane;
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::vector<std::string> kApps = {"BtJump",         "BtSpeed",    "BtPlane",      "BtGPS",     "BtWifi",
-                                        "BtLandscape",    "BtShape",    "BtFire",       "BtElec",    "BtShootingStar",
-                                        "BtSnap",         "BtPhoto",    "BtTime",       "BtMusic",   "BtDiscord",
-                                        "BtCallPresident", "BtSettings", "BtWhatsPhone"};
 
 class AppTemplatesTest : public testing_support::BootedGame {
 protected:
@@ -71,7 +67,8 @@ protected:
 
 TEST_F(AppTemplatesTest, EveryAppCarriesItsAbilityButtonIconPressAndFinger) {
     std::set<const engine::Sprite*> icons;
-    for (const std::string& name : kApps) {
+    for (const AppEntry& entry : Apps()) {
+        const std::string name = entry.name;
         BtApp* a = Spawn(name);
         ASSERT_TRUE(a) << name;
         EXPECT_EQ(a->typeName(), name);
@@ -86,7 +83,7 @@ TEST_F(AppTemplatesTest, EveryAppCarriesItsAbilityButtonIconPressAndFinger) {
         EXPECT_TRUE(a->gameObject()->GetComponent<engine::Animator>()) << name;
     }
     // The picture is the app's identity in the unlock schedule: one each.
-    EXPECT_EQ(icons.size(), kApps.size());
+    EXPECT_EQ(icons.size(), Apps().size());
     Frames(1);  // their first frame, on level 1
     for (engine::Transform* t : player->appPos->children())
         EXPECT_TRUE(t->gameObject()->GetComponent<BtApp>()->finger->activeSelf()) << t->gameObject()->name;

@@ -366,12 +366,8 @@ TEST(BotMotion, HopsASliderRatherThanRacingIt) {
     EXPECT_TRUE(jumped);
 }
 
-TEST(AppKnowledgeTable, EveryAppOfTheGameHasARow) {
-    const char* apps[] = {"BtJump", "BtSpeed", "BtPlane", "BtGPS", "BtWifi", "BtLandscape",
-                          "BtShape", "BtFire", "BtElec", "BtShootingStar", "BtSnap", "BtPhoto",
-                          "BtTime", "BtMusic", "BtDiscord", "BtCallPresident", "BtSettings", "BtWhatsPhone"};
-    for (const char* a : apps) EXPECT_NE(Know(a), nullptr) << a;
-    // And every app template the game ships, so that a new app cannot come without one.
+TEST(AppKnowledgeTable, EveryAppOfTheGameIsKnownByItsTemplateName) {
+    // By the name each app template gives its root, which is what the bot reads off the phone.
     for (auto& f : std::filesystem::directory_iterator(std::filesystem::path(RH_RESOURCES_DIR) / "Apps")) {
         if (f.path().extension() != ".json") continue;
         std::ifstream in(f.path());

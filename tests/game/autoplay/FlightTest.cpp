@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/apps/AppRegistry.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/autoplay/Bot.hpp"
 #include "game/menus/MenuHome.hpp"
@@ -54,6 +56,15 @@ TEST_P(FlightTest, PredictedAsFlown) {
     EXPECT_EQ(game->state(), Game::States::Playing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Apps, FlightTest, ::testing::Values("BtJump", "BtWifi", "BtPlane"));
+// Every app whose facts say it hops or flies.
+std::vector<const char*> AirborneApps() {
+    std::vector<const char*> names;
+    for (const AppEntry& a : Apps())
+        if (a.facts.use == AppUse::Hop || a.facts.use == AppUse::Fly) names.push_back(a.name);
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Apps, FlightTest, ::testing::ValuesIn(AirborneApps()),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

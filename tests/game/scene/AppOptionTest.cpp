@@ -14,6 +14,7 @@
 #include "engine/app/AppOptions.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/scene/Scene.hpp"
+#include "game/apps/AppRegistry.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/core/Game.hpp"
 #include "game/runner/Player.hpp"
@@ -90,8 +91,7 @@ TEST_F(AppOptionTest, AnUnknownAppIsAUsageErrorListingTheApps) {
     ASSERT_FALSE(lines.empty());
     const std::string& error = lines.back();
     EXPECT_NE(error.find("BtNuke2"), std::string::npos);
-    for (const char* known : {"BtDiscord", "BtElec", "BtFire", "BtJump", "BtTime"})
-        EXPECT_NE(error.find(known), std::string::npos) << known;
+    for (const AppEntry& known : Apps()) EXPECT_NE(error.find(known.name), std::string::npos) << known.name;
 }
 
 }  // namespace
