@@ -56,8 +56,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o, const 
     app.add_option("--screenshot", o.screenshot, "Write the frame at --screenshot-at as PNG to FILE");
     app.add_option("--screenshot-at", o.screenshotAt, "Simulated seconds at which to take the screenshot")
         ->check(FiniteRange(0.0, 1.0e7));
-    app.add_option("--autoplay", o.autoplay, "The bot plays level after level: smart (default) or straight (does nothing)")
-        ->expected(0, 1)->default_str("smart")->check(CLI::IsMember({"smart", "straight"}));
+    app.add_option("--autoplay", o.autoplay,
+                   "The bot plays level after level: smart (default), straight (does nothing), human (a person's "
+                   "reaction and tap error), spam (taps every app, never steers) or lanes (holds --bot-lane)")
+        ->expected(0, 1)->default_str("smart")->check(CLI::IsMember({"smart", "straight", "human", "spam", "lanes"}));
     app.add_flag("--stats", o.stats, "Print frame-time percentiles and frames per second at exit (and trace them)");
     app.add_option("--msaa", o.msaa, "Antialiasing samples: 0 (off), 2 or 4 (default: off on a software renderer, 4 on a GPU)")
         ->check(CLI::IsMember({0, 2, 4}));

@@ -23,7 +23,7 @@ struct AppOptions {
     int width = 0, height = 0;  // --size WxH; 0: platform default
     std::string screenshot;
     std::optional<double> screenshotAt;
-    std::string autoplay;  // --autoplay [smart|straight]: the bot plays; empty: a person does
+    std::string autoplay;  // --autoplay [MODE]: the bot plays (the game names the modes); empty: a person does
     bool stats = false;  // frame-time percentiles at exit
     std::optional<int> msaa;  // --msaa 0|2|4; unset: off on a software renderer, 4 on a GPU
 };

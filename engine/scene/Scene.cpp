@@ -178,13 +178,16 @@ void Scene::Tick(double realDelta) {
     RoutineScheduler::realNow = Time::unscaledTime;
     RoutineScheduler::frameNow = Time::frameCount;
 
+    sinceFrameStart_ = 0;
     RunSystems(Phase::Input);
     RunStarts();
 
     fixedAccumulator_ += Time::deltaTime;
+    sinceFrameStart_ += Time::deltaTime;
     // A hair of tolerance: 1/60 s frames must give exactly 5 steps in 6 frames, not 4.
     while (fixedAccumulator_ + 1e-7 >= Time::fixedDeltaTime && Time::fixedDeltaTime > 0) {
         fixedAccumulator_ -= Time::fixedDeltaTime;
+        sinceFrameStart_ -= Time::fixedDeltaTime;
         RunFixedStep();
     }
 

@@ -41,6 +41,9 @@ public:
 
 class Scene {
 public:
+    // The fixed steps start on a fresh grid from the start of this frame (a level's start, whatever
+    // ran before): the steps already run this frame count as the grid's first.
+    void RestartFixedSteps() { fixedAccumulator_ = sinceFrameStart_; }
     // An inert scene holds templates: objects and fields but no hooks, no systems.
     explicit Scene(bool inert = false);
     ~Scene();
@@ -131,6 +134,7 @@ private:
     std::unordered_map<std::type_index, SceneSystem*> systemByType_;
     RoutineScheduler routines_;
     double fixedAccumulator_ = 0;
+    double sinceFrameStart_ = 0;  // time accumulated this frame, less the steps it ran
     int suspendActivation_ = 0;  // while Instantiate builds a copy
 };
 

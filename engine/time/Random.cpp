@@ -36,6 +36,12 @@ void Random::Seed(uint64_t seed) {
 
 uint64_t Random::seed() { return state().seed; }
 
+void Random::Restart(uint64_t salt) {
+    State& st = state();
+    uint64_t x = st.seed ^ (salt * 0xD1B54A32D192ED03ull);
+    for (auto& v : st.s) v = SplitMix(x);
+}
+
 uint64_t Random::NextBits() {
     uint64_t* s = state().s;
     uint64_t result = Rotl(s[1] * 5, 7) * 9;

@@ -10,6 +10,9 @@ class Random {
 public:
     static void Seed(uint64_t seed);
     static uint64_t seed();
+    // Restarts the stream at a point named by `salt` (a level, say), keeping the seed: the same
+    // seed and salt draw the same numbers whatever was drawn before.
+    static void Restart(uint64_t salt);
     // Uniform in [min, maxExclusive); min when the range is empty.
     static int Range(int min, int maxExclusive);
     // Uniform in [min, max].

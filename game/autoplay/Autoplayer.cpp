@@ -19,13 +19,15 @@ namespace Orvane::Autoplay {
 namespace {
 // A player's pace through the menus (seconds after a screen shows).
 constexpr double kMenuPause = 0.4;
+// How far ahead of its taps the human decides, in deviations of its tap error, so that its taps
+// fall early as often as late around the moment it meant.
+constexpr double kLeadDeviations = 2;
+// How long a tap on an app that is not ready yet is tried again.
+constexpr double kRetapFor = 0.15;
 }  // namespace
 
-std::optional<Mode> ParseMode(std::string_view name) {
-    if (name == "smart") return Mode::Smart;
-    if (name == "straight") return Mode::Straight;
-    return std::nullopt;
-}
+Autoplayer::Autoplayer(engine::Scene& scene, Profile profile)
+    : scene_(scene), profile_(std::move(profile)), bot_(profile_), steerBot_(profile_), dice_(profile_.seed * 0x9E3779B97F4A7C15ull + 1) {}
 
 void Autoplayer::BeforeFrame() {
     Game* game = static_cast<Game*>(engine::HandleTable::Resolve(game_));
@@ -43,9 +45,18 @@ void Autoplayer::BeforeFrame() {
     if (game->state() != Game::States::Playing) {
         LiftFinger();
         Menus(state);
+        seen_.clear(), planned_.clear();
+        ringingSince_ = answerAt_ = -1;
+        widened_ = false;
         return;
     }
-    if (mode_ == Mode::Smart) Play(reader_.Read(scene_));
+    switch (profile_.mode) {
+        case Mode::Smart: Play(reader_.Read(scene_)); break;
+        case Mode::Human: PlayHuman(reader_.Read(scene_)); break;
+        case Mode::Spam: PlaySpam(reader_.Read(scene_)); break;
+        case Mode::Lanes: PlayLane(reader_.Read(scene_)); break;
+        case Mode::Straight: break;
+    }
 }
 
 void Autoplayer::Menus(int state) {
@@ -68,6 +79,100 @@ void Autoplayer::Play(const View& v) {
     if (d.answer != 0) Tap((d.answer > 0 ? v.call.accept : v.call.decline).get());
     if (d.tap >= 0 && d.tap < static_cast<int>(v.apps.size())) Tap(v.apps[static_cast<size_t>(d.tap)].button.get());
     if (d.steerX) Steer(*d.steerX, v);
+}
+
+void Autoplayer::PlayHuman(const View& now) {
+    seen_.push_back(now);
+    // What reaches the fingers now is what was seen a reaction time ago...
+    while (seen_.size() > 1 && seen_[1].time <= now.time - profile_.reaction + 1e-6) seen_.pop_front();
+    if (seen_.front().time > now.time - profile_.reaction + 1e-6) return;  // nothing seen long enough yet
+    // ...while its own phone, which it steers and taps itself, it knows where it is now.
+    View present = now;
+    const View& seen = seen_.front();
+    present.obstacles = seen.obstacles;
+    present.gates = seen.gates;
+    present.sideRoads = seen.sideRoads;
+    present.hiddenSideRoadZ = seen.hiddenSideRoadZ;
+    present.pickups = seen.pickups;
+    present.call = seen.call;
+    Decision steer = steerBot_.Decide(present);
+    // Taps are meant for a moment a little ahead, and land around it.
+    double lead = kLeadDeviations * profile_.tapError;
+    View ahead = present;
+    ahead.z += ahead.speed * static_cast<float>(lead);
+    Decision tap = bot_.Decide(ahead);
+    if (tap.tap >= 0 && tap.tap < static_cast<int>(ahead.apps.size())) {
+        double at = now.time + std::max(0.0, lead + profile_.tapError * Normal());
+        planned_.push_back({at, ahead.apps[static_cast<size_t>(tap.tap)].name});
+    }
+    TapPlanned(now);
+    AnswerCall(present);
+    // The steering finger follows the plan over the road as it is now.
+    if (steer.steerX) Steer(*steer.steerX, now);
+}
+
+void Autoplayer::TapPlanned(const View& now) {
+    for (size_t i = 0; i < planned_.size();) {
+        PlannedTap& p = planned_[i];
+        // A tap on an app not ready yet is tried again for a moment, as a finger presses again.
+        bool done = p.at <= now.time + 1e-6 && (TapApp(now, p.app) || now.time > p.at + kRetapFor);
+        if (done) planned_.erase(planned_.begin() + static_cast<long>(i));
+        else ++i;
+    }
+}
+
+void Autoplayer::AnswerCall(const View& now) {
+    // A call is answered a while after it starts ringing, as its caller deserves.
+    if (!now.call.ringing) {
+        ringingSince_ = answerAt_ = -1;
+    } else if (ringingSince_ < 0) {
+        ringingSince_ = now.time;
+        answerAt_ = now.time + profile_.answerAfter * (0.8 + 0.4 * Uniform());
+        answer_ = profile_.answer != 0 ? profile_.answer : (now.call.positive ? 1 : -1);
+    } else if (answerAt_ >= 0 && now.time >= answerAt_) {
+        Tap((answer_ > 0 ? now.call.accept : now.call.decline).get());
+        answerAt_ = -1;
+    }
+}
+
+void Autoplayer::PlaySpam(const View& v) {
+    for (const SeenApp& a : v.apps)
+        if (a.ready && !profile_.Banned(a.name)) Tap(a.button.get());
+}
+
+void Autoplayer::PlayLane(const View& v) {
+    // A lane beyond the road's edges is there only once the road is widened: one tap on the app
+    // that widens it, if the phone has one.
+    if (!widened_ && (profile_.lane < v.roadLo || profile_.lane > v.roadHi))
+        for (const SeenApp& a : v.apps) {
+            const AppFacts* k = Know(a.name);
+            if (a.ready && k && k->use == AppUse::WidenRoad && Tap(a.button.get())) {
+                widened_ = true;
+                break;
+            }
+        }
+    Steer(profile_.lane, v);
+}
+
+bool Autoplayer::TapApp(const View& v, const std::string& name) {
+    for (const SeenApp& a : v.apps)
+        if (a.name == name) return a.ready && Tap(a.button.get());
+    return false;
+}
+
+double Autoplayer::Uniform() {
+    // splitmix64: the human's own stream, so its dice never move the game's.
+    uint64_t z = (dice_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) / static_cast<double>(1ull << 53);
+}
+
+double Autoplayer::Normal() {
+    // Box-Muller, one of the pair.
+    double u = std::max(Uniform(), 1e-12), w = Uniform();
+    return std::sqrt(-2 * std::log(u)) * std::cos(6.283185307179586 * w);
 }
 
 std::optional<engine::Vec2> Autoplayer::FreeSpot() const {

@@ -2,15 +2,19 @@
 // the scene as a player sees it and queues a player's input: taps on the menus' buttons (play,
 // retry, go on after a win), the steering finger held on the screen and dragged, taps on the
 // phone's apps and on the call buttons. It never moves the runner or touches an obstacle itself.
-// The straight setting is the player who does nothing: it only goes through the menus.
+// Which player it is comes from its Profile: the smart one, the one who does nothing, one with a
+// person's limits, one who taps every app, one who holds a lane.
 #pragma once
 
+#include <deque>
 #include <optional>
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include "engine/math/Vec.hpp"
 #include "engine/scene/Handle.hpp"
 #include "game/autoplay/Bot.hpp"
+#include "game/autoplay/Profile.hpp"
 #include "game/autoplay/SceneView.hpp"
 
 namespace engine {
@@ -20,19 +24,26 @@ class GameObject;
 
 namespace Orvane::Autoplay {
 
-enum class Mode { Smart, Straight };
-std::optional<Mode> ParseMode(std::string_view name);
-
 class Autoplayer {
 public:
     static constexpr int kSteerFinger = 1;
-    Autoplayer(engine::Scene& scene, Mode mode) : scene_(scene), mode_(mode) {}
+    Autoplayer(engine::Scene& scene, Mode mode) : Autoplayer(scene, ProfileOf(mode)) {}
+    Autoplayer(engine::Scene& scene, Profile profile);
     // Reads the scene and queues this frame's input.
     void BeforeFrame();
 
 private:
     void Menus(int state);
     void Play(const View& v);
+    void PlayHuman(const View& now);
+    void PlaySpam(const View& v);
+    void PlayLane(const View& v);
+    void TapPlanned(const View& now);
+    void AnswerCall(const View& now);
+    bool TapApp(const View& v, const std::string& name);
+    // The human's dice: uniform in [0, 1), and normal with mean 0 and deviation 1.
+    double Uniform();
+    double Normal();
     void Steer(float roadX, const View& v);
     void LiftFinger();
     bool TapPath(const char* pathEnd, bool mustBeInteractable);
@@ -40,15 +51,29 @@ private:
     std::optional<engine::Vec2> FreeSpot() const;
 
     engine::Scene& scene_;
-    Mode mode_;
+    Profile profile_;
     SceneReader reader_;
     Bot bot_;
+    Bot steerBot_;  // the human's steering, planned on the course as it is now (bot_ plans its taps a little ahead)
     engine::Handle game_, cam_;
     int state_ = -1;
     double stateSince_ = 0, lastMenuTap_ = -10;
     bool winNextTapped_ = false;
     enum class Finger { Up, Down, Panning } finger_ = Finger::Up;
     engine::Vec2 fingerAt_;
+
+    // The human's view of the last moments (oldest first), the taps it has decided on and when
+    // they land, and when it answers the call now ringing.
+    struct PlannedTap {
+        double at;
+        std::string app;
+    };
+    std::deque<View> seen_;
+    std::vector<PlannedTap> planned_;
+    double ringingSince_ = -1, answerAt_ = -1;
+    int answer_ = 0;
+    bool widened_ = false;  // the lanes player's one tap on the road-widening app
+    uint64_t dice_ = 0;
 };
 
 }  // namespace Orvane::Autoplay

@@ -23,6 +23,20 @@ const Box* FirstBlock(const View& v, const std::vector<Box>& boxes, float laneX)
 
 }  // namespace
 
+const AppFacts* Bot::Usable(std::string_view app) const {
+    if (std::find(bans_.begin(), bans_.end(), app) != bans_.end()) return nullptr;
+    return Know(app);
+}
+
+float Bot::DoorPull(const View& v, const SeenGate& g) const {
+    if (door_.empty()) return 0;
+    if (g.door == door_) return 20;
+    // The forced door's neighbours: the gates of its row.
+    for (const SeenGate& other : v.gates)
+        if (other.door == door_ && std::fabs(other.z - g.z) < 1) return -20;
+    return 0;
+}
+
 float Usefulness(AppUse use) {
     switch (use) {
         case AppUse::Hop: return 1.0f;
@@ -86,7 +100,7 @@ std::vector<float> Bot::GateValues(const View& v) const {
             bool tall = std::any_of(r.parts.begin(), r.parts.end(), [](const Box& b) { return b.yHi > 1.8f && !b.hole; });
             (tall ? shutTall : shutLow) = true;
         }
-        const AppFacts* k = Know(g.app);
+        const AppFacts* k = Usable(g.app);
         AppUse use = k ? k->use : AppUse::Never;
         float value = Usefulness(use);
         if (shutTall) {
@@ -114,10 +128,10 @@ float Bot::LaneBonus(const View& v, float x) const {
         float value = 0;
         if (gateValues_.size() == v.gates.size()) {
             value = gateValues_[i];
-        } else if (const AppFacts* k = Know(g.app)) {
+        } else if (const AppFacts* k = Usable(g.app)) {
             value = Usefulness(k->use);
         }
-        if (x > g.xLo + 0.3f && x < g.xHi - 0.3f) bonus += value;
+        if (x > g.xLo + 0.3f && x < g.xHi - 0.3f) bonus += value + DoorPull(v, g);
     }
     for (const engine::Vec3& p : v.pickups)  // charge on the bonus track: a longer run, a better score
         if (p.z - v.z > 2 && std::fabs(x - p.x) < 0.6f) bonus += 1.5f;
@@ -272,7 +286,7 @@ bool Bot::GpsWanted(const View& v) const {
 int Bot::StrikeEarly(const View& v) {
     std::vector<Box> seen;
     for (size_t i = 0; i < v.apps.size(); ++i) {
-        const AppFacts* k = Know(v.apps[i].name);
+        const AppFacts* k = Usable(v.apps[i].name);
         if (!v.apps[i].ready || !k || (k->use != AppUse::DestroyAhead && k->use != AppUse::ClearAll)) continue;
         if (seen.empty()) seen = Solid(v, Motion::Sweep);
         float reach = std::min(k->reach, 30.0f);
@@ -289,7 +303,7 @@ int Bot::ChooseApp(const View& v, const std::vector<Box>& boxes, float laneX) {
                                        AppUse::Freeze, AppUse::WidenRoad, AppUse::Slow,         AppUse::ClearAll};
     for (AppUse use : order)
         for (size_t i = 0; i < v.apps.size(); ++i) {
-            const AppFacts* k = Know(v.apps[i].name);
+            const AppFacts* k = Usable(v.apps[i].name);
             if (!v.apps[i].ready || !k || k->use != use) continue;
             if (WorthTapping(v, *k, boxes, laneX)) return static_cast<int>(i);
         }
@@ -300,13 +314,13 @@ Decision Bot::Decide(const View& v) {
     Decision d;
     if (!v.playing) return d;
     if (v.call.ringing && v.time - answeredAt_ > 0.5) {
-        d.answer = v.call.positive ? 1 : -1;
+        d.answer = answer_ != 0 ? answer_ : (v.call.positive ? 1 : -1);
         answeredAt_ = v.time;
     }
     if (v.riding) return d;
     gateValues_ = GateValues(v);
     for (size_t i = 0; i < v.apps.size(); ++i) {
-        const AppFacts* k = Know(v.apps[i].name);
+        const AppFacts* k = Usable(v.apps[i].name);
         if (k && k->use == AppUse::RaiseSideRoad && v.apps[i].ready && GpsWanted(v)) {
             d.tap = static_cast<int>(i);
             break;

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/autoplay/AppKnowledge.hpp"
+#include "game/autoplay/Profile.hpp"
 #include "game/autoplay/SceneView.hpp"
 
 namespace Orvane::Autoplay {
@@ -22,6 +25,10 @@ class Bot {
 public:
     static constexpr float kHorizon = 14;   // metres in which what blocks the lane must be dodged now
     static constexpr float kMargin = 0.15f; // kept between the runner and an obstacle's side
+
+    Bot() = default;
+    // The profile's bans, forced door and answers.
+    explicit Bot(const Profile& profile) : bans_(profile.bans), door_(profile.door), answer_(profile.answer) {}
 
     Decision Decide(const View& v);
 
@@ -39,6 +46,11 @@ public:
                               const std::vector<Box>& boxes);
 
 private:
+    // What the bot knows of an app it may tap; null for an unknown or a banned one.
+    const AppFacts* Usable(std::string_view app) const;
+    // The pull of a forced door on the lanes through its gate: towards it, away from its neighbours.
+    float DoorPull(const View& v, const SeenGate& g) const;
+
     struct Lane {
         float x = 0;
         float gap = -1;  // metres to the nearest blocked span, or negative inside one
@@ -61,6 +73,9 @@ private:
 
     // A hop or a flight under way: another one would only cut it short.
     double airborneUntil_ = -1;
+    std::vector<std::string> bans_;
+    std::string door_;
+    int answer_ = 0;
     double frozenUntil_ = -1, slowUntil_ = -1, passUntil_ = -1, widenedAt_ = -10, answeredAt_ = -10;
 };
 

@@ -119,6 +119,13 @@ engine::GameObject* ChildNamed(engine::GameObject& go, std::string_view name) {
     return nullptr;
 }
 
+// A gate's path under the map's gates: its own name, after its row's for a door of a pair or triple.
+std::string DoorPath(engine::GameObject& gate, engine::GameObject& gates) {
+    engine::Transform* parent = gate.transform()->parent();
+    if (!parent || parent->gameObject() == &gates) return gate.name;
+    return parent->gameObject()->name + "/" + gate.name;
+}
+
 }  // namespace
 
 View SceneReader::Read(engine::Scene& scene) {
@@ -132,6 +139,7 @@ View SceneReader::Read(engine::Scene& scene) {
     if (key != mapKey_) {
         mapKey_ = key;
         history_.clear();
+        frame_ = 0;  // the phone is glanced at on the same frames of every run
         End* finish = map ? map->gameObject()->GetComponentInChildren<End>() : nullptr;
         finish_ = finish ? finish->handle() : engine::Handle{};
         ground_.clear();
@@ -269,7 +277,7 @@ void SceneReader::ReadCourse(View& v) {
             if (!tpl || !tpl->root() || !trigger) continue;
             Box b = BoxOf(trigger->bounds());
             if (b.zHi < v.z || b.zLo > v.z + kAhead) continue;
-            v.gates.push_back({tpl->root()->name, b.xLo, b.xHi, (b.zLo + b.zHi) * 0.5f});
+            v.gates.push_back({tpl->root()->name, b.xLo, b.xHi, (b.zLo + b.zHi) * 0.5f, DoorPath(*g->gameObject(), *gates)});
         }
     for (auto& road : map->sideroads) {
         if (!road) continue;

@@ -41,6 +41,7 @@ struct SeenObstacle {
 struct SeenGate {
     std::string app;  // the template name of the app it hands out
     float xLo = 0, xHi = 0, z = 0;
+    std::string door;  // its path in the map's gates ("Gates3", "Gates3/GateR")
 };
 
 struct SeenSideRoad {

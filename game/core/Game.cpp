@@ -6,6 +6,7 @@
 #include "engine/resources/Resources.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/time/Random.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Map.hpp"
 #include "game/core/ResourcesManager.hpp"
@@ -108,6 +109,10 @@ void Game::Reset() {
         setMap(nullptr);
         return;
     }
+    // Every level starts alike, whatever the session played before: its own random stream and a
+    // fresh grid of physics steps.
+    engine::Random::Restart(static_cast<uint64_t>(dataManager()->GetLevel()));
+    scene()->RestartFixedSteps();
     engine::GameObject* copy = scene()->Instantiate(*mapTemplate->root(), transform());
     setMap(copy->GetComponent<Map>());
     engine::Trace::Write({{"event", "map"},

@@ -67,6 +67,14 @@ void End::OnTriggerEnter(engine::Collider& other) {
     StartEnd();
 }
 
+void End::FixedUpdate() {
+    if (counting() || !game() || game()->state() != Game::States::Playing) return;
+    Player* p = player();
+    if (!p || !p->character) return;
+    float past = p->character->transform()->position().z - transform()->position().z;
+    if (past >= kCrossedPast) StartEnd();
+}
+
 void End::Fireworks(float lo, float hi) {
     if (ovManager() && ovManager()->soundManager())
         ovManager()->soundManager()->PlayEffect("Fireworks", 1.0f, engine::Random::Range(lo, hi), "", 0.03f);

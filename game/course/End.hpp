@@ -36,7 +36,13 @@ public:
     void Reflect(engine::Fields& f) override;
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    // A runner past the line by any way (flying over the trigger, beside it on a widened road or
+    // a side road) has crossed it: a run always ends.
+    void FixedUpdate() override;
     void StartEnd();
+
+    // How far past the line a runner that missed its trigger counts as having crossed it.
+    static constexpr float kCrossedPast = 3.5f;
 
 private:
     engine::Transform* SpawnChunk(float localZ);

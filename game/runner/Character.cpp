@@ -57,6 +57,7 @@ void Character::FixedUpdate() {
     if (!body) return;
     const float dt = engine::Time::fixedDeltaTime;
     const bool playing = game() && game()->state() == Game::States::Playing;
+    if (engine::Vec3 v = body->velocity(); body->position().y > kFlightCeiling && v.y > 0) body->setVelocity({v.x, 0, v.z});
     if (!Freeze) {
         trackedVelocity = (body->position() - lastPos) / dt;
         lastPos = body->position();

@@ -18,6 +18,10 @@ enum class PlayerState { None = 0, Idle = 1, Run = 2 };
 
 class Character : public OVBehaviour {
 public:
+    // The highest the phone goes, however often the apps lift it (the highest leap is about 7 m):
+    // above it, it stops rising, so it never leaves the camera or the course behind.
+    static constexpr float kFlightCeiling = 10;
+
     PlayerState playerState = PlayerState::None;
     engine::Ref<engine::GameObject> fxPhoto, fxRainbowTrails, fxStarsTrails;
     engine::Ref<engine::GameObject> PhoneTop;

@@ -51,6 +51,7 @@ void AddGameOptions(CLI::App& cli, GameOptions& g) {
         ->check(engine::FiniteRange(0.001, 3600.0));
     cli.add_option("--input", g.input, "Replay pointer events and taps from a JSON file");
     cli.add_option("--app", g.apps, "Put app NAME (its template, e.g. BtFire) on the phone for every run; repeatable");
+    Autoplay::AddBotOptions(cli, g.bot);
     if (CLI::Option* quit = cli.get_option_no_throw("--quit-on-state"))  // the engine's option, the game's states
         quit->check(CLI::IsMember({Game::StateName(Game::States::Home), Game::StateName(Game::States::Playing),
                                    Game::StateName(Game::States::Lose), Game::StateName(Game::States::Win)}));
@@ -185,7 +186,12 @@ bool GameApp::Boot(const std::string& argv0) {
         return false;
     }
     scene().Instantiate(*mainScene->root());
-    if (auto mode = Autoplay::ParseMode(options_.autoplay)) autoplayer_ = std::make_unique<Autoplay::Autoplayer>(scene(), *mode);
+    if (auto mode = Autoplay::ParseMode(options_.autoplay)) {
+        Autoplay::Profile bot = game_.bot;
+        bot.mode = *mode;
+        bot.seed = options_.seed;
+        autoplayer_ = std::make_unique<Autoplay::Autoplayer>(scene(), bot);
+    }
     if (engine::Trace::enabled()) closeCalls_ = std::make_unique<Autoplay::CloseCalls>();
     app_->onEvents = [this](const std::vector<engine::PlatformEvent>&) {
         FeedScriptedInput();

@@ -13,6 +13,7 @@
 #include "engine/app/InputScript.hpp"
 #include "engine/math/Vec.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "game/autoplay/Profile.hpp"
 
 namespace Orvane {
 
@@ -28,6 +29,7 @@ struct GameOptions {
     std::optional<double> traceSamples;
     std::string input;
     std::vector<std::string> apps;  // app templates put on the phone for every run
+    Autoplay::Profile bot;          // the bot's limits and constraints (--bot-...)
 };
 
 void AddGameOptions(CLI::App& cli, GameOptions& g);

@@ -17,7 +17,7 @@ namespace Orvane::testing_support {
 
 class BootedGame : public ::testing::Test {
 protected:
-    void Boot(const std::string& ads = "reward") {
+    void Boot(const std::string& ads = "reward", GameOptions g = {}) {
         namespace fs = std::filesystem;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dataDir = fs::path(::testing::TempDir()) /
@@ -30,7 +30,6 @@ protected:
         o.height = 1344;
         o.dataDir = dataDir.string();
         o.resources = RH_RESOURCES_DIR;
-        GameOptions g;
         g.ads = ads;
         app = std::make_unique<GameApp>(o, g);
         ASSERT_TRUE(app->Boot());

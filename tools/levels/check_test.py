@@ -67,28 +67,126 @@ class ReadTrace(unittest.TestCase):
         self.assertTrue(check.read_trace("/nonexistent/trace.jsonl", "smart").error)
 
 
-class Verdict(unittest.TestCase):
-    def runs(self, smart=WIN, straight=LOSE, forgiving=False):
-        return (check.read_trace(trace(*smart, forgiving=forgiving), "smart"),
-                check.read_trace(trace(*straight, forgiving=forgiving), "straight"))
+def desc(**kw):
+    """A level description as make_maps.describe gives it."""
+    d = {"map": 3, "length": 1000, "intro": None, "role": "practice", "fail": [0, 30], "forgiving": False,
+         "rows": [], "needs": [], "calls": []}
+    d.update(kw)
+    return d
 
-    def test_cases(self):
-        never_tapped = [e for e in WIN if e[1].get("op") != "tapped"]
+
+def result(d, **runs):
+    """A map's result from its description and the traces of its runs (key -> events); the runs a
+    fleet makes and `runs` leaves out are a win (smart, doors, answers, human) or a loss (the rest)."""
+    out = {}
+    for key, mode, seed, extra in check.fleet_jobs(d, [1, 2, 3, 4]):
+        events = runs.get(key, WIN if mode in ("smart", "human") else LOSE)
+        out[key] = check.read_trace(trace(*events), mode, key, d["length"])
+    r = check.MapResult(d["map"], d, out)
+    check.verdict(r, 90)
+    return r
+
+
+def gate(t, app):
+    return (t, {"event": "app", "name": app, "op": "added", "by": "gate"})
+
+
+PAIR = {"z": 300, "doors": [{"path": "Gates0", "app": "BtJump", "trap": False},
+                            {"path": "Gates0/GateR", "app": "BtSpeed", "trap": True}]}
+
+
+class Verdict(unittest.TestCase):
+    def test_the_games_rules(self):
+        never_ends = [e for e in WIN if e[1].get("event") != "state"]
         straight_wins = WIN[-3:]
+        high = [(3.0, {"event": "sample", "state": "Playing", "runner": [0, 25.0, 90]})] + WIN
+        round_the_finish = [(3.0, {"event": "sample", "state": "Playing", "runner": [-4, 0, 1010]})] + LOSE
         cases = [
-            ("won by the bot, lost by doing nothing", self.runs(), 90, False, []),
-            ("the bot loses", self.runs(smart=LOSE), 90, True, []),
-            ("the finish comes too late", self.runs(), 20, True, []),
-            ("doing nothing wins", self.runs(straight=straight_wins), 90, True, []),
-            ("doing nothing wins a forgiving map", self.runs(straight=straight_wins, forgiving=True), 90, False, []),
-            ("an app handed out and never needed", self.runs(smart=never_tapped), 90, False,
-             ["never needed: BtJump"]),
+            ("won by the bot, lost by doing nothing", {}, 90, []),
+            ("the bot loses", {"smart": LOSE}, 90, ["the bot did not win it (no finish)", "finish not reached within 90 s"]),
+            ("the finish comes too late", {}, 20, ["finish not reached within 20 s"]),
+            ("doing nothing wins", {"straight": straight_wins}, 90, ["doing nothing reaches the finish"]),
+            ("a run that never ends", {"spam": never_ends}, 90, ["spam: the run did not end"]),
+            ("a runner above the ceiling", {"spam": high}, 90, ["spam: the runner climbed to 25.0 m"]),
+            ("past the finish uncounted", {"lane/0": round_the_finish}, 90,
+             ["lane/0: past the finish line without it counting"]),
         ]
-        for what, (smart, straight), limit, fails, flags in cases:
+        for what, runs, limit, fails in cases:
             with self.subTest(what):
-                f, g = check.verdict(smart, straight, limit)
-                self.assertEqual(bool(f), fails, f)
-                self.assertEqual(g, flags)
+                d = desc()
+                r = check.MapResult(3, d, {})
+                for key, mode, seed, extra in check.fleet_jobs(d, [1]):
+                    events = runs.get(key, WIN if mode in ("smart", "human") else LOSE)
+                    r.runs[key] = check.read_trace(trace(*events), mode, key, d["length"])
+                check.verdict(r, limit)
+                self.assertEqual(r.fails, fails)
+
+    def test_the_level_rules(self):
+        trap_loses = [gate(10.0, "BtSpeed"), (12.0, {"event": "state", "state": "Lose"})]
+        trap_loses_late = [gate(10.0, "BtSpeed"), (20.0, {"event": "state", "state": "Lose"})]
+        trap_wins = [gate(10.0, "BtSpeed")] + WIN
+        door_wins = [gate(10.0, "BtJump")] + WIN
+        door_loses = [gate(10.0, "BtJump"), (30.0, {"event": "state", "state": "Lose"})]
+        need = {"app": "BtFire", "zlo": 250, "zhi": 250}
+        lost_at = lambda z: [(9.0, {"event": "sample", "state": "Playing", "runner": [0, 0, z]}),
+                             (9.1, {"event": "state", "state": "Lose"})]
+        pair = desc(rows=[PAIR])
+        cases = [
+            ("a trap that loses at once", pair, {"door/Gates0": door_wins, "door/Gates0/GateR": trap_loses}, []),
+            ("a trap that wins", pair, {"door/Gates0": door_wins, "door/Gates0/GateR": trap_wins},
+             ["door trap Gates0/GateR (BtSpeed) does not lose within 3 s"]),
+            ("a trap that loses too late to tell", pair, {"door/Gates0": door_wins, "door/Gates0/GateR": trap_loses_late},
+             ["door trap Gates0/GateR (BtSpeed) does not lose within 3 s"]),
+            ("a door that loses", pair, {"door/Gates0": door_loses, "door/Gates0/GateR": trap_loses},
+             ["door Gates0 (BtJump) loses 20 s after it"]),
+            ("a door that cannot be taken", pair, {"door/Gates0": WIN[1:], "door/Gates0/GateR": trap_loses},
+             ["door Gates0 (BtJump) could not be forced"]),
+            ("a needed app", desc(needs=[need]), {"ban/BtFire": lost_at(248)}, []),
+            ("an app not needed after all", desc(needs=[need]), {"ban/BtFire": WIN},
+             ["needs BtFire (z 250): without it the bot wins"]),
+            ("lost elsewhere", desc(needs=[need]), {"ban/BtFire": lost_at(600)},
+             ["needs BtFire (z 250): without it the bot loses at z 600"]),
+            ("spam wins", desc(), {"spam": WIN}, ["spamming the apps wins"]),
+            ("a lane wins", desc(), {"lane/1.5": WIN}, ["holding a lane wins (x = 1.5)"]),
+            ("too easy for its band", desc(fail=[10, 30]), {}, ["human fail rate 0% outside 10-30%"]),
+            ("too hard for its band", desc(), {f"human/{s}": LOSE for s in (1, 2, 3)},
+             ["human fail rate 75% outside 0-30%"]),
+        ]
+        for what, d, runs, breaks in cases:
+            with self.subTest(what):
+                r = result(d, **runs)
+                self.assertEqual(r.fails, [])
+                self.assertEqual(r.breaks, breaks)
+
+    def test_flags(self):
+        never_tapped = [e for e in WIN if e[1].get("op") != "tapped"]
+        r = result(desc(calls=["HHunter"]), smart=never_tapped)
+        self.assertIn("never needed: BtJump", r.flags)
+        self.assertIn("the call's answer changes nothing", r.flags)
+        # The run meets a gate, obstacles and a call from 1 to 6 s, then nothing until the finish at 30.5 s.
+        self.assertIn("1 dead stretch (longest 24.5 s)", r.flags)
+        declined = [(4.5, {"event": "state", "state": "Lose"})]
+        self.assertNotIn("the call's answer changes nothing",
+                         result(desc(calls=["HHunter"]), **{"answer/decline": declined}).flags)
+
+    def test_first_meetings(self):
+        levels = [desc(map=0, rows=[{"z": 40, "doors": [{"path": "Gate0", "app": "BtJump", "trap": False}]}]),
+                  desc(map=1, rows=[PAIR], calls=["HRunner"]),
+                  desc(map=2, rows=[PAIR])]
+        self.assertEqual(check.first_meetings(levels),
+                         {0: [], 1: ["new: BtSpeed, HRunner", "met first as a door: BtSpeed"], 2: []})
+
+
+class Sessions(unittest.TestCase):
+    def test_reached_and_retries(self):
+        s = check.Session("smart", plays=[(0, "Win"), (1, "Lose"), (1, "Lose"), (1, "Lose"), (1, "Win"), (2, "Win"),
+                                          (1, "Lose")])
+        self.assertEqual(s.reached(3), 3)
+        self.assertEqual(s.retries(3), {0: 0, 1: 3, 2: 0})
+        bad, text = check.session_verdict(s, 3)
+        self.assertEqual(bad, "smart retries Map1 more than 2 times")
+        bad, _ = check.session_verdict(check.Session("smart", plays=[(0, "Win"), (1, "Lose")]), 3)
+        self.assertEqual(bad, "smart stops at Map1")
 
 
 class Maps(unittest.TestCase):

@@ -18,8 +18,18 @@
 #   lanes N STEP SEED KINDS [hard=K]  N random obstacles every STEP units, KINDS comma separated;
 #                           from the K-th on every third one is hard
 #   call HELPER             a band where HELPER (HRunner, HThief, HHunter, HPirate) phones in
+#
+# Marks for the level checker (tools/levels/check), which does not change the map:
+#   needs=APP               after a stretch: a player who may not tap APP must lose there
+#   APP:trap                a door of a gate: going through it loses the run within 3 s
+# and per level (the L(...) arguments): `intro`, the one new app or helper the level brings; `role`,
+# one of teach, practice, combine, breather, boss; `fail`, the band (percent) of the human bot's
+# fail rate the level asks for (by default the role's band).
 import json, random, sys
-root = sys.argv[1]
+
+ROLES = ("teach", "practice", "combine", "breather", "boss")
+# The human bot's fail rate (percent) each role asks for, unless a level says otherwise.
+ROLE_FAIL = {"teach": (0, 10), "practice": (5, 30), "combine": (10, 30), "breather": (0, 10), "boss": (15, 40)}
 
 
 def inst(template, p, name=None, comps=None, overrides=None):
@@ -47,6 +57,9 @@ class Builder:
     def __init__(self):
         self.sections = {"Gates": [], "Obstacles": [], "SideRoads": [], "Calls": []}
         self.count = {}
+        self.rows = []    # the gates, a row at a time: {"z", "doors": [{"path", "app", "trap"}]}
+        self.needs = []   # {"app", "zlo", "zhi"}: stretches a player must tap the app to pass
+        self.calls = []   # the helpers who phone in, in order
 
     def name(self, base):
         k = self.count.get(base, 0)
@@ -60,7 +73,13 @@ class Builder:
         self.add("Obstacles", obstacle(kind, x, z, self.name(base or kind), hard))
 
     # The stretches, one method each (named after the word in the table).
-    def gate(self, z, *apps):
+    def gate(self, z, *marked):
+        apps = [a.split(":")[0] for a in marked]
+        traps = [a.endswith(":trap") for a in marked]
+        row = self.count.get("Gate" if len(apps) == 1 else "Gates", 0)
+        base = f"Gate{row}" if len(apps) == 1 else f"Gates{row}"
+        paths = [base, f"{base}/GateR"] if len(apps) == 2 else [base, f"{base}/GateM", f"{base}/GateR"]
+        self.rows.append({"z": z, "doors": [{"path": p, "app": a, "trap": t} for p, a, t in zip(paths, apps, traps)]})
         if len(apps) == 1:
             self.add("Gates", inst("Course/Gate", [0, 0, z], self.name("Gate"), [app_ref(apps[0])]))
         elif len(apps) == 2:
@@ -124,6 +143,7 @@ class Builder:
                     hard_from is not None and i >= hard_from and i % 3 == 0)
 
     def call(self, z, helper):
+        self.calls.append(helper)
         self.add("Calls", inst("Course/CallMarker", [0, 0, z], self.name("Call" + helper[1:]),
                                [{"type": "CallMarker", "helper": f"res:Helpers/{helper}"}]))
 
@@ -178,13 +198,34 @@ def parse(word):
         return word
 
 
-def make_map(n, level):
+def build(level):
+    """The level's table run through a Builder."""
     b = Builder()
     for line in level["table"].strip().splitlines():
         line = line.split("#")[0].split()
         if not line: continue
-        z, what, args = float(line[0]), line[1], [parse(w) for w in line[2:]]
+        needs = [w.split("=", 1)[1] for w in line[2:] if w.startswith("needs=")]
+        z, what, args = float(line[0]), line[1], [parse(w) for w in line[2:] if not w.startswith("needs=")]
+        first = len(b.sections["Obstacles"])
         getattr(b, what)(z, *args)
+        added = [o["transform"]["p"][2] for o in b.sections["Obstacles"][first:]] or [z]
+        for app in needs:
+            b.needs.append({"app": app, "zlo": min(added), "zhi": max(added)})
+    return b
+
+
+def describe(n, level):
+    """What the level checker reads of a level: its marks, its gates' doors, its needs and calls."""
+    b = build(level)
+    role = level.get("role", "practice")
+    assert role in ROLES, f"Map{n}: role {role!r} is none of {ROLES}"
+    return {"map": n, "length": level["length"], "intro": level.get("intro"), "role": role,
+            "fail": list(level.get("fail") or ROLE_FAIL[role]), "forgiving": bool(level.get("forgiving")),
+            "rows": b.rows, "needs": b.needs, "calls": b.calls}
+
+
+def make_map(n, level):
+    b = build(level)
     length = level["length"]
     comp = {"type": "Map", "ground": "@Ground", "obstaclesParent": "@Obstacles", "sideroadsParent": "@SideRoads"}
     # A forgiving map is a first tutorial that a player who does nothing may win (the level
@@ -207,8 +248,8 @@ def make_map(n, level):
     return m
 
 
-def L(length, chunks, table):
-    return {"length": length, "chunks": chunks, "table": table}
+def L(length, chunks, table, intro=None, role="practice", fail=None):
+    return {"length": length, "chunks": chunks, "table": table, "intro": intro, "role": role, "fail": fail}
 
 
 LEVELS = [
@@ -230,20 +271,20 @@ L(960, "A", """
 740 wide -1.5
 800 low
 860 block 2
-"""),
+""", role="teach", intro="BtJump", fail=(0, 5)),
 # Map1: speed joins the jump. (the lanes of walls leave a lane beside each wall)
 L(980, "B", """
  40 gate BtSpeed BtJump
  90 lanes 13 38 11 Block,BlockWide,Wall
 600 lanes 9 40 41 Block,BlockWide,Wall,WallFull
-"""),
+""", role="teach", intro="BtSpeed", fail=(0, 5)),
 # Map2: the plane flies over a run of walls.
 L(1020, "C", """
  40 gate BtPlane BtJump
  90 lanes 15 38 12 Block,Wall,WallFull,Slider
 330 gate BtPlane
 680 lanes 8 38 42 Block,BlockWide,Wall
-"""),
+""", role="teach", intro="BtPlane", fail=(0, 5)),
 # Map3: wifi waves hop the low walls; the hunter calls and clears the road ahead.
 L(1060, "ABC", """
  40 gate BtWifi BtSpeed
@@ -251,16 +292,16 @@ L(1060, "ABC", """
 185 call HHunter
 360 gate BtJump BtWifi
 720 lanes 8 40 101 Block,Wall,WallFull
-"""),
+""", role="teach", intro="BtWifi", fail=(0, 5)),
 # Map4: GPS raises a side road around a blocked stretch.
 L(1100, "BC", """
  40 gate BtGPS BtJump
  90 lanes 5 38 14 Block,BlockWide,Wall
-300 closed
+300 closed needs=BtGPS
 420 gate BtJump
 420 lanes 8 40 15 Block,BlockWide,Wall,WallFull
 760 lanes 8 40 44 Block,BlockWide,Wall
-"""),
+""", role="teach", intro="BtGPS", fail=(0, 5)),
 # Map5: a breather on the moves learnt so far; the runner calls and runs ahead.
 L(960, "A", """
  40 gate BtJump BtSpeed
@@ -268,16 +309,16 @@ L(960, "A", """
 300 call HRunner
 520 gate BtWifi BtJump
 560 lanes 9 40 46 Block,BlockWide,Wall
-"""),
+""", role="breather", intro="HRunner"),
 # Map6: landscape widens the road: past the rows of walls closing it, there is room beside them.
 L(1140, "CA", """
  40 across BtLandscape
  90 lanes 18 38 16 Block,BlockWide,Wall,Slider
 225 call HRunner
-770 walls Wall LandRow0
+770 walls Wall LandRow0 needs=BtLandscape
 830 lanes 6 40 47 Block,BlockWide,Wall
-1070 walls Wall LandRow1
-"""),
+1070 walls Wall LandRow1 needs=BtLandscape
+""", role="teach", intro="BtLandscape"),
 # Map7: shape shrinks the runner through the gaps; the pirate calls.
 L(1180, "BA", """
  40 gate BtShape BtJump
@@ -285,17 +326,17 @@ L(1180, "BA", """
 300 call HPirate
 420 gate BtPlane BtWifi
 840 lanes 8 40 48 Block,BlockWide,Wall
-"""),
+""", role="teach", intro="BtShape"),
 # Map8: the fireball opens rows of walls.
 L(1000, "C", """
  40 across BtFire
  90 lanes 4 36 31 Block,BlockWide
-250 walls Wall FireRow0
-320 walls Wall FireRow1
+250 walls Wall FireRow0 needs=BtFire
+320 walls Wall FireRow1 needs=BtFire
 400 lanes 6 40 49 Block,BlockWide,Wall
-680 walls Wall FireRow2
+680 walls Wall FireRow2 needs=BtFire
 760 lanes 5 40 50 Block,BlockWide,Wall
-"""),
+""", role="teach", intro="BtFire"),
 # Map9: a breather; the hunter clears the way.
 L(960, "AC", """
  40 gate BtJump BtWifi
@@ -303,24 +344,24 @@ L(960, "AC", """
 250 call HHunter
 500 gate BtSpeed BtJump
 540 lanes 9 42 52 Block,BlockWide,Wall,WallFull
-"""),
+""", role="breather"),
 # Map10: the shock opens rows of walls.
 L(1040, "B", """
  40 across BtElec
  90 lanes 4 36 53 Block,BlockWide
-250 walls Wall ElecRow0
-330 walls Wall ElecRow1
+250 walls Wall ElecRow0 needs=BtElec
+330 walls Wall ElecRow1 needs=BtElec
 420 lanes 6 40 54 Block,BlockWide,Wall
-700 walls Wall ElecRow2
+700 walls Wall ElecRow2 needs=BtElec
 780 lanes 6 40 55 Block,BlockWide,Wall
-"""),
+""", role="teach", intro="BtElec"),
 # Map11: the settings app (a smaller, slower phone threads the gaps more easily).
 L(1240, "CB", """
  40 gate BtSettings BtJump BtGPS
  90 lanes 21 36 23 Block,BlockWide,Wall,SpinBar,Slider hard=6
 440 gate BtPlane BtShape
 880 lanes 8 40 56 Block,BlockWide,Wall
-"""),
+""", role="teach", intro="BtSettings"),
 # Map12: the president. Every door of the second gate calls him, and a clear stretch later two tall
 # walls close the whole road: the nuke on the nearest of them clears both. The thief calls early:
 # let in, he takes the app of the first gate, which the low wall behind the row needs.
@@ -329,34 +370,34 @@ L(1300, "ABC", """
  65 call HThief
  90 lanes 11 35 20 Block,BlockWide,Wall,Hammer,SpinBar,Slider,WallBreakable hard=3
 470 across BtCallPresident
-580 walls Wall NukeRow
+580 walls Wall NukeRow needs=BtCallPresident
 608 low              # the app of the first gate takes it over
 630 lanes 8 36 21 Block,BlockWide,Wall,Hammer,WallBreakable hard=2
 960 lanes 8 40 57 Block,BlockWide,Wall
-"""),
+""", role="teach", intro="BtCallPresident"),
 # Map13: a breather after the president.
 L(980, "BA", """
  40 gate BtJump BtSpeed BtWifi
  90 lanes 20 42 58 Block,BlockWide,Wall
-"""),
+""", role="breather"),
 # Map14: the star dash breaks through walls.
 L(1000, "CA", """
  40 across BtShootingStar
  90 lanes 3 36 33 Block,BlockWide
-210 walls Wall StarRow0
-290 walls WallBreakable StarRow1
+210 walls Wall StarRow0 needs=BtShootingStar
+290 walls WallBreakable StarRow1 needs=BtShootingStar
 380 lanes 8 40 59 Block,BlockWide,Wall
-720 walls Wall StarRow2
+720 walls Wall StarRow2 needs=BtShootingStar
 800 lanes 4 40 60 Block,BlockWide
-"""),
+""", role="teach", intro="BtShootingStar"),
 # Map15: the rainbow leap over walls.
 L(1060, "AB", """
  40 across BtMusic
  90 lanes 8 40 61 Block,BlockWide,Wall
-420 walls Wall MusicRow0
-500 walls WallBreakable MusicRow1
+420 walls Wall MusicRow0 needs=BtMusic
+500 walls WallBreakable MusicRow1 needs=BtMusic
 580 lanes 8 40 62 Block,BlockWide,Wall
-"""),
+""", role="teach", intro="BtMusic"),
 # Map16: a breather; the runner calls.
 L(960, "C", """
  40 gate BtJump BtSpeed
@@ -364,34 +405,34 @@ L(960, "C", """
 300 call HRunner
 480 gate BtWifi BtJump
 500 lanes 10 42 64 Block,BlockWide,Wall,WallFull
-"""),
+""", role="breather"),
 # Map17: the snap ghosts through solid walls.
 L(1000, "BC", """
  40 across BtSnap
  90 lanes 2 30 65 Block,BlockWide
-150 walls WallSolid SnapRow0
-240 walls WallSolid SnapRow1
+150 walls WallSolid SnapRow0 needs=BtSnap
+240 walls WallSolid SnapRow1 needs=BtSnap
 320 lanes 8 40 66 Block,BlockWide,Wall
-660 walls WallSolid SnapRow2
+660 walls WallSolid SnapRow2 needs=BtSnap
 740 lanes 5 40 67 Block,BlockWide
-"""),
+""", role="teach", intro="BtSnap"),
 # Map18: the photo stuns what slides.
 L(1020, "A", """
  40 across BtPhoto
  90 lanes 5 40 68 Block,BlockWide,Wall
-380 sliders 3 40
+380 sliders 3 40 needs=BtPhoto
 540 lanes 5 40 69 Block,BlockWide,Wall
-760 sliders 3 40
-"""),
+760 sliders 3 40 needs=BtPhoto
+""", role="teach", intro="BtPhoto"),
 # Map19: time slows what swings and spins.
 L(1060, "CB", """
  40 across BtTime
  90 lanes 5 40 70 Block,BlockWide,Wall
-380 movers SpinBar Slider SpinBar
+380 movers SpinBar Slider SpinBar needs=BtTime
 560 lanes 4 40 71 Block,BlockWide,Wall
 720 across BtTime
-800 movers Hammer Slider Hammer
-"""),
+800 movers Hammer Slider Hammer needs=BtTime
+""", role="teach", intro="BtTime"),
 # Map20: the messaging app joins, beside a jump and a wifi; the pirate calls.
 L(1280, "AC", """
  40 gate BtWhatsPhone BtWifi BtJump
@@ -399,14 +440,14 @@ L(1280, "AC", """
 460 gate BtJump BtPlane
 900 lanes 9 40 72 Block,BlockWide,Wall
 1000 call HPirate
-"""),
+""", role="teach", intro="BtWhatsPhone"),
 # Map21: the crowd clears a dense field of blocks.
 L(1000, "B", """
  40 across BtDiscord
  90 lanes 2 30 34 Block
-200 field 6 60
+200 field 6 60 needs=BtDiscord
 600 lanes 8 40 35 Block,BlockWide,Wall
-"""),
+""", role="teach", intro="BtDiscord"),
 # Map22: fire, shock or star, chosen on the run, then rows of walls close together.
 L(1100, "CA", """
  40 gate BtFire BtElec BtShootingStar
@@ -419,21 +460,21 @@ L(1100, "CA", """
 780 walls Wall MixRow3
 850 walls Wall MixRow4
 920 lanes 4 40 75 Block,BlockWide
-"""),
+""", role="combine"),
 # Map23: a breather; the pirate calls.
 L(960, "BC", """
  40 gate BtJump BtSpeed BtWifi
  90 lanes 9 42 76 Block,BlockWide,Wall
 300 call HPirate
 500 lanes 10 42 97 Block,BlockWide,Wall,WallFull
-"""),
+""", role="breather"),
 # Map24: the ghost and the timekeeper; the thief calls.
 L(1300, "ABC", """
  40 across BtSnap
  65 call HThief
  90 lanes 3 40 78 Block,BlockWide
-220 walls WallSolid GhostRow0
-300 walls WallSolid GhostRow1
+220 walls WallSolid GhostRow0 needs=BtSnap
+300 walls WallSolid GhostRow1 needs=BtSnap
 380 across BtTime
 420 lanes 3 40 79 Block,BlockWide
 560 movers SpinBar Hammer SpinBar Hammer
@@ -441,22 +482,22 @@ L(1300, "ABC", """
 840 lanes 3 40 80 Block,BlockWide
 980 sliders 3 40
 1120 lanes 3 40 81 Block,BlockWide
-"""),
+""", role="combine", intro="HThief"),
 # Map25: a breather.
 L(960, "CB", """
  40 gate BtJump BtWifi BtSpeed
  90 lanes 20 42 82 Block,BlockWide,Wall
-"""),
+""", role="breather"),
 # Map26: the crowd, then the president for the road closed across.
 L(1320, "AB", """
  40 across BtDiscord
  90 lanes 2 30 83 Block
-200 field 5 60
+200 field 5 60 needs=BtDiscord
 520 lanes 4 40 84 Block,BlockWide,Wall
 700 across BtCallPresident
-810 walls Wall NukeRow
+810 walls Wall NukeRow needs=BtCallPresident
 860 lanes 10 40 85 Block,BlockWide,Wall
-"""),
+""", role="combine"),
 # Map27: a breather; the hunter calls.
 L(1000, "BA", """
  40 gate BtJump BtSpeed
@@ -464,7 +505,7 @@ L(1000, "BA", """
 320 call HHunter
 520 gate BtWifi BtJump
 560 lanes 10 42 87 Block,BlockWide,Wall,WallFull
-"""),
+""", role="breather"),
 # Map28: quick choices: breakers and dashes in turn, rows close behind one another.
 L(1400, "CAB", """
  40 gate BtFire BtElec BtSnap
@@ -479,25 +520,26 @@ L(1400, "CAB", """
 940 across BtTime
 980 movers Hammer SpinBar Hammer
 1150 lanes 5 40 91 Block,BlockWide,Wall
-"""),
+""", role="combine"),
 # Map29: the finale: the runner calls, the crowd, the ghost and the president.
 L(1600, "ABC", """
  40 across BtDiscord
  90 lanes 2 30 92 Block
-180 field 4 60
+180 field 4 60 needs=BtDiscord
 420 call HRunner
 440 lanes 4 40 93 Block,BlockWide,Wall
 640 across BtSnap
-700 walls WallSolid FinalRow0
-780 walls WallSolid FinalRow1
+700 walls WallSolid FinalRow0 needs=BtSnap
+780 walls WallSolid FinalRow1 needs=BtSnap
 860 lanes 4 40 94 Block,BlockWide,Wall
 1040 across BtCallPresident
-1150 walls Wall NukeRow
+1150 walls Wall NukeRow needs=BtCallPresident
 1200 lanes 9 40 95 Block,BlockWide,Wall
-"""),
+""", role="boss"),
 ]
 
 if __name__ == "__main__":
+    root = sys.argv[1]
     for n, level in enumerate(LEVELS):
         json.dump(make_map(n, level), open(f"{root}/Maps/Map{n}.json", "w"), indent=1)
     print("wrote", len(LEVELS))

@@ -74,8 +74,8 @@ TEST(BotSteering, StaysOnTheRoad) {
 
 TEST(BotSteering, ThroughTheGateOfAnAppItCanUse) {
     View v = Road();
-    v.gates.push_back({"BtSpeed", -3, -0.1f, 20});
-    v.gates.push_back({"BtJump", 0.1f, 3, 20});
+    v.gates.push_back({"BtSpeed", -3, -0.1f, 20, ""});
+    v.gates.push_back({"BtJump", 0.1f, 3, 20, ""});
     Decision d = Bot().Decide(v);
     ASSERT_TRUE(d.steerX);
     EXPECT_GT(*d.steerX, 0.4f) << "the jump's gate, not the speed's";
@@ -86,8 +86,8 @@ TEST(BotSteering, ThroughTheGateOfTheAppWhatLiesBeyondNeeds) {
     // does (the jump).
     for (float height : {2.4f, 1.0f}) {
         View v = Road();
-        v.gates.push_back({"BtJump", -3, -0.1f, 20});
-        v.gates.push_back({"BtPlane", 0.1f, 3, 20});
+        v.gates.push_back({"BtJump", -3, -0.1f, 20, ""});
+        v.gates.push_back({"BtPlane", 0.1f, 3, 20, ""});
         v.obstacles.push_back(Block(v, -3, 0, 60, height));
         v.obstacles.push_back(Block(v, 0, 3, 61, height));
         Decision d = Bot().Decide(v);
@@ -101,8 +101,8 @@ TEST(BotSteering, ThroughTheGPSGateWhenASideRoadLiesHiddenAhead) {
     // The road it goes round is shut farther on than can be seen from the gate.
     for (float sideRoad : {250.0f, -1.0f}) {
         View v = Road();
-        v.gates.push_back({"BtGPS", -3, -0.1f, 20});
-        v.gates.push_back({"BtJump", 0.1f, 3, 20});
+        v.gates.push_back({"BtGPS", -3, -0.1f, 20, ""});
+        v.gates.push_back({"BtJump", 0.1f, 3, 20, ""});
         v.hiddenSideRoadZ = sideRoad;
         Decision d = Bot().Decide(v);
         ASSERT_TRUE(d.steerX);
@@ -275,6 +275,34 @@ TEST(BotCalls, AcceptsAHelperAndDeclinesTheThief) {
     }
     View quiet = Road();
     EXPECT_EQ(Bot().Decide(quiet).answer, 0);
+}
+
+// The fleet's constraints: an app it may not tap, a door it must take, the answer it must give.
+TEST(BotProfile, KeepsToItsConstraints) {
+    Profile banned;
+    banned.bans = {"BtJump"};
+    View wall = Road();
+    wall.apps = {App("BtJump")};
+    wall.obstacles.push_back(Block(wall, -3, 3, 12, 1.0f));
+    EXPECT_EQ(Tapped(wall, Bot(banned).Decide(wall)), "") << "the banned jump";
+    wall.apps.push_back(App("BtWifi"));
+    EXPECT_EQ(Tapped(wall, Bot(banned).Decide(wall)), "BtWifi") << "what else hops the wall";
+
+    Profile forced;
+    forced.door = "Gates0";
+    View gates = Road();
+    gates.gates.push_back({"BtSpeed", -3, -0.1f, 20, "Gates0"});
+    gates.gates.push_back({"BtJump", 0.1f, 3, 20, "Gates0/GateR"});
+    ASSERT_TRUE(Bot().Decide(gates).steerX);
+    EXPECT_GT(*Bot().Decide(gates).steerX, 0.4f) << "left alone, the jump's door";
+    EXPECT_LT(*Bot(forced).Decide(gates).steerX, -0.4f) << "made to, the speed's";
+
+    Profile declines;
+    declines.answer = -1;
+    View call = Road();
+    call.call.ringing = true;
+    call.call.positive = true;
+    EXPECT_EQ(Bot(declines).Decide(call).answer, -1) << "a friend turned away";
 }
 
 TEST(BotCalls, NothingOutsideARun) {

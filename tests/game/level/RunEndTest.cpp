@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/input/Input.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/Scene.hpp"
@@ -67,6 +68,32 @@ protected:
         return shown;
     }
 };
+
+TEST_F(RunEndTest, ARunnerPastTheLineFinishesWhereverItCrossedIt) {
+    // Over the trigger, or beside it on a widened road or a side road: the line still counts.
+    Play();
+    End* end = app->scene().FindComponent<End>();
+    ASSERT_TRUE(end);
+    end->gameObject()->GetComponent<engine::BoxCollider>()->setEnabled(false);
+    player->character->transform()->setPosition({0, 0, end->transform()->position().z - 20});
+    Seconds(1.5);
+    EXPECT_TRUE(end->counting());
+    EXPECT_EQ(game->state(), Game::States::Playing);
+}
+
+TEST_F(RunEndTest, NoAppLiftsThePhoneAboveTheCeiling) {
+    // As a wifi tapped again and again: a kick up every half second.
+    Play();
+    engine::Rigidbody* body = player->character->rb();
+    float highest = 0;
+    for (int f = 0; f < 240; ++f) {
+        if (f % 30 == 0) body->AddForce({0, 600, 0});
+        Frames(1);
+        highest = std::max(highest, player->character->transform()->position().y);
+    }
+    EXPECT_GT(highest, Character::kFlightCeiling - 1);
+    EXPECT_LT(highest, Character::kFlightCeiling + 0.5f);
+}
 
 TEST_F(RunEndTest, ThePhoneComesToRestWithinTwoSecondsOfItsBatteryDying) {
     RunToTheFinish();
