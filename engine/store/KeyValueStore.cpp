@@ -103,14 +103,13 @@ struct KeyValueStore::Db {
     Statement get, set, has, remove, removeAll;
     int code = SQLITE_OK;  // the primary result code of the last failure
     int waitBudgetMs = KeyValueStore::frameWaitMs;  // how long one call may wait for a lock
-    int64_t waitedMs = 0;                            // waited for locks in all
 
     // SQLite's busy handler: waits a millisecond at a time, up to the budget, and counts it.
     static int OnBusy(void* self, int attempts) {
         auto* db = static_cast<Db*>(self);
         if (attempts >= db->waitBudgetMs) return 0;
         sqlite3_sleep(1);
-        ++db->waitedMs;
+        ++KeyValueStore::lockWaitMs;
         return 1;
     }
 
@@ -628,8 +627,6 @@ void KeyValueStore::RetryIfDue() {
     frameWaitMs = wait;
     if (db) db->waitBudgetMs = wait;
 }
-
-int64_t KeyValueStore::LockWaitMs() const { return db ? db->waitedMs : 0; }
 
 bool KeyValueStore::SetInt(std::string_view key, int value) { return Write(key, int64_t{value}); }
 

@@ -31,8 +31,8 @@ public:
     static inline int frameWaitMs = 4;
     // How long Close waits for a lock to write what still waits in memory (at exit, off any frame).
     static inline int busyTimeoutMs = 2000;
-    // The milliseconds this store has spent waiting for locks since it was opened.
-    int64_t LockWaitMs() const;
+    // The milliseconds the stores of this process have spent waiting for locks.
+    static int64_t LockWaitMs() { return lockWaitMs; }
 
     // Opens (creating the folder and the file if needed) the store at `file`, closing any store
     // already open. A link in the place of the file or of its companions (-wal, -shm, -journal) is
@@ -90,6 +90,7 @@ public:
     using Value = std::variant<std::monostate, int64_t, double, std::string>;  // monostate: deleted
 
 private:
+    static inline int64_t lockWaitMs = 0;
     struct Db;
     bool Write(std::string_view key, Value value);
     const Value* Pending(std::string_view key) const;

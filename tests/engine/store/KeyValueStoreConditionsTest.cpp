@@ -13,6 +13,7 @@
 
 #include <sched.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -331,3 +332,76 @@ TEST(KeyValueStoreSmallDisk, AFullDiskIsAskedToMakeRoomBeforeAWriteWaitsInMemory
         return 0;
     });
 }
+
+namespace {
+
+struct HeldLock {
+    const char* name;
+    bool atStart;
+    bool (*Hold)(const fs::path& dir, std::string& why);
+    bool lands;  // what the session wrote reaches the file once the lock is gone
+};
+
+const HeldLock kHeldLocks[] = {
+    {"write lock at start", true, HoldWriteLock, true},
+    {"write lock during play", false, HoldWriteLock, true},
+    // Nothing could be read: the file is never written over, so it cannot be set back.
+    {"whole file locked at start", true, HoldFileLock, false},
+};
+
+void PrintTo(const HeldLock& l, std::ostream* os) { *os << l.name; }
+
+class HeldLocks : public ::testing::TestWithParam<HeldLock> {};
+
+}  // namespace
+
+// Another program holding the lock for the whole session costs no call of the game more than a
+// few milliseconds of waiting (counted by the store, not timed), and what the session wrote lands
+// once the lock is gone.
+TEST_P(HeldLocks, NeverHoldUpAFrameAndTheProgressLandsLater) {
+    const HeldLock& l = GetParam();
+    InChild([&](Findings& f) {
+        storetest::TempDir temp;
+        fs::path dir = temp / "data";
+        fs::create_directory(dir);
+        fs::path file = dir / "progress.db";
+        WriteProgress(file);
+        std::string why;
+        int64_t worst = 0;
+        auto call = [&](auto&& body) {
+            int64_t before = KeyValueStore::LockWaitMs();
+            auto start = std::chrono::steady_clock::now();
+            body();
+            worst = std::max(worst, KeyValueStore::LockWaitMs() - before);
+            auto wall = std::chrono::steady_clock::now() - start;
+            f.Check(wall < std::chrono::milliseconds(500), "a call took " +
+                                                               std::to_string(wall / std::chrono::milliseconds(1)) + " ms");
+        };
+        KeyValueStore store;
+        if (l.atStart && !l.Hold(dir, why)) return f.text = why, kSkip;
+        call([&] { store.Open(file); });
+        if (!l.atStart && !l.Hold(dir, why)) return f.text = why, kSkip;
+        for (int level = 13; level <= 40; ++level) {
+            call([&] { store.SetInt("LEVEL1", level); });
+            call([&] { store.GetInt("LEVEL1"); });
+            call([&] { store.RetryIfDue(); });
+        }
+        call([&] { store.RetryPending(); });
+        f.Check(worst <= KeyValueStore::frameWaitMs, "a call waited " + std::to_string(worst) + " ms for the lock");
+        f.Check(store.GetInt("LEVEL1") == 40, "the session's level is not read back");
+        ReleaseLock(dir);
+        f.Check(store.RetryPending() == l.lands, l.lands ? "the progress was not written" : "the file was written over");
+        store.Close();
+        KeyValueStore reopened;
+        reopened.Open(file);
+        f.Check(reopened.GetInt("LEVEL1") == (l.lands ? 40 : 12),
+                "stored level " + std::to_string(reopened.GetInt("LEVEL1")));
+        return 0;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, HeldLocks, ::testing::ValuesIn(kHeldLocks), [](const auto& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+});
