@@ -405,3 +405,31 @@ INSTANTIATE_TEST_SUITE_P(Store, HeldLocks, ::testing::ValuesIn(kHeldLocks), [](c
     for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
 });
+
+// A folder in the place of the store, in a folder that cannot be changed: the report says why.
+TEST(KeyValueStoreOpen, AFolderInPlaceThatCannotBeMovedIsReportedWithTheReason) {
+    storetest::TempDir dir;
+    fs::path data = dir / "data";
+    fs::create_directories(data / "progress.db");
+    InChild([&](Findings& f) {
+        if (geteuid() == 0 && (chown(dir.path.c_str(), 65534, 65534) != 0 || chown(data.c_str(), 65534, 65534) != 0 ||
+                               setgid(65534) != 0 || setuid(65534) != 0))
+            return f.text = "cannot become nobody", kSkip;
+        chmod(data.c_str(), 0555);
+        std::vector<std::string> errors;
+        Log::AddSink([&](LogLevel level, std::string_view text) {
+            if (level == LogLevel::Error) errors.emplace_back(text);
+        });
+        KeyValueStore store;
+        f.Check(!store.Open(data / "progress.db"), "Open claimed a store in place of a folder");
+        f.Check(errors.size() == 1, "expected one error, got " + std::to_string(errors.size()));
+        if (!errors.empty()) {
+            f.Check(errors[0].find("a folder is in its place") != std::string::npos &&
+                        errors[0].find("Permission denied") != std::string::npos,
+                    "the reason is missing: " + errors[0]);
+        }
+        f.Check(fs::is_directory(data / "progress.db"), "the folder was touched");
+        return 0;
+    });
+    chmod(data.c_str(), 0755);
+}
