@@ -36,14 +36,16 @@ constexpr const char* kSchema =
 // so an fsync per write costs nothing noticeable. WAL rather than a rollback journal because a
 // commit is then a single sequential append and one sync instead of three.
 // Size: the log would grow by every commit until a thousand pages (4 MB) are in it, which on a
-// nearly full disk fills it and refuses every later write. A checkpoint after each commit
-// (wal_autocheckpoint=1; passive, so it never waits for a lock) folds the commit into the main file
-// and lets the next commit start the log over, and journal_size_limit trims what a larger
-// transaction left, so the log stays at a page or two. A kill during a checkpoint loses nothing:
-// the frames stay in the log until they are in the main file.
+// nearly full disk fills it and refuses every later write. A checkpoint once eight pages are in
+// it (passive, so it never waits for a lock) folds them into the main file and lets the next
+// commit start the log over, and journal_size_limit trims what a larger transaction left, so the
+// log stays within some 40 KB. Eight rather than one: a checkpoint syncs the main file too, and
+// after every commit it would triple the cost of a write for no gain a full disk needs (a write
+// it refuses makes room with a checkpoint first). A kill during a checkpoint loses nothing: the
+// frames stay in the log until they are in the main file.
 constexpr const char* kSettings =
-    "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=1; "
-    "PRAGMA journal_size_limit=16384;";
+    "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=8; "
+    "PRAGMA journal_size_limit=32768;";
 
 // The files SQLite keeps beside a database; they belong to it and move with it.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};

@@ -70,7 +70,7 @@ public:
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
     // Folds the write-ahead log into the main file and empties the log. Not needed for safety, since
-    // every write is already durable, nor for size, since each write is folded in as it commits; it
+    // every write is already durable, nor for size, since the log is folded in every few writes; it
     // leaves the main file complete on its own (a backup copies just that file).
     bool Save();
     // Values the file has not taken yet, and a retry of them: at once, or at most every few seconds
