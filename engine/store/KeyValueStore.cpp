@@ -409,10 +409,7 @@ void KeyValueStore::OpenDegraded(const fs::path& target, const std::string& reas
 
 void KeyValueStore::Close() {
     // At exit no frame waits: a lock held for a moment may be waited for to write what is pending.
-    if (db && PendingCount() && writeBack) {
-        db->waitBudgetMs = busyTimeoutMs;
-        RetryPending();
-    }
+    if (db && PendingCount() && writeBack) RetryWaiting(busyTimeoutMs);
     if (db && PendingCount() && writeBack)
         Log::Error("store: {} value(s) could not be written to {} and are lost", PendingCount(), Utf8(file));
     pending.clear();
@@ -582,9 +579,9 @@ bool KeyValueStore::RetryPending() {
     if (!writeBack) return false;
     if (!live) {
         // The file refused writes when it was opened; it may take them now.
-        std::string reason;
+        std::string reason = "a link stands in its place and cannot be moved aside";
         int code = SQLITE_OK;
-        auto fileDb = Db::Connect(Utf8(file), reason, code);
+        auto fileDb = SetAsideLinks(file) ? Db::Connect(Utf8(file), reason, code) : nullptr;
         if (!fileDb) {
             ReportRefusal(reason);
             return false;
@@ -623,11 +620,16 @@ bool KeyValueStore::RetryPending() {
 void KeyValueStore::RetryIfDue() {
     if (!db || !PendingCount() || !writeBack || std::chrono::steady_clock::now() < nextRetry) return;
     // A background retry never holds up a frame waiting for a lock.
-    int wait = std::exchange(frameWaitMs, 0);
-    if (live) db->waitBudgetMs = 0;
-    RetryPending();
+    RetryWaiting(0);
+}
+
+bool KeyValueStore::RetryWaiting(int ms) {
+    int wait = std::exchange(frameWaitMs, ms);  // for a connection the retry opens
+    db->waitBudgetMs = ms;
+    bool written = RetryPending();
     frameWaitMs = wait;
     if (db) db->waitBudgetMs = wait;
+    return written;
 }
 
 bool KeyValueStore::SetInt(std::string_view key, int value) { return Write(key, int64_t{value}); }
@@ -640,6 +642,7 @@ bool KeyValueStore::DeleteKey(std::string_view key) { return Write(key, std::mon
 
 bool KeyValueStore::DeleteAll() {
     if (!db) return false;
+    oddValuesReported.clear();
     if (live && !PendingCount()) {
         sqlite3_stmt* s = db->removeAll.get();
         bool done = sqlite3_step(s) == SQLITE_DONE;
@@ -656,10 +659,14 @@ bool KeyValueStore::DeleteAll() {
 
 bool KeyValueStore::Save() {
     if (!db) return false;
-    if (PendingCount() && !RetryPending()) return false;
+    if (PendingCount() && !RetryWaiting(busyTimeoutMs)) return false;
     if (!live) return true;
     // A no-op (and success) for a store in memory or without a write-ahead log.
-    return sqlite3_wal_checkpoint_v2(db->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+    db->waitBudgetMs = busyTimeoutMs;
+    bool folded =
+        sqlite3_wal_checkpoint_v2(db->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+    db->waitBudgetMs = frameWaitMs;
+    return folded;
 }
 
 KeyValueStore& KeyValueStore::Default() {

@@ -29,7 +29,8 @@ public:
     // another program holds (a second instance, a backup tool): a few milliseconds, so a held lock
     // never holds up a frame; a write it refuses waits in memory and is retried later.
     static inline int frameWaitMs = 4;
-    // How long Close waits for a lock to write what still waits in memory (at exit, off any frame).
+    // How long Close and Save wait for a lock to write what still waits in memory (at exit, off
+    // any frame).
     static inline int busyTimeoutMs = 2000;
     // The milliseconds the stores of this process have spent waiting for locks.
     static int64_t LockWaitMs() { return lockWaitMs; }
@@ -71,7 +72,8 @@ public:
     bool DeleteAll();
     // Folds the write-ahead log into the main file and empties the log. Not needed for safety, since
     // every write is already durable, nor for size, since the log is folded in every few writes; it
-    // leaves the main file complete on its own (a backup copies just that file).
+    // leaves the main file complete on its own (a backup copies just that file). It waits for a
+    // lock as Close does (busyTimeoutMs): the game calls it at exit, never during play.
     bool Save();
     // Values the file has not taken yet, and a retry of them: at once, or at most every few seconds
     // without waiting for a lock (the game calls RetryIfDue every frame).
@@ -96,6 +98,7 @@ private:
     const Value* Pending(std::string_view key) const;
     void OpenDegraded(const std::filesystem::path& target, const std::string& reason, int code);
     void ReportRefusal(const std::string& reason);
+    bool RetryWaiting(int ms);  // RetryPending waiting at most `ms` for a lock
     void ReportOddValue(std::string_view key, const std::string& what) const;
 
     std::unique_ptr<Db> db;
