@@ -4,8 +4,8 @@
 
 #include <cctype>
 #include <cmath>
-#include <limits>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 #include <utility>
 
