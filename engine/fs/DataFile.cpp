@@ -117,12 +117,16 @@ DataFile::Fd DataFile::Open(const fs::path& file, int flags, mode_t mode) {
 }
 
 bool DataFile::Append(const fs::path& file, std::string_view bytes, std::uintmax_t rotateAt) {
-    const int flags = O_WRONLY | O_CREAT | O_APPEND;
+    // Non-blocking, so that a pipe in its place (nobody reading) is refused instead of waited on.
+    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK;
     Fd fd = Open(file, flags);
     if (!fd) return false;
     struct stat st {};
-    if (fstat(fd.get(), &st) == 0 && st.st_size > 0 &&
-        static_cast<std::uintmax_t>(st.st_size) + bytes.size() > rotateAt) {
+    if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return false;
+    }
+    if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) + bytes.size() > rotateAt) {
         fs::path previous = file;
         previous += ".1";
         // rename() replaces a link at the previous file's name without following it; moving it
@@ -133,6 +137,28 @@ bool DataFile::Append(const fs::path& file, std::string_view bytes, std::uintmax
         }
     }
     return WriteAll(fd.get(), bytes);
+}
+
+bool DataFile::Read(const fs::path& file, std::string& bytes, std::uintmax_t limit) {
+    Fd dir = OpenFolder(file.parent_path());
+    if (!dir) return false;
+    const std::string name = Name(file);
+    const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    Fd in(openat(dir.get(), name.c_str(), flags));
+    if (!in && errno == ELOOP && SetAsideLinkAt(dir.get(), name, file)) return false;
+    struct stat st {};
+    if (!in || fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > limit)
+        return false;
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = read(in.get(), bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    return got > 0;
 }
 
 bool DataFile::Replace(const fs::path& file, std::string_view bytes) {

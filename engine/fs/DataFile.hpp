@@ -47,9 +47,15 @@ public:
     // is set aside and the open tried again. errno tells why a failed open failed.
     static Fd Open(const std::filesystem::path& file, int flags, mode_t mode = 0644);
 
+    // Reads the whole of `file` (at most `limit` bytes) into `bytes`, its folder opened with
+    // OpenFolder and the file itself never followed: a link in its place is set aside, and what is
+    // no regular file (a pipe, a device) is not read. False when there is nothing to read.
+    static bool Read(const std::filesystem::path& file, std::string& bytes, std::uintmax_t limit);
+
     // Appends `bytes` to `file`. Once the file would pass `rotateAt` bytes it is renamed to
     // "<file>.1" (replacing the previous one) and a fresh file is begun, so the two never hold much
-    // more than twice that. False (errno set) when the bytes could not be written.
+    // more than twice that. What is no regular file (a pipe, a device) is refused, never waited on.
+    // False (errno set) when the bytes could not be written.
     static bool Append(const std::filesystem::path& file, std::string_view bytes, std::uintmax_t rotateAt);
 
     // Replaces `file` as a whole: the bytes go to a temporary file beside it that is renamed over

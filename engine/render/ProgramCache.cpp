@@ -1,11 +1,9 @@
 #include "engine/render/ProgramCache.hpp"
 
 #include <GLES3/gl3.h>
-#include <unistd.h>
 
-#include <cstring>
 #include <cerrno>
-#include <fstream>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -60,14 +58,15 @@ std::filesystem::path ProgramCache::EntryPath(const std::string& name) { return 
 
 bool ProgramCache::Load(uint32_t program, const std::string& name, uint64_t key) {
     if (!Available()) return false;
-    std::ifstream in(EntryPath(name), std::ios::binary);
-    Header h{};
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
-    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.key != key || h.size == 0 || h.size > kMaxPayload)
+    std::string entry;
+    if (!DataFile::Read(EntryPath(name), entry, sizeof(Header) + kMaxPayload) || entry.size() < sizeof(Header))
         return false;
-    std::vector<char> payload(h.size);
-    if (!in.read(payload.data(), static_cast<std::streamsize>(payload.size()))) return false;
-    glProgramBinary(program, h.format, payload.data(), static_cast<GLsizei>(payload.size()));
+    Header h{};
+    std::memcpy(&h, entry.data(), sizeof h);
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.key != key || h.size == 0 || h.size > kMaxPayload ||
+        entry.size() - sizeof h < h.size)
+        return false;
+    glProgramBinary(program, h.format, entry.data() + sizeof h, static_cast<GLsizei>(h.size));
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     while (glGetError() != GL_NO_ERROR) {}  // a refused format is a miss, not a frame error

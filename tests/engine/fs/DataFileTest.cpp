@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -59,6 +60,11 @@ const Write kWrites[] = {
      }},
     {"ReplaceInFolder", "cache", "",
      [](const fs::path& d) { return DataFile::Replace(d / "cache" / "entry", "whole"); }},
+    {"ReadIsAMiss", "cache/entry", "file",
+     [](const fs::path& d) {
+         std::string bytes;
+         return !DataFile::Read(d / "cache" / "entry", bytes, 1000) && bytes.empty();
+     }},
     {"ReplaceOverItsTemporary", "cache/entry.tmp", "file",
      [](const fs::path& d) { return DataFile::Replace(d / "cache" / "entry", "whole"); }},
 };
@@ -114,4 +120,14 @@ TEST(DataFileAppend, KeepsTheNewestLinesWithinTwiceTheBound) {
     EXPECT_GT(kept.size(), 256u);
     EXPECT_EQ(all.substr(all.size() - kept.size()), kept) << "the two files are not the newest lines in order";
     EXPECT_EQ(std::distance(fs::directory_iterator(s.path / "data"), fs::directory_iterator()), 2);
+}
+
+TEST(DataFile, APipeInThePlaceOfAFileIsNotWaitedFor) {
+    Scratch s;
+    fs::path pipe = s.path / "data" / "entry";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    std::string bytes;
+    // Each returns at once: nobody is at the other end of the pipe.
+    EXPECT_FALSE(DataFile::Read(pipe, bytes, 1000));
+    EXPECT_FALSE(DataFile::Append(pipe, "a line\n", 1000));
 }
