@@ -1,13 +1,13 @@
 #include "engine/render/ProgramCache.hpp"
 
 #include <GLES3/gl3.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
+#include "engine/fs/DataFile.hpp"
 #include "engine/log/Log.hpp"
 
 namespace engine {
@@ -58,14 +58,15 @@ std::filesystem::path ProgramCache::EntryPath(const std::string& name) { return 
 
 bool ProgramCache::Load(uint32_t program, const std::string& name, uint64_t key) {
     if (!Available()) return false;
-    std::ifstream in(EntryPath(name), std::ios::binary);
-    Header h{};
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
-    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.key != key || h.size == 0 || h.size > kMaxPayload)
+    std::string entry;
+    if (!DataFile::Read(EntryPath(name), entry, sizeof(Header) + kMaxPayload) || entry.size() < sizeof(Header))
         return false;
-    std::vector<char> payload(h.size);
-    if (!in.read(payload.data(), static_cast<std::streamsize>(payload.size()))) return false;
-    glProgramBinary(program, h.format, payload.data(), static_cast<GLsizei>(payload.size()));
+    Header h{};
+    std::memcpy(&h, entry.data(), sizeof h);
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.key != key || h.size == 0 || h.size > kMaxPayload ||
+        entry.size() - sizeof h < h.size)
+        return false;
+    glProgramBinary(program, h.format, entry.data() + sizeof h, static_cast<GLsizei>(h.size));
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     while (glGetError() != GL_NO_ERROR) {}  // a refused format is a miss, not a frame error
@@ -83,31 +84,18 @@ void ProgramCache::Store(uint32_t program, const std::string& name, uint64_t key
     glGetProgramBinary(program, length, &length, &format, payload.data());
     if (glGetError() != GL_NO_ERROR || length <= 0) return;
 
-    std::error_code ec;
-    std::filesystem::create_directories(directory, ec);
-    const auto path = EntryPath(name);
-    auto temporary = path;
-    temporary += ".tmp" + std::to_string(getpid());  // two games starting at once write apart
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.key = key;
     h.format = format;
     h.size = static_cast<uint32_t>(length);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(payload.data(), length);
-        if (!out) {
-            Log::Info("program '{}': cannot store its binary in '{}': it is compiled at every start",
-                      name, directory.string());
-            out.close();
-            std::filesystem::remove(temporary, ec);
-            return;
-        }
-    }
-    // A whole entry or none: another start reading it never sees half a file.
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) std::filesystem::remove(temporary, ec);
+    std::string entry(reinterpret_cast<const char*>(&h), sizeof h);
+    entry.append(payload.data(), static_cast<size_t>(length));
+    // A whole entry or none: another start reading it never sees half a file. The folder and the
+    // entry are never followed where a link stands in their place (the folder is the player's).
+    if (!DataFile::Replace(EntryPath(name), entry))
+        Log::Info("program '{}': cannot store its binary in '{}' ({}): it is compiled at every start", name,
+                  directory.string(), std::generic_category().message(errno));
 }
 
 }  // namespace engine

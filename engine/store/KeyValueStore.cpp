@@ -4,9 +4,12 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
+#include <utility>
 
+#include "engine/fs/DataFile.hpp"
 #include "engine/log/Log.hpp"
 
 namespace engine {
@@ -32,7 +35,17 @@ constexpr const char* kSchema =
 // cut or an OS crash cannot drop the last writes either: progress is written a few times per level,
 // so an fsync per write costs nothing noticeable. WAL rather than a rollback journal because a
 // commit is then a single sequential append and one sync instead of three.
-constexpr const char* kSettings = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;";
+// Size: the log would grow by every commit until a thousand pages (4 MB) are in it, which on a
+// nearly full disk fills it and refuses every later write. A checkpoint once eight pages are in
+// it (passive, so it never waits for a lock) folds them into the main file and lets the next
+// commit start the log over, and journal_size_limit trims what a larger transaction left, so the
+// log stays within some 40 KB. Eight rather than one: a checkpoint syncs the main file too, and
+// after every commit it would triple the cost of a write for no gain a full disk needs (a write
+// it refuses makes room with a checkpoint first). A kill during a checkpoint loses nothing: the
+// frames stay in the log until they are in the main file.
+constexpr const char* kSettings =
+    "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=8; "
+    "PRAGMA journal_size_limit=32768;";
 
 // The files SQLite keeps beside a database; they belong to it and move with it.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
@@ -91,6 +104,16 @@ struct KeyValueStore::Db {
     sqlite3* handle = nullptr;
     Statement get, set, has, remove, removeAll;
     int code = SQLITE_OK;  // the primary result code of the last failure
+    int waitBudgetMs = KeyValueStore::frameWaitMs;  // how long one call may wait for a lock
+
+    // SQLite's busy handler: waits a millisecond at a time, up to the budget, and counts it.
+    static int OnBusy(void* self, int attempts) {
+        auto* db = static_cast<Db*>(self);
+        if (attempts >= db->waitBudgetMs) return 0;
+        sqlite3_sleep(1);
+        ++KeyValueStore::lockWaitMs;
+        return 1;
+    }
 
     ~Db() {
         get.reset(), set.reset(), has.reset(), remove.reset(), removeAll.reset();
@@ -116,7 +139,7 @@ struct KeyValueStore::Db {
             return nullptr;
         }
         // Another instance of the game (or a backup tool) may hold the lock for a moment.
-        sqlite3_busy_timeout(db->handle, KeyValueStore::busyTimeoutMs);
+        sqlite3_busy_handler(db->handle, &Db::OnBusy, db.get());
         if (!db->Check(reason)) {
             code = db->code;
             // Closing would fold a log it found into the bad file and delete the log; both must be
@@ -180,6 +203,19 @@ struct KeyValueStore::Db {
         code = sqlite3_errcode(handle) & 0xff;
         return false;
     }
+    // Puts a value; a full disk is first asked to make room by folding the log into the main file
+    // and emptying it (the log may hold what an older version let grow), then tried once more.
+    bool PutMakingRoom(std::string_view key, const Value& v) {
+        if (Put(key, v)) return true;
+        return code == SQLITE_FULL && MakeRoom() && Put(key, v);
+    }
+    bool MakeRoom() {
+        int budget = std::exchange(waitBudgetMs, 0);
+        bool folded = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
+                      SQLITE_OK;
+        waitBudgetMs = budget;
+        return folded;
+    }
     bool Exec(const char* sql) { return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail(); }
 };
 
@@ -187,8 +223,9 @@ namespace {
 
 // Moves `file` and its companions to the first "<file>.corrupt-N" not taken, so an earlier copy
 // kept aside is never overwritten. The -wal may hold the latest writes, so it goes with the copy
-// (SQLite reads it when that copy is opened). Returns the new name, or empty if nothing moved.
-fs::path MoveAside(const fs::path& file) {
+// (SQLite reads it when that copy is opened). Returns the new name, or empty if nothing moved
+// (`error` then says why).
+fs::path MoveAside(const fs::path& file, std::error_code& error) {
     fs::path aside;
     for (int n = 1;; ++n) {
         aside = WithSuffix(file, ".corrupt-" + std::to_string(n));
@@ -197,8 +234,8 @@ fs::path MoveAside(const fs::path& file) {
         if (!taken) break;
     }
     std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) return {};
+    fs::rename(file, aside, error);
+    if (error) return {};
     for (const char* c : kCompanions) {
         fs::path companion = WithSuffix(file, c);
         if (!Exists(companion)) continue;
@@ -250,7 +287,7 @@ bool CopyEntries(const fs::path& file, sqlite3* into) {
         int flags = (way == PrivateIndex ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_URI;
         bool ok = sqlite3_open_v2(name.c_str(), &h, flags, nullptr) == SQLITE_OK;
         if (ok) {
-            sqlite3_busy_timeout(h, KeyValueStore::busyTimeoutMs);
+            sqlite3_busy_timeout(h, KeyValueStore::frameWaitMs);
             sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             if (way == PrivateIndex)
                 ok = sqlite3_exec(h, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -279,6 +316,14 @@ bool CopyEntries(const fs::path& file, sqlite3* into) {
 
 constexpr auto kRetryEvery = std::chrono::seconds(3);
 
+// A link in the place of the store or of a file SQLite keeps beside it would have SQLite write
+// wherever it points: each is moved aside first. False if one is left (it could not be moved).
+bool SetAsideLinks(const fs::path& file) {
+    bool clear = DataFile::SetAsideLink(file);
+    for (const char* c : kCompanions) clear = DataFile::SetAsideLink(WithSuffix(file, c)) && clear;
+    return clear;
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore() = default;
@@ -300,16 +345,22 @@ bool KeyValueStore::Open(const fs::path& path) {
     // Absolute, because SQLite reads a name starting with "file:" as a URI with options.
     fs::path target = fs::absolute(path, ec);
     if (ec) target = path;
-    if (CreateFolder(target.parent_path(), reason)) {
+    if (CreateFolder(target.parent_path(), reason) && !SetAsideLinks(target)) {
+        reason = "a link stands in its place and cannot be moved aside";
+    } else if (reason.empty()) {
         // A folder where the file should be holds nothing of the store: it is kept aside whole.
         bool folderInPlace = fs::is_directory(target, ec);
         if (!folderInPlace) db = Db::Connect(Utf8(target), reason, code);
         if (!db && (folderInPlace || IsBadFile(code))) {
-            fs::path aside = MoveAside(target);
+            std::string why = folderInPlace ? "a folder is in its place" : reason;
+            std::error_code moveError;
+            fs::path aside = MoveAside(target, moveError);
             if (!aside.empty()) {
-                Log::Warning("store: cannot use {} ({}); kept it as {} and started a fresh store", Utf8(target),
-                             folderInPlace ? "a folder is in its place" : reason, Utf8(aside));
+                Log::Warning("store: cannot use {} ({}); kept it as {} and started a fresh store", Utf8(target), why,
+                             Utf8(aside));
                 db = Db::Connect(Utf8(target), reason, code);
+            } else {
+                reason = why + ", and it cannot be moved aside (" + moveError.message() + ")";
             }
         }
         if (!db && !folderInPlace && !IsBadFile(code)) {
@@ -357,11 +408,13 @@ void KeyValueStore::OpenDegraded(const fs::path& target, const std::string& reas
 }
 
 void KeyValueStore::Close() {
-    if (db && PendingCount() && writeBack) RetryPending();
+    // At exit no frame waits: a lock held for a moment may be waited for to write what is pending.
+    if (db && PendingCount() && writeBack) RetryWaiting(busyTimeoutMs);
     if (db && PendingCount() && writeBack)
         Log::Error("store: {} value(s) could not be written to {} and are lost", PendingCount(), Utf8(file));
     pending.clear();
     pendingClearAll = live = writeBack = refusalReported = false;
+    oddValuesReported.clear();
     // The last connection to close folds the write-ahead log into the main file.
     db.reset();
     file.clear();
@@ -413,6 +466,76 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
     return std::string(text, static_cast<size_t>(sqlite3_column_bytes(*q, 0)));
 }
 
+void KeyValueStore::ReportOddValue(std::string_view key, const std::string& what) const {
+    auto [it, first] = oddValuesReported.try_emplace(std::string(key), true);
+    if (first) Log::Warning("store: the value of {} in {} {}", key, Utf8(file), what);
+}
+
+namespace {
+// A whole number in `v` when it holds one (an integer, a whole float, a numeric text): true and
+// `out` set. A number with a fraction or beyond int64 also gives true, with `exact` false.
+bool AsNumber(const KeyValueStore::Value& v, double& out, bool& exact) {
+    exact = true;
+    if (auto* i = std::get_if<int64_t>(&v)) {
+        out = static_cast<double>(*i);
+        return true;
+    }
+    const double* d = std::get_if<double>(&v);
+    double parsed = 0;
+    if (auto* text = std::get_if<std::string>(&v)) {
+        const char* begin = text->c_str();
+        char* end = nullptr;
+        parsed = std::strtod(begin, &end);
+        while (end && std::isspace(static_cast<unsigned char>(*end))) ++end;
+        if (end == begin || *end != '\0') return false;
+        d = &parsed;
+    }
+    if (!d || std::isnan(*d)) return false;
+    out = std::isinf(*d) ? *d : std::floor(*d);
+    exact = out == *d;
+    return true;
+}
+}  // namespace
+
+int KeyValueStore::GetIntInRange(std::string_view key, int defaultValue, int min, int max) const {
+    if (!db) return defaultValue;
+    Value v;
+    if (const Value* p = Pending(key)) {
+        v = *p;
+    } else {
+        Use q(db->get.get(), key);
+        if (sqlite3_step(*q) != SQLITE_ROW) return defaultValue;
+        switch (sqlite3_column_type(*q, 0)) {
+            case SQLITE_INTEGER: v = int64_t{sqlite3_column_int64(*q, 0)}; break;
+            case SQLITE_FLOAT: v = sqlite3_column_double(*q, 0); break;
+            case SQLITE_TEXT:
+                v = std::string(reinterpret_cast<const char*>(sqlite3_column_text(*q, 0)),
+                                static_cast<size_t>(sqlite3_column_bytes(*q, 0)));
+                break;
+            case SQLITE_NULL: return defaultValue;
+            default: break;  // a blob is no number
+        }
+    }
+    if (std::holds_alternative<std::monostate>(v)) {
+        if (Pending(key)) return defaultValue;  // deleted
+        ReportOddValue(key, "is no number; read as " + std::to_string(defaultValue));
+        return defaultValue;
+    }
+    double number = 0;
+    bool exact = true;
+    if (!AsNumber(v, number, exact)) {
+        ReportOddValue(key, "is no number; read as " + std::to_string(defaultValue));
+        return defaultValue;
+    }
+    if (number < min || number > max || !exact) {
+        int clamped = number < min ? min : number > max ? max : static_cast<int>(number);
+        ReportOddValue(key, "is out of its range " + std::to_string(min) + ".." + std::to_string(max) +
+                                (exact ? "" : " or not whole") + "; read as " + std::to_string(clamped));
+        return clamped;
+    }
+    return static_cast<int>(number);
+}
+
 bool KeyValueStore::HasKey(std::string_view key) const {
     if (!db) return false;
     if (const Value* p = Pending(key)) return !std::holds_alternative<std::monostate>(*p);
@@ -438,8 +561,9 @@ void KeyValueStore::ReportRefusal(const std::string& reason) {
 
 bool KeyValueStore::Write(std::string_view key, Value value) {
     if (!db) return false;
+    oddValuesReported.erase(std::string(key));
     if (live && !PendingCount()) {
-        if (db->Put(key, value)) return Written();
+        if (db->PutMakingRoom(key, value)) return Written();
         pending.insert_or_assign(std::string(key), std::move(value));
         ReportRefusal(sqlite3_errmsg(db->handle));
         return false;
@@ -455,9 +579,9 @@ bool KeyValueStore::RetryPending() {
     if (!writeBack) return false;
     if (!live) {
         // The file refused writes when it was opened; it may take them now.
-        std::string reason;
+        std::string reason = "a link stands in its place and cannot be moved aside";
         int code = SQLITE_OK;
-        auto fileDb = Db::Connect(Utf8(file), reason, code);
+        auto fileDb = SetAsideLinks(file) ? Db::Connect(Utf8(file), reason, code) : nullptr;
         if (!fileDb) {
             ReportRefusal(reason);
             return false;
@@ -476,7 +600,14 @@ bool KeyValueStore::RetryPending() {
     ok = ok && db->Exec("COMMIT");
     if (!ok) {
         std::string reason = sqlite3_errmsg(db->handle);
+        bool full = db->code == SQLITE_FULL;
         db->Exec("ROLLBACK");
+        // A full disk may have room once the log is folded in and emptied: one more try then.
+        if (full && db->MakeRoom() && !std::exchange(retryingAfterRoom, true)) {
+            bool written = RetryPending();
+            retryingAfterRoom = false;
+            return written;
+        }
         ReportRefusal(reason);
         return false;
     }
@@ -489,12 +620,16 @@ bool KeyValueStore::RetryPending() {
 void KeyValueStore::RetryIfDue() {
     if (!db || !PendingCount() || !writeBack || std::chrono::steady_clock::now() < nextRetry) return;
     // A background retry never holds up a frame waiting for a lock.
-    int wait = busyTimeoutMs;
-    busyTimeoutMs = 0;
-    if (live) sqlite3_busy_timeout(db->handle, 0);
-    RetryPending();
-    busyTimeoutMs = wait;
-    if (db) sqlite3_busy_timeout(db->handle, wait);
+    RetryWaiting(0);
+}
+
+bool KeyValueStore::RetryWaiting(int ms) {
+    int wait = std::exchange(frameWaitMs, ms);  // for a connection the retry opens
+    db->waitBudgetMs = ms;
+    bool written = RetryPending();
+    frameWaitMs = wait;
+    if (db) db->waitBudgetMs = wait;
+    return written;
 }
 
 bool KeyValueStore::SetInt(std::string_view key, int value) { return Write(key, int64_t{value}); }
@@ -507,6 +642,7 @@ bool KeyValueStore::DeleteKey(std::string_view key) { return Write(key, std::mon
 
 bool KeyValueStore::DeleteAll() {
     if (!db) return false;
+    oddValuesReported.clear();
     if (live && !PendingCount()) {
         sqlite3_stmt* s = db->removeAll.get();
         bool done = sqlite3_step(s) == SQLITE_DONE;
@@ -523,10 +659,14 @@ bool KeyValueStore::DeleteAll() {
 
 bool KeyValueStore::Save() {
     if (!db) return false;
-    if (PendingCount() && !RetryPending()) return false;
+    if (PendingCount() && !RetryWaiting(busyTimeoutMs)) return false;
     if (!live) return true;
     // A no-op (and success) for a store in memory or without a write-ahead log.
-    return sqlite3_wal_checkpoint_v2(db->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+    db->waitBudgetMs = busyTimeoutMs;
+    bool folded =
+        sqlite3_wal_checkpoint_v2(db->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+    db->waitBudgetMs = frameWaitMs;
+    return folded;
 }
 
 KeyValueStore& KeyValueStore::Default() {

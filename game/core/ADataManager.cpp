@@ -13,6 +13,9 @@ std::string ADataManager::GetKey(const std::string& key) const { return _prefix 
 // So a setter's result (false: kept in memory for now) needs no check here.
 
 int ADataManager::GetInt(const std::string& key, int defaultValue) const { return store().GetInt(GetKey(key), defaultValue); }
+int ADataManager::GetIntInRange(const std::string& key, int defaultValue, int min, int max) const {
+    return store().GetIntInRange(GetKey(key), defaultValue, min, max);
+}
 void ADataManager::SetInt(const std::string& key, int value) { store().SetInt(GetKey(key), value); }
 bool ADataManager::GetBool(const std::string& key, bool defaultValue) const {
     return GetInt(key, defaultValue ? 1 : 0) == 1;

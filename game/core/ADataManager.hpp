@@ -15,6 +15,8 @@ namespace Orvane {
 class ADataManager : public OVBehaviour {
 public:
     int GetInt(const std::string& key, int defaultValue) const;
+    // What a hand-edited or older store holds, read as a number from min to max (see the store).
+    int GetIntInRange(const std::string& key, int defaultValue, int min, int max) const;
     void SetInt(const std::string& key, int value);
     bool GetBool(const std::string& key, bool defaultValue) const;
     void SetBool(const std::string& key, bool value);

@@ -11,10 +11,11 @@ void DataManager::OnCreate() {
     setDataManager(this);
 }
 
-int DataManager::GetLevel() const { return std::clamp(GetInt(LEVEL, DEFAULT_LEVEL), 1, MAX_LEVEL); }
+int DataManager::GetLevel() const { return GetIntInRange(LEVEL, DEFAULT_LEVEL, 1, MAX_LEVEL); }
 int DataManager::NextLevel() {
-    int level = std::min(GetLevel() + 1, MAX_LEVEL);
-    SetInt(LEVEL, level);
+    int stored = GetLevel();
+    int level = std::min(stored + 1, MAX_LEVEL);
+    if (level > stored) SetInt(LEVEL, level);  // at the top a larger stored value stays as it is
     return level;
 }
 int DataManager::PrevLevel() {
@@ -22,9 +23,9 @@ int DataManager::PrevLevel() {
     SetInt(LEVEL, level);
     return level;
 }
-int DataManager::GetScore() const { return GetInt(BESTSCORE, 0); }
+int DataManager::GetScore() const { return GetIntInRange(BESTSCORE, 0, 0, MAX_BESTSCORE); }
 void DataManager::SetScore(int score) { SetInt(BESTSCORE, score); }
-int DataManager::GetBatteryLevel() const { return std::clamp(GetInt(BATTERYLEVEL, 1), 1, MAX_BATTERYLEVEL); }
+int DataManager::GetBatteryLevel() const { return GetIntInRange(BATTERYLEVEL, 1, 1, MAX_BATTERYLEVEL); }
 void DataManager::SetBatteryLevel(int level) { SetInt(BATTERYLEVEL, level); }
 int DataManager::NextBatteryLevel() {
     int level = std::min(GetBatteryLevel() + 1, MAX_BATTERYLEVEL);

@@ -2,6 +2,8 @@
 // existing stores rely on them (LEVEL1, BESTSCORE1, BatteryLvl1, PHONESKIN1, PHONESKIN<i>1, ...).
 #pragma once
 
+#include <limits>
+
 #include "game/core/ADataManager.hpp"
 
 namespace Orvane {
@@ -15,6 +17,8 @@ public:
     static constexpr int MAX_LEVEL = 1000000;
     static constexpr int MAX_BATTERYLEVEL = 1000;
     static inline const std::string BESTSCORE = "BESTSCORE";
+    // The best score is shown and traced in metres (ten per unit): read so that stays an int.
+    static constexpr int MAX_BESTSCORE = std::numeric_limits<int>::max() / 10;
     static inline const std::string BATTERYLEVEL = "BatteryLvl";
     static inline const std::string CURRENTPHONESKIN = "PHONESKIN";
     static inline const std::string PHONESKIN = "PHONESKIN";

@@ -114,7 +114,7 @@ void MenuWin::ShowScore() {
     int score = end ? end->score() : 0;
     int best = std::max(score, dataManager() ? dataManager()->GetScore() : 0);
     if (tScore) tScore->text = std::to_string(score) + "0 m\nBest " + std::to_string(best) + "0 m";
-    engine::Trace::Write({{"event", "winScore"}, {"score", score * 10}, {"best", best * 10}});
+    engine::Trace::Write({{"event", "winScore"}, {"score", int64_t{score} * 10}, {"best", int64_t{best} * 10}});
 }
 
 void MenuWin::OnEnable() {

@@ -1,9 +1,11 @@
 #include "game/services/Analytics.hpp"
 
-#include <fstream>
+#include <cerrno>
+#include <system_error>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Trace.hpp"
+#include "engine/fs/DataFile.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/time/Time.hpp"
 
@@ -11,9 +13,14 @@ namespace Orvane {
 
 void Analytics::Append(const std::string& line) const {
     if (file_.empty()) return;
-    std::ofstream out(file_, std::ios::app);
-    if (out) out << line << '\n';
-    else engine::Log::Warning("analytics: cannot append to '{}'", file_.string());
+    if (engine::DataFile::Append(file_, line + '\n', rotateAt)) {
+        refusalReported_ = false;
+        return;
+    }
+    if (refusalReported_) return;  // a folder that refuses once refuses all session long
+    refusalReported_ = true;
+    engine::Log::Warning("analytics: cannot append to '{}' ({}); the reports are dropped until it takes them",
+                         file_.string(), std::generic_category().message(errno));
 }
 
 bool Analytics::OnGameStarted(int level) {

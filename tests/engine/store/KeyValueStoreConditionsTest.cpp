@@ -5,6 +5,7 @@
 // writes again. Each case runs in a child process, so it may change user or mount a small disk.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 
 #include <sched.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -242,4 +244,192 @@ TEST(KeyValueStoreOpen, AFolderTheFileSystemRefusesFallsBackToMemory) {
             return 0;
         });
     }
+}
+
+namespace {
+
+// What a won level writes: the level, the best score, the battery and a skin's flag.
+void SaveLevel(KeyValueStore& store, int level) {
+    store.SetInt("LEVEL1", level);
+    store.SetInt("BESTSCORE1", level * 7);
+    store.SetInt("BatteryLvl1", 1 + level % 5);
+    store.SetInt("PHONESKIN" + std::to_string(level % 20) + "1", 1);
+}
+
+// Fills the small disk to the last byte, then frees about `spare` bytes of it.
+void FillDiskBut(const fs::path& dir, size_t spare) {
+    int fd = open((dir / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::string block(4096, 'x');
+    for (size_t size = block.size(); size > 0; size /= 2)
+        while (write(fd, block.data(), size) == ssize_t(size)) {
+        }
+    close(fd);
+    if (spare) fs::resize_file(dir / "filler", fs::file_size(dir / "filler") - spare);
+}
+
+}  // namespace
+
+// A long session on a nearly full disk: every level reaches the file, none waits in memory.
+TEST(KeyValueStoreSmallDisk, ALongSessionKeepsEveryLevel) {
+    InChild([&](Findings& f) {
+        storetest::TempDir temp;
+        fs::path dir = temp / "data";
+        fs::create_directory(dir);
+        std::string why;
+        if (!MountSmallDisk(dir, why)) return f.text = why, kSkip;
+        fs::path file = dir / "progress.db";
+        WriteProgress(file);
+        FillDiskBut(dir, 48 * 1024);
+        KeyValueStore store;
+        f.Check(store.Open(file), "the store did not open");
+        const int wins = 400;
+        for (int level = 2; level <= wins + 1; ++level) SaveLevel(store, level);
+        f.Check(store.PendingCount() == 0, std::to_string(store.PendingCount()) + " value(s) wait in memory");
+        std::error_code ec;
+        uintmax_t log = fs::file_size(dir / "progress.db-wal", ec);
+        f.Check(!ec && log <= 64 * 1024, "the log grew to " + std::to_string(log) + " bytes");
+        store.Close();
+        KeyValueStore reopened;
+        reopened.Open(file);
+        f.Check(reopened.GetInt("LEVEL1") == wins + 1,
+                "stored level " + std::to_string(reopened.GetInt("LEVEL1")) + " after " + std::to_string(wins) + " wins");
+        return 0;
+    });
+}
+
+// A log another program let grow fills the disk: the refused write makes room and goes in.
+TEST(KeyValueStoreSmallDisk, AFullDiskIsAskedToMakeRoomBeforeAWriteWaitsInMemory) {
+    InChild([&](Findings& f) {
+        storetest::TempDir temp;
+        fs::path dir = temp / "data";
+        fs::create_directory(dir);
+        std::string why;
+        if (!MountSmallDisk(dir, why)) return f.text = why, kSkip;
+        fs::path file = dir / "progress.db";
+        WriteProgress(file);
+        KeyValueStore store;
+        store.Open(file);
+        // An older copy of the game, with the log left to grow: one value rewritten many times.
+        sqlite3* older = nullptr;
+        sqlite3_open(file.c_str(), &older);
+        auto note = [&](int i) {
+            sqlite3_exec(older, ("INSERT OR REPLACE INTO entries VALUES('NOTE1', randomblob(3000) || " +
+                                 std::to_string(i) + ")").c_str(),
+                         nullptr, nullptr, nullptr);
+        };
+        note(0);  // the main file has the note's pages: folding the log in needs no room
+        sqlite3_exec(older, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+        for (int i = 1; i < 20; ++i) note(i);
+        sqlite3_close(older);  // not the last connection: its log stays
+        f.Check(fs::file_size(dir / "progress.db-wal") > 100 * 1024, "the older copy's log did not grow");
+        FillDiskBut(dir, 0);
+        f.Check(store.SetInt("LEVEL1", 13), "the write was refused though a checkpoint makes room");
+        f.Check(store.PendingCount() == 0, "the write waits in memory");
+        store.Close();
+        KeyValueStore reopened;
+        reopened.Open(file);
+        f.Check(reopened.GetInt("LEVEL1") == 13, "the level is not in the file");
+        return 0;
+    });
+}
+
+namespace {
+
+struct HeldLock {
+    const char* name;
+    bool atStart;
+    bool (*Hold)(const fs::path& dir, std::string& why);
+    bool lands;  // what the session wrote reaches the file once the lock is gone
+};
+
+const HeldLock kHeldLocks[] = {
+    {"write lock at start", true, HoldWriteLock, true},
+    {"write lock during play", false, HoldWriteLock, true},
+    // Nothing could be read: the file is never written over, so it cannot be set back.
+    {"whole file locked at start", true, HoldFileLock, false},
+};
+
+void PrintTo(const HeldLock& l, std::ostream* os) { *os << l.name; }
+
+class HeldLocks : public ::testing::TestWithParam<HeldLock> {};
+
+}  // namespace
+
+// Another program holding the lock for the whole session costs no call of the game more than a
+// few milliseconds of waiting (counted by the store, not timed), and what the session wrote lands
+// once the lock is gone.
+TEST_P(HeldLocks, NeverHoldUpAFrameAndTheProgressLandsLater) {
+    const HeldLock& l = GetParam();
+    InChild([&](Findings& f) {
+        storetest::TempDir temp;
+        fs::path dir = temp / "data";
+        fs::create_directory(dir);
+        fs::path file = dir / "progress.db";
+        WriteProgress(file);
+        std::string why;
+        int64_t worst = 0;
+        auto call = [&](auto&& body) {
+            int64_t before = KeyValueStore::LockWaitMs();
+            auto start = std::chrono::steady_clock::now();
+            body();
+            worst = std::max(worst, KeyValueStore::LockWaitMs() - before);
+            auto wall = std::chrono::steady_clock::now() - start;
+            f.Check(wall < std::chrono::milliseconds(500), "a call took " +
+                                                               std::to_string(wall / std::chrono::milliseconds(1)) + " ms");
+        };
+        KeyValueStore store;
+        if (l.atStart && !l.Hold(dir, why)) return f.text = why, kSkip;
+        call([&] { store.Open(file); });
+        if (!l.atStart && !l.Hold(dir, why)) return f.text = why, kSkip;
+        for (int level = 13; level <= 40; ++level) {
+            call([&] { store.SetInt("LEVEL1", level); });
+            call([&] { store.GetInt("LEVEL1"); });
+            call([&] { store.RetryIfDue(); });
+        }
+        call([&] { store.RetryPending(); });
+        f.Check(worst <= KeyValueStore::frameWaitMs, "a call waited " + std::to_string(worst) + " ms for the lock");
+        f.Check(store.GetInt("LEVEL1") == 40, "the session's level is not read back");
+        ReleaseLock(dir);
+        f.Check(store.RetryPending() == l.lands, l.lands ? "the progress was not written" : "the file was written over");
+        store.Close();
+        KeyValueStore reopened;
+        reopened.Open(file);
+        f.Check(reopened.GetInt("LEVEL1") == (l.lands ? 40 : 12),
+                "stored level " + std::to_string(reopened.GetInt("LEVEL1")));
+        return 0;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, HeldLocks, ::testing::ValuesIn(kHeldLocks), [](const auto& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+});
+
+// A folder in the place of the store, in a folder that cannot be changed: the report says why.
+TEST(KeyValueStoreOpen, AFolderInPlaceThatCannotBeMovedIsReportedWithTheReason) {
+    storetest::TempDir dir;
+    fs::path data = dir / "data";
+    fs::create_directories(data / "progress.db");
+    InChild([&](Findings& f) {
+        if (geteuid() == 0 && (chown(dir.path.c_str(), 65534, 65534) != 0 || chown(data.c_str(), 65534, 65534) != 0 ||
+                               setgid(65534) != 0 || setuid(65534) != 0))
+            return f.text = "cannot become nobody", kSkip;
+        chmod(data.c_str(), 0555);
+        std::vector<std::string> errors;
+        Log::AddSink([&](LogLevel level, std::string_view text) {
+            if (level == LogLevel::Error) errors.emplace_back(text);
+        });
+        KeyValueStore store;
+        f.Check(!store.Open(data / "progress.db"), "Open claimed a store in place of a folder");
+        f.Check(errors.size() == 1, "expected one error, got " + std::to_string(errors.size()));
+        if (!errors.empty()) {
+            f.Check(errors[0].find("a folder is in its place") != std::string::npos &&
+                        errors[0].find("Permission denied") != std::string::npos,
+                    "the reason is missing: " + errors[0]);
+        }
+        f.Check(fs::is_directory(data / "progress.db"), "the folder was touched");
+        return 0;
+    });
+    chmod(data.c_str(), 0755);
 }

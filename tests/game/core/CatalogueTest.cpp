@@ -91,15 +91,17 @@ TEST_F(CatalogueTest, LevelsPlayTheirMapsThenRandomOnesKeptForRetries) {
 TEST_F(CatalogueTest, StoredLevelsOutOfRangeAreReadAsPlayableOnesAndNeverOverflow) {
     struct Case {
         const char* key;
-        int stored, read, next;
+        int stored, read, next, storedNext;
     };
     const Case cases[] = {
-        {"LEVEL", 2147483647, DataManager::MAX_LEVEL, DataManager::MAX_LEVEL},
-        {"LEVEL", 0, 1, 2},
-        {"LEVEL", -2147483647 - 1, 1, 2},
-        {"BatteryLvl", 0, 1, 2},
-        {"BatteryLvl", -7, 1, 2},
-        {"BatteryLvl", 2147483647, DataManager::MAX_BATTERYLEVEL, DataManager::MAX_BATTERYLEVEL},
+        // A level beyond the top is played as the top, and never written over with a lower one.
+        {"LEVEL", 2147483647, DataManager::MAX_LEVEL, DataManager::MAX_LEVEL, 2147483647},
+        {"LEVEL", 0, 1, 2, 2},
+        {"LEVEL", -2147483647 - 1, 1, 2, 2},
+        {"BatteryLvl", 0, 1, 2, 2},
+        {"BatteryLvl", -7, 1, 2, 2},
+        {"BatteryLvl", 2147483647, DataManager::MAX_BATTERYLEVEL, DataManager::MAX_BATTERYLEVEL,
+         DataManager::MAX_BATTERYLEVEL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
@@ -107,7 +109,7 @@ TEST_F(CatalogueTest, StoredLevelsOutOfRangeAreReadAsPlayableOnesAndNeverOverflo
         bool level = std::string(c.key) == "LEVEL";
         EXPECT_EQ(level ? dm->GetLevel() : dm->GetBatteryLevel(), c.read);
         EXPECT_EQ(level ? dm->NextLevel() : dm->NextBatteryLevel(), c.next);
-        EXPECT_EQ(dm->GetInt(c.key, 0), c.next);
+        EXPECT_EQ(dm->GetInt(c.key, 0), c.storedNext);
     }
     // What the finish run divides by stays positive.
     dm->SetInt(DataManager::LEVEL, -10);

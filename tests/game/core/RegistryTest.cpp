@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "engine/scene/Scene.hpp"
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Time.hpp"
@@ -187,6 +190,39 @@ TEST_F(DataManagerTest, EdgesOfLevelsFlagsAndDeletion) {
     EXPECT_TRUE(kv().HasKey("FLAG1"));
     dm->DeleteAll(true);
     EXPECT_FALSE(kv().HasKey("FLAG1"));
+}
+
+// Stored progress of another type or beyond the range is read for what it says, and winning
+// never writes a lower level over it.
+TEST_F(DataManagerTest, StoredLevelsAndScoresAreReadForWhatTheySay) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::KeyValueStore&)> store;
+        int level, next, best;
+    };
+    const int top = DataManager::MAX_LEVEL;
+    const Case cases[] = {
+        {"text", [](auto& s) { s.SetString("LEVEL1", "12"); }, 12, 13, 0},
+        {"whole float", [](auto& s) { s.SetFloat("LEVEL1", 12.0f); }, 12, 13, 0},
+        {"beyond int", [](auto& s) { s.SetFloat("LEVEL1", 2147483648.0f); }, top, top, 0},
+        {"garbage", [](auto& s) { s.SetString("LEVEL1", "twelve"); }, 1, 2, 0},
+        {"best at the int's top", [](auto& s) { s.SetInt("BESTSCORE1", 2147483647); }, 1, 2,
+         DataManager::MAX_BESTSCORE},
+        {"best as text", [](auto& s) { s.SetString("BESTSCORE1", "420"); }, 1, 2, 420},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv().DeleteAll();
+        c.store(kv());
+        EXPECT_EQ(dm->GetLevel(), c.level);
+        EXPECT_EQ(dm->GetScore(), c.best);
+        EXPECT_LE(int64_t{dm->GetScore()} * 10, std::numeric_limits<int>::max());
+        EXPECT_EQ(dm->NextLevel(), c.next);
+        EXPECT_EQ(dm->GetLevel(), c.next);
+    }
+    kv().SetFloat("LEVEL1", 2147483648.0f);
+    dm->NextLevel();
+    EXPECT_EQ(kv().GetFloat("LEVEL1"), 2147483648.0f) << "the level at the top was written over";
 }
 
 }  // namespace

@@ -102,6 +102,77 @@ namespace {
     _exit(0);
 }
 
+// The bot's own play, from where the zygote left it: it reports each frame ('f') and each win
+// ('w' and the stored level).
+[[noreturn]] void PlayOnUntilKilled(GameApp& app, const fs::path& data, int report) {
+    char hello[1 + sizeof(pid_t)] = {'p'};
+    pid_t self = getpid();
+    std::memcpy(hello + 1, &self, sizeof self);
+    if (write(report, hello, sizeof hello) != sizeof hello) _exit(4);
+    engine::KeyValueStore::OpenDefault(data);
+    Game* game = app.scene().FindComponent<Game>();
+    bool won = false;
+    for (;;) {
+        app.app().RunFrame();
+        bool win = game->state() == Game::States::Win;
+        if (win && !won) {
+            int level = game->dataManager()->GetLevel();
+            char msg[1 + sizeof level] = {'w'};
+            std::memcpy(msg + 1, &level, sizeof level);
+            if (write(report, msg, sizeof msg) != sizeof msg) _exit(4);
+        }
+        won = win;
+        if (write(report, "f", 1) != 1) _exit(4);
+    }
+}
+
+// Boots the game with the bot at the controls and lets it play the first level up to the finish
+// line (its store in memory); then, for every byte on `commands`, forks a player that plays on
+// from there on the data folder: the finish run, the win, the menus and the next level.
+[[noreturn]] void BotZygote(const fs::path& bootData, const fs::path& data, int commands, int report) {
+    engine::Log::SetStderrEnabled(false);
+    engine::AppOptions o;
+    o.headless = true;
+    o.seconds = 1e6;
+    o.dataDir = bootData.string();
+    o.resources = RH_RESOURCES_DIR;
+    o.seed = 7;
+    o.autoplay = "smart";
+    GameOptions g;
+    g.ads = "reward";
+    GameApp app(o, g);
+    if (!app.Boot()) _exit(3);
+    engine::KeyValueStore::OpenDefault({});
+    Game* game = app.scene().FindComponent<Game>();
+    auto finishing = [&] {
+        End* end = game->map() ? game->map()->gameObject()->GetComponentInChildren<End>(true) : nullptr;
+        return game->state() == Game::States::Playing && end && end->counting();
+    };
+    for (int frame = 0; frame < 20000 && !finishing(); ++frame) app.app().RunFrame();
+    if (!finishing()) _exit(5);
+    // A scout plays the finish run out, so that the players start a moment before the win.
+    int toWin[2];
+    if (pipe(toWin) != 0) _exit(4);
+    pid_t scout = fork();
+    if (scout == 0) {
+        int frames = 0;
+        while (game->state() != Game::States::Win && frames < 20000) app.app().RunFrame(), ++frames;
+        _exit(write(toWin[1], &frames, sizeof frames) == sizeof frames ? 0 : 4);
+    }
+    int frames = 0;
+    if (read(toWin[0], &frames, sizeof frames) != sizeof frames) _exit(5);
+    waitpid(scout, nullptr, 0);
+    for (int frame = 0; frame < frames - 60; ++frame) app.app().RunFrame();
+    for (char c; read(commands, &c, 1) == 1;) {
+        pid_t player = fork();
+        if (player == 0) PlayOnUntilKilled(app, data, report);
+        int status = 0;
+        waitpid(player, &status, 0);
+        if (write(report, "d", 1) != 1) _exit(4);
+    }
+    _exit(0);
+}
+
 struct Stored {
     bool intact = false;
     int level = 0;
@@ -186,6 +257,66 @@ TEST(ProgressKill, AGameKilledAtRandomMomentsNeverLosesOrDamagesItsProgress) {
     waitpid(zygote, nullptr, 0);
     close(reports[0]);
     EXPECT_GT(wins, kills) << "too few levels were won to test anything";
+    fs::remove_all(data);
+    fs::remove_all(data.string() + "-boot");
+}
+
+// The same with the bot playing: each player is killed at a random frame of the finish run, the
+// win and its writes, the menus or the next level's start.
+TEST(ProgressKill, TheBotKilledAtRandomMomentsOfItsPlayNeverLosesOrDamagesItsProgress) {
+    fs::path data = fs::path(::testing::TempDir()) / ("rh-bot-kill-" + std::to_string(getpid()));
+    fs::remove_all(data);
+    std::mt19937 rng(20270102);
+    std::uniform_int_distribution<int> framesBeforeKill(0, 300);
+    int reached = 1, wins = 0;
+    const int kills = 12;
+    int commands[2], reports[2];
+    ASSERT_EQ(pipe(commands), 0);
+    ASSERT_EQ(pipe(reports), 0);
+    pid_t zygote = fork();
+    if (zygote == 0) {
+        close(commands[1]);
+        close(reports[0]);
+        BotZygote(data.string() + "-boot", data, commands[0], reports[1]);
+    }
+    close(commands[0]);
+    close(reports[1]);
+    auto readInt = [&](auto& v) { return read(reports[0], &v, sizeof v) == sizeof v; };
+    for (int k = 0; k < kills; ++k) {
+        SCOPED_TRACE("kill " + std::to_string(k));
+        ASSERT_EQ(write(commands[1], "g", 1), 1);
+        char c = 0;
+        pid_t pid = 0;
+        ASSERT_TRUE(read(reports[0], &c, 1) == 1 && c == 'p' && readInt(pid)) << "the bot did not reach the finish";
+        int frames = framesBeforeKill(rng);
+        for (int f = 0; f < frames && read(reports[0], &c, 1) == 1;) {
+            if (c == 'f') ++f;
+            int level = 0;
+            if (c == 'w' && readInt(level)) {
+                reached = std::max(reached, level);
+                ++wins;
+            }
+        }
+        kill(pid, SIGKILL);
+        while (read(reports[0], &c, 1) == 1 && c != 'd') {
+            int level = 0;
+            if (c == 'w' && readInt(level)) reached = std::max(reached, level);
+        }
+        if (!fs::exists(data / "progress.db")) {
+            EXPECT_EQ(reached, 1) << "a store with progress is gone";
+            continue;
+        }
+        Stored s = Inspect(data / "progress.db");
+        ASSERT_TRUE(s.intact) << s.problem;
+        EXPECT_FALSE(fs::exists(data / "progress.db.corrupt-1")) << "a killed game's store was thrown away";
+        EXPECT_GE(s.level, reached) << "the stored level went back";
+        reached = std::max(reached, s.level);
+    }
+    std::printf("bot kill test: %d wins, stored level %d\n", wins, reached);
+    close(commands[1]);
+    waitpid(zygote, nullptr, 0);
+    close(reports[0]);
+    EXPECT_GE(wins, kills / 3) << "too few levels were won to test anything";
     fs::remove_all(data);
     fs::remove_all(data.string() + "-boot");
 }

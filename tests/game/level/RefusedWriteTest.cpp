@@ -1,5 +1,6 @@
 // A level won while another program holds the progress file's write lock: the game goes on to the
-// win menu with the new level, and the level reaches the file once the lock is gone.
+// win menu with the new level, no frame waits for the lock more than a few milliseconds, and the
+// level reaches the file once the lock is gone.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -32,8 +33,6 @@ TEST_F(RefusedWriteTest, AWinWhileTheFileIsLockedKeepsTheLevelAndWritesItLater) 
     Boot();
     std::filesystem::path file = dataDir / "progress.db";
     engine::KeyValueStore::Default().SetInt("LEVEL1", 3);
-    int wait = engine::KeyValueStore::busyTimeoutMs;
-    engine::KeyValueStore::busyTimeoutMs = 20;
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -41,8 +40,14 @@ TEST_F(RefusedWriteTest, AWinWhileTheFileIsLockedKeepsTheLevelAndWritesItLater) 
     game->menuHome->bPlay->Press();
     Frames(2);
     ASSERT_EQ(game->state(), Game::States::Playing);
+    int64_t waited = engine::KeyValueStore::LockWaitMs();
     game->Win();  // stores the next level: refused by the lock
-    Frames(2);
+    EXPECT_LE(engine::KeyValueStore::LockWaitMs() - waited, engine::KeyValueStore::frameWaitMs);
+    for (int i = 0; i < 200; ++i) {  // a few seconds of the win menu, with retries on the way
+        waited = engine::KeyValueStore::LockWaitMs();
+        Frames(1);
+        ASSERT_LE(engine::KeyValueStore::LockWaitMs() - waited, engine::KeyValueStore::frameWaitMs) << "frame " << i;
+    }
     EXPECT_EQ(game->state(), Game::States::Win);
     EXPECT_EQ(game->dataManager()->GetLevel(), 4);
     EXPECT_GT(engine::KeyValueStore::Default().PendingCount(), 0u);
@@ -52,7 +57,6 @@ TEST_F(RefusedWriteTest, AWinWhileTheFileIsLockedKeepsTheLevelAndWritesItLater) 
     EXPECT_EQ(StoredLevel(file), 3);
     EXPECT_TRUE(engine::KeyValueStore::Default().RetryPending());
     EXPECT_EQ(StoredLevel(file), 4);
-    engine::KeyValueStore::busyTimeoutMs = wait;
 }
 
 }  // namespace
