@@ -10,6 +10,13 @@ void App(std::string_view name, std::string_view op, std::string_view by) {
     engine::Trace::Write({{"event", "app"}, {"name", std::string(name)}, {"op", std::string(op)}, {"by", std::string(by)}});
 }
 
+void AppTapped(std::string_view name, std::optional<engine::Vec2> point, std::optional<std::array<float, 4>> rect) {
+    nlohmann::json e{{"event", "app"}, {"name", std::string(name)}, {"op", "tapped"}, {"by", "player"}};
+    if (point) e["point"] = {point->x, point->y};
+    if (rect) e["rect"] = {(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]};
+    engine::Trace::Write(std::move(e));
+}
+
 void ObstacleDestroyed(std::string_view name, std::string_view by) {
     engine::Trace::Write(
         {{"event", "obstacle"}, {"name", std::string(name)}, {"op", "destroyed"}, {"by", std::string(by)}});

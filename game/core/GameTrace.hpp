@@ -7,16 +7,24 @@
 //   {"event":"screen","name":"ScreenSettings","op":"size"|"speed","value":2}   (net steps taken)
 //   {"event":"nuke","op":"called"|"spawned"|"impact","target":"Block3"}      (target: "" for none)
 //   {"event":"bonus","op":"offer"|"shown","app":"BtJump"}
-//   {"event":"app","name":"BtJump","op":"tapped","by":"player"}  (a tap that fired the ability)
+//   {"event":"app","name":"BtJump","op":"tapped","by":"player","point":[x,y],"rect":[x,y,w,h]}
+//        (a tap that fired the ability; where it landed and the area that answers, screen pixels)
 //   {"event":"obstacle","name":"Block3","op":"passed","gap":0.42}  (the closest the runner came)
 //   {"event":"finish"}  (the runner crossed the finish line)  {"event":"score","score":12}  (run over)
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string_view>
+
+#include "engine/math/Vec.hpp"
 
 namespace Orvane::GameTrace {
 
 void App(std::string_view name, std::string_view op, std::string_view by);
+// A player's tap on an app: where the finger landed and the rectangle that answers taps (screen
+// pixels from the bottom left: x, y, width, height), when known.
+void AppTapped(std::string_view name, std::optional<engine::Vec2> point, std::optional<std::array<float, 4>> rect);
 void ObstacleDestroyed(std::string_view name, std::string_view by);
 void Helper(std::string_view name, std::string_view op);
 void Screen(std::string_view name, std::string_view op);
