@@ -1,7 +1,6 @@
 #include "game/apps/BtApp.hpp"
 
 #include "engine/anim/Animator.hpp"
-#include "engine/app/Trace.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
@@ -44,7 +43,7 @@ void BtApp::Start() {
     int level = dataManager()->GetLevel();
     if (level <= 1 || level == IntroLevel()) {
         finger->SetActive(true);
-        engine::Trace::Write({{"event", "app"}, {"name", gameObject()->name}, {"op", "introduced"}, {"level", level}});
+        GameTrace::AppIntroduced(gameObject()->name, level);
     }
 }
 

@@ -13,8 +13,8 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/app/Trace.hpp"
 #include "game/core/DataManager.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/core/Map.hpp"
 #include "game/course/End.hpp"
 #include "game/core/Game.hpp"
@@ -114,7 +114,7 @@ void MenuWin::ShowScore() {
     int score = end ? end->score() : 0;
     int best = std::max(score, dataManager() ? dataManager()->GetScore() : 0);
     if (tScore) tScore->text = std::to_string(score) + "0 m\nBest " + std::to_string(best) + "0 m";
-    engine::Trace::Write({{"event", "winScore"}, {"score", score * 10}, {"best", best * 10}});
+    GameTrace::WinScore(score * 10, best * 10);
 }
 
 void MenuWin::OnEnable() {

@@ -27,6 +27,7 @@
 #include "game/autoplay/CloseCalls.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/core/Map.hpp"
 #include "game/scene/GameRegistration.hpp"
 #include "game/runner/Character.hpp"
@@ -192,7 +193,7 @@ bool GameApp::Boot(const std::string& argv0) {
         if (autoplayer_) autoplayer_->BeforeFrame();
     };
     app_->afterFrame = [this] { AfterFrame(); };
-    engine::Trace::Write({{"event", "start"}, {"seed", options_.seed}, {"windowed", windowed_}});
+    GameTrace::Start(options_.seed, windowed_);
     return true;
 }
 
@@ -249,10 +250,7 @@ void GameApp::TraceSample() {
     Game* game = scene().FindComponent<Game>();
     if (!player || !player->character || !game) return;
     engine::Vec3 p = player->character->transform()->position();
-    engine::Trace::Write({{"event", "sample"},
-                          {"state", Game::StateName(game->state())},
-                          {"runner", {p.x, p.y, p.z}},
-                          {"speed", player->character->runSpeed}});
+    GameTrace::Sample(Game::StateName(game->state()), p, player->character->runSpeed);
 }
 
 bool GameApp::CheckOptionApps(const fs::path& resources) {
@@ -308,9 +306,7 @@ void GameApp::ReportStats() {
     engine::FrameSummary s = app_->frameTimes().Summary();
     std::printf("%s\n", s.ToString().c_str());
     std::fflush(stdout);
-    engine::Trace::Write({{"event", "stats"}, {"frames", s.frames}, {"medianMs", s.median}, {"p90Ms", s.p90},
-                          {"p99Ms", s.p99}, {"worstMs", s.worst}, {"worstAt", s.worstAt}, {"fps", s.fps},
-                          {"firstMs", s.first}, {"firstSecondFrames", s.firstSecondFrames}, {"firstSecondWorstMs", s.firstSecondWorst}, {"windowed", windowed_}});
+    GameTrace::Stats(s, windowed_);
 }
 
 int GameApp::Run() {
@@ -321,7 +317,7 @@ int GameApp::Run() {
         engine::Log::Error("no screenshot: the run ended at {:.2f} s, before --screenshot-at", engine::Time::time);
         exitCode_ = 1;
     }
-    engine::Trace::Write({{"event", "quit"}});
+    GameTrace::Quit();
     if (!options_.trace.empty() && !engine::Trace::Close()) {
         engine::Log::Error("the trace file '{}' could not be written completely", options_.trace);
         exitCode_ = 1;

@@ -1,9 +1,9 @@
 #include "game/services/SoundManager.hpp"
 
-#include "engine/app/Trace.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/time/Time.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/services/OVManager.hpp"
 
 namespace Orvane {
@@ -33,8 +33,7 @@ bool SoundManager::PlayEffect(const std::string& song, float volume, float pitch
             if (audio) audio->PlayEffect(song, volume, pitch);
         }
     }
-    engine::Trace::Write(
-        {{"event", "sound"}, {"name", song}, {"volume", volume}, {"pitch", pitch}, {"played", played}});
+    GameTrace::Sound(song, volume, pitch, played);
     return played;
 }
 
