@@ -50,7 +50,7 @@ void BtApp::Start() {
 void BtApp::OnEnable() {
     if (auto* a = gameObject()->GetComponent<engine::Animator>()) _animator = a->handle();
     if (bAction) {
-        clickListener_ = bAction->onClick.AddListener(this, [this] { StartCooldown(); });
+        clickListener_ = bAction->onClick.AddListener(this, [this] { Tap(); });
         bAction->setInteractable(true);
     }
 }
@@ -60,7 +60,7 @@ void BtApp::OnDisable() {
     clickListener_ = {};
 }
 
-void BtApp::StartCooldown() {
+void BtApp::Tap() {
     engine::Log::Info("App button clicked {}", gameObject()->name);
     if (!player() || !player()->canUseApps) return;
     if (IncomingCall::Showing()) return;  // the call covers the apps
