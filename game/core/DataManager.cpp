@@ -31,8 +31,8 @@ int DataManager::NextBatteryLevel() {
     SetInt(BATTERYLEVEL, level);
     return level;
 }
-int DataManager::GetCurrentSkin() const { return GetInt(CURRENTPHONESKIN, 0); }
-void DataManager::SetCurrentSkin(int id) { SetInt(CURRENTPHONESKIN, id); }
+int DataManager::GetCurrentSkin() const { return GetInt(PHONESKIN, 0); }
+void DataManager::SetCurrentSkin(int id) { SetInt(PHONESKIN, id); }
 void DataManager::UnlockSkin(int id, bool state) { SetBool(PHONESKIN + std::to_string(id), state); }
 bool DataManager::IsSkinUnlocked(int id) const { return GetBool(PHONESKIN + std::to_string(id), false); }
 int DataManager::GetNumCharacter() const { return GetInt(NUMCHARACTER, -1); }

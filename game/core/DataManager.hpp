@@ -16,7 +16,7 @@ public:
     static constexpr int MAX_BATTERYLEVEL = 1000;
     static inline const std::string BESTSCORE = "BESTSCORE";
     static inline const std::string BATTERYLEVEL = "BatteryLvl";
-    static inline const std::string CURRENTPHONESKIN = "PHONESKIN";
+    // The current skin is PHONESKIN1; skin i unlocked is PHONESKIN<i>1.
     static inline const std::string PHONESKIN = "PHONESKIN";
     static inline const std::string NUMCHARACTER = "NUMCHARACTER";
     static inline const std::string PSEUDO = "PSEUDO";
