@@ -16,6 +16,7 @@
 #include "game/core/DataManager.hpp"
 #include "game/core/GameTrace.hpp"
 #include "game/core/Map.hpp"
+#include "game/core/Metres.hpp"
 #include "game/course/End.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/ResourcesManager.hpp"
@@ -115,8 +116,8 @@ void MenuWin::ShowScore() {
     End* end = game() && game()->map() ? game()->map()->gameObject()->GetComponentInChildren<End>(true) : nullptr;
     int score = end ? end->score() : 0;
     int best = std::max(score, dataManager() ? dataManager()->GetScore() : 0);
-    if (tScore) tScore->text = std::to_string(score) + "0 m\nBest " + std::to_string(best) + "0 m";
-    GameTrace::WinScore(score * 10, best * 10);
+    if (tScore) tScore->text = MetresText(score) + "\nBest " + MetresText(best);
+    GameTrace::WinScore(Metres(score), Metres(best));
 }
 
 void MenuWin::OnEnable() {
