@@ -9,7 +9,6 @@
 #include "engine/app/MaterialLibrary.hpp"
 #include "engine/app/Registration.hpp"
 #include "engine/app/Trace.hpp"
-#include "engine/app/WidgetTap.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/platform/Platform.hpp"
@@ -210,39 +209,9 @@ void GameApp::ConfigureServices() {
 
 void GameApp::FeedScriptedInput() {
     engine::Input* input = engine::Input::current();
-    if (!script_ || !input) return;
-    using T = engine::PlatformEvent::Type;
-    // Nothing in the scene has had its first frame before the first tick: taps due then wait.
-    if (engine::Time::frameCount < 1) return;
-    for (const engine::ScriptedInput& e : script_->TakeDue(engine::Time::time)) {
-        if (e.type == engine::ScriptedInput::Type::Key) {
-            input->Push({T::KeyDown, 0, 0, 0, e.key});
-            input->Push({T::KeyUp, 0, 0, 0, e.key});
-            continue;
-        }
-        if (e.type != engine::ScriptedInput::Type::Tap) {
-            T type = e.type == engine::ScriptedInput::Type::Down ? T::PointerDown
-                     : e.type == engine::ScriptedInput::Type::Move ? T::PointerMove
-                                                                    : T::PointerUp;
-            input->Push({type, e.finger, e.x, e.y, 0});
-            continue;
-        }
-        waitingTaps_.push_back(e);
-    }
-    // A tap acts on the first frame its widget is there, and fails after a second without it.
-    std::vector<engine::ScriptedInput> still;
-    for (const engine::ScriptedInput& e : waitingTaps_) {
-        engine::GameObject* target = engine::FindActiveByPathEnd(scene(), e.target);
-        if (target && engine::TapWidget(scene(), *target)) continue;
-        if (engine::Time::time > e.at + kTapPatience) {
-            engine::Log::Error("scripted tap at {}s: no active object whose path ends with '{}'", e.at, e.target);
-            exitCode_ = 2;
-            app_->RequestQuit();
-            return;
-        }
-        still.push_back(e);
-    }
-    waitingTaps_.swap(still);
+    if (!script_ || !input || script_->Feed(scene(), *input)) return;
+    exitCode_ = 2;
+    app_->RequestQuit();
 }
 
 void GameApp::TraceSample() {
