@@ -149,7 +149,8 @@ TEST(TraceSchema, TellsGoodLinesFromBadOnes) {
     for (const Case& c : cases) EXPECT_EQ(Check(json::parse(c.line)), c.why) << c.line;
 }
 
-// Every typed function writes a line of its form (the bot session below meets only some of them).
+// Every typed function (the engine's two included) writes a line of its form: the bot session
+// below meets only some of them.
 TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     ASSERT_TRUE(engine::Trace::Open((dir_ / "t.jsonl").string()));
     engine::FrameSummary stats;
@@ -181,10 +182,11 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     GameTrace::AnalyticsStarted(3, true);
     GameTrace::AnalyticsFinished(false, 0.0f, true);
     GameTrace::Quit();
+    engine::Trace::Shown(1234.5);
     engine::Log::Warning("a log line");
     ASSERT_TRUE(engine::Trace::Close());
     std::vector<json> lines = ReadTrace(dir_ / "t.jsonl");
-    ASSERT_EQ(lines.size(), 28u);
+    ASSERT_EQ(lines.size(), 29u);
     for (const json& l : lines) EXPECT_EQ(Check(l), "") << l.dump();
 }
 
