@@ -110,7 +110,7 @@ void Game::Reset() {
     }
     engine::GameObject* copy = scene()->Instantiate(*mapTemplate->root(), transform());
     setMap(copy->GetComponent<Map>());
-    GameTrace::Map(mapTemplate->path(), map() && map()->forgiving, resourcesManager()->numberMaps);
+    GameTrace::MapLaid(mapTemplate->path(), map() && map()->forgiving, resourcesManager()->numberMaps);
 }
 
 void Game::Win() {

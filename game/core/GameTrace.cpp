@@ -31,7 +31,7 @@ void Sample(std::string_view state, engine::Vec3 runner, float speed) {
 
 void State(std::string_view state) { engine::Trace::Write({{"event", "state"}, {"state", S(state)}}); }
 
-void Map(std::string_view templatePath, bool forgiving, int catalogue) {
+void MapLaid(std::string_view templatePath, bool forgiving, int catalogue) {
     engine::Trace::Write(
         {{"event", "map"}, {"template", S(templatePath)}, {"forgiving", forgiving}, {"catalogue", catalogue}});
 }

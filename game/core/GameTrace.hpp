@@ -75,7 +75,7 @@ void Stats(const engine::FrameSummary& s, bool windowed);
 void Sample(std::string_view state, engine::Vec3 runner, float speed);
 
 void State(std::string_view state);
-void Map(std::string_view templatePath, bool forgiving, int catalogue);
+void MapLaid(std::string_view templatePath, bool forgiving, int catalogue);
 void Finish();
 void Score(int score);
 void WinScore(int metres, int bestMetres);

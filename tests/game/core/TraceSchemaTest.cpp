@@ -159,7 +159,7 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     GameTrace::Stats(stats, true);
     GameTrace::Sample("Playing", {1, 2, 3}, 25.0f);
     GameTrace::State("Win");
-    GameTrace::Map("Maps/Map3", true, 30);
+    GameTrace::MapLaid("Maps/Map3", true, 30);
     GameTrace::Finish();
     GameTrace::Score(12);
     GameTrace::WinScore(120, 340);
