@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -68,16 +69,16 @@ bool Fits(const json& v, const Field& f) {
     return false;
 }
 
-// Why `line` is no form of the schema, or "" when it is one.
-std::string Check(const json& line) {
+// Why `line` is no form of the schema, or "" when it is one (`form`: the index of that form).
+std::string Check(const json& line, size_t* form = nullptr) {
     if (!line.is_object()) return "not an object";
     if (!line.contains("frame") || !line["frame"].is_number_integer()) return "no integer frame";
     if (!line.contains("time") || !line["time"].is_number()) return "no time";
     if (!line.contains("event") || !line["event"].is_string()) return "no event";
     std::string event = line["event"], why = "unknown event '" + event + "'";
-    for (const TraceForm& form : kTraceSchema) {
-        if (form.event != event) continue;
-        std::vector<Field> fields = ParseFields(form.fields);
+    for (size_t i = 0; i < std::size(kTraceSchema); ++i) {
+        if (kTraceSchema[i].event != event) continue;
+        std::vector<Field> fields = ParseFields(kTraceSchema[i].fields);
         std::string miss;
         for (const Field& f : fields)
             if (!line.contains(f.name)) miss = "no field '" + f.name + "'";
@@ -87,7 +88,10 @@ std::string Check(const json& line) {
             for (const Field& f : fields) listed = listed || f.name == key;
             if (!listed) miss = "unlisted field '" + key + "'";
         }
-        if (miss.empty()) return "";
+        if (miss.empty()) {
+            if (form) *form = i;
+            return "";
+        }
         why = event + ": " + miss;
     }
     return why;
@@ -149,8 +153,8 @@ TEST(TraceSchema, TellsGoodLinesFromBadOnes) {
     for (const Case& c : cases) EXPECT_EQ(Check(json::parse(c.line)), c.why) << c.line;
 }
 
-// Every typed function (the engine's two included) writes a line of its form: the bot session
-// below meets only some of them.
+// Every typed function (the engine's two included) writes a line of its form, and every form is
+// written by one: the bot session below meets only some of them.
 TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     ASSERT_TRUE(engine::Trace::Open((dir_ / "t.jsonl").string()));
     engine::FrameSummary stats;
@@ -187,7 +191,14 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     ASSERT_TRUE(engine::Trace::Close());
     std::vector<json> lines = ReadTrace(dir_ / "t.jsonl");
     ASSERT_EQ(lines.size(), 29u);
-    for (const json& l : lines) EXPECT_EQ(Check(l), "") << l.dump();
+    std::set<size_t> written;
+    for (const json& l : lines) {
+        size_t form = 0;
+        EXPECT_EQ(Check(l, &form), "") << l.dump();
+        written.insert(form);
+    }
+    for (size_t i = 0; i < std::size(kTraceSchema); ++i)
+        EXPECT_TRUE(written.count(i)) << "no function writes the form " << kTraceSchema[i].event << ": " << kTraceSchema[i].fields;
 }
 
 // A bot session of level after level (with the runner's samples) writes only listed forms.
