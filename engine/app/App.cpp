@@ -88,7 +88,7 @@ void App::TraceFirstFrameShown() {
     if (!Trace::enabled()) return;
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    Trace::Write({{"event", "shown"}, {"monotonicMs", now.tv_sec * 1e3 + now.tv_nsec / 1e6}});
+    Trace::Shown(now.tv_sec * 1e3 + now.tv_nsec / 1e6);
 }
 
 int App::Run() {

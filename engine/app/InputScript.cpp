@@ -6,7 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/app/WidgetTap.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/log/Log.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/time/Time.hpp"
 
 namespace engine {
 
@@ -146,6 +150,38 @@ std::vector<ScriptedInput> InputScript::TakeDue(double time) {
     std::vector<ScriptedInput> out;
     while (next_ < events_.size() && events_[next_].at <= time + 1e-6) out.push_back(events_[next_++]);
     return out;
+}
+
+bool InputScript::Feed(Scene& scene, Input& input) {
+    using T = PlatformEvent::Type;
+    if (Time::frameCount < 1) return true;
+    for (const ScriptedInput& e : TakeDue(Time::time)) {
+        if (e.type == ScriptedInput::Type::Key) {
+            input.Push({T::KeyDown, 0, 0, 0, e.key});
+            input.Push({T::KeyUp, 0, 0, 0, e.key});
+            continue;
+        }
+        if (e.type != ScriptedInput::Type::Tap) {
+            T type = e.type == ScriptedInput::Type::Down ? T::PointerDown
+                     : e.type == ScriptedInput::Type::Move ? T::PointerMove
+                                                            : T::PointerUp;
+            input.Push({type, e.finger, e.x, e.y, 0});
+            continue;
+        }
+        waitingTaps_.push_back(e);
+    }
+    std::vector<ScriptedInput> still;
+    for (const ScriptedInput& e : waitingTaps_) {
+        GameObject* target = FindActiveByPathEnd(scene, e.target);
+        if (target && TapWidget(scene, *target)) continue;
+        if (Time::time > e.at + kTapPatience) {
+            Log::Error("scripted tap at {}s: no active object whose path ends with '{}'", e.at, e.target);
+            return false;
+        }
+        still.push_back(e);
+    }
+    waitingTaps_.swap(still);
+    return true;
 }
 
 }  // namespace engine

@@ -97,7 +97,16 @@ private:
     void Track(Component& c);
     void Untrack(Component& c);
     void ScanScene(const Scene& scene);
+    struct CameraView;
+    struct MeshItem;
     void PlanCamera(const Scene& scene, const Camera& cam);
+    void PlanClearAndLights(const Scene& scene, const CameraView& view);
+    void GatherMeshes(const CameraView& view, std::vector<MeshItem>& opaque, std::vector<MeshItem>& transparent);
+    void PlanOpaquePass(const CameraView& view, std::vector<MeshItem>& opaque);
+    void PlanBlendedPass(const CameraView& view, const std::vector<MeshItem>& transparent);
+    void AppendMesh(const MeshItem& item, BlendMode blend, const PixelRect& rect);
+    void AppendParticles(const CameraView& view, const ParticleSystem& ps);
+    void AppendWorldList(const CameraView& view, const DrawList2D& list);
     void PlanOverlays();
     void Execute();
 

@@ -1,7 +1,6 @@
 #include "game/apps/BtApp.hpp"
 
 #include "engine/anim/Animator.hpp"
-#include "engine/app/Trace.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
@@ -44,14 +43,14 @@ void BtApp::Start() {
     int level = dataManager()->GetLevel();
     if (level <= 1 || level == IntroLevel()) {
         finger->SetActive(true);
-        engine::Trace::Write({{"event", "app"}, {"name", gameObject()->name}, {"op", "introduced"}, {"level", level}});
+        GameTrace::AppIntroduced(gameObject()->name, level);
     }
 }
 
 void BtApp::OnEnable() {
     if (auto* a = gameObject()->GetComponent<engine::Animator>()) _animator = a->handle();
     if (bAction) {
-        clickListener_ = bAction->onClick.AddListener(this, [this] { StartCooldown(); });
+        clickListener_ = bAction->onClick.AddListener(this, [this] { Tap(); });
         bAction->setInteractable(true);
     }
 }
@@ -61,7 +60,7 @@ void BtApp::OnDisable() {
     clickListener_ = {};
 }
 
-void BtApp::StartCooldown() {
+void BtApp::Tap() {
     engine::Log::Info("App button clicked {}", gameObject()->name);
     if (!player() || !player()->canUseApps) return;
     if (IncomingCall::Showing()) return;  // the call covers the apps

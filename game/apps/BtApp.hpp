@@ -56,7 +56,9 @@ protected:
     Map* map() const;
 
 private:
-    void StartCooldown();
+    // A tap on the app: fires its ability (unless the runner cannot use apps or a call covers them)
+    // and keeps the button off for the cooldown.
+    void Tap();
     engine::Handle _animator;
     engine::ListenerId clickListener_;
 };

@@ -1,13 +1,13 @@
 #include "game/core/Game.hpp"
 
 #include "engine/app/App.hpp"
-#include "engine/app/Trace.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Random.hpp"
 #include "game/core/DataManager.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/core/Map.hpp"
 #include "game/core/ResourcesManager.hpp"
 #include "game/menus/MenuGame.hpp"
@@ -56,7 +56,7 @@ void Game::setState(States v) {
     if (v == _state) return;
     _state = v;
     onStateChange_.Invoke(v);
-    engine::Trace::Write({{"event", "state"}, {"state", StateName(v)}});
+    GameTrace::State(StateName(v));
     switch (v) {
         case States::Home:
             HideAllMenus();
@@ -115,10 +115,7 @@ void Game::Reset() {
     scene()->RestartFixedSteps();
     engine::GameObject* copy = scene()->Instantiate(*mapTemplate->root(), transform());
     setMap(copy->GetComponent<Map>());
-    engine::Trace::Write({{"event", "map"},
-                          {"template", mapTemplate->path()},
-                          {"forgiving", map() && map()->forgiving},
-                          {"catalogue", resourcesManager()->numberMaps}});
+    GameTrace::MapLaid(mapTemplate->path(), map() && map()->forgiving, resourcesManager()->numberMaps);
 }
 
 void Game::Win() {

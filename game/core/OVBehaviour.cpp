@@ -16,9 +16,9 @@ void OVBehaviour::OnDestroy() {
     if (!isQuitting) OnDestroyNotQuitting();
 }
 
-engine::RoutineHandle OVBehaviour::InvokeCallback(float delay, std::function<void()> lambda, bool unscaleTIme) {
+engine::RoutineHandle OVBehaviour::InvokeCallback(float delay, std::function<void()> lambda, bool unscaledTime) {
     // Disabling the component does not cancel it: components are disabled with calls pending.
-    return InvokeUntilDeactivated(delay, std::move(lambda), unscaleTIme);
+    return InvokeUntilDeactivated(delay, std::move(lambda), unscaledTime);
 }
 
 float OVBehaviour::ScreenScaleW() { return static_cast<float>(engine::Screen::width) / 1248.0f; }

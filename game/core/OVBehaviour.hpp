@@ -27,9 +27,9 @@ public:
     Player* player() const;
     Cam* cam() const;
 
-    // Runs `lambda` once after `delay` seconds (real ones when unscaleTIme); the sequence belongs
+    // Runs `lambda` once after `delay` seconds (real ones when unscaledTime); the sequence belongs
     // to this component and dies with it.
-    engine::RoutineHandle InvokeCallback(float delay, std::function<void()> lambda, bool unscaleTIme = false);
+    engine::RoutineHandle InvokeCallback(float delay, std::function<void()> lambda, bool unscaledTime = false);
     static float ScreenScaleW();
     static float ScreenScaleH();
 

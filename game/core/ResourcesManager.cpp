@@ -1,5 +1,7 @@
 #include "game/core/ResourcesManager.hpp"
 
+#include "engine/log/Log.hpp"
+#include "engine/resources/Resources.hpp"
 #include "engine/time/Random.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/MapManager.hpp"
@@ -15,7 +17,7 @@ void MapManager::OnCreate() {
 }
 
 void ResourcesManager::OnCreate() {
-    AResourcesManager::OnCreate();
+    OVBehaviour::OnCreate();
     _maps.assign(static_cast<size_t>(std::max(numberMaps, 0)), nullptr);
     setResourcesManager(this);
 }

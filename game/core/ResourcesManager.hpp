@@ -7,17 +7,16 @@
 #include <vector>
 
 #include "engine/resources/Template.hpp"
-#include "game/core/AResourcesManager.hpp"
+#include "game/core/OVBehaviour.hpp"
 
 namespace Orvane {
 
-class ResourcesManager : public AResourcesManager {
+class ResourcesManager : public OVBehaviour {
 public:
     static inline const std::string PATH_MAP = "Maps/";
     int ignoreFirstMapRandom = 0;
     int numberMaps = 1;
 
-    const std::shared_ptr<engine::Template>& mapLast() const { return mapLast_; }
     void setMapLast(std::shared_ptr<engine::Template> m) { mapLast_ = std::move(m); }
 
     std::shared_ptr<engine::Template> GetMap();

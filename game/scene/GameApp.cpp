@@ -9,7 +9,6 @@
 #include "engine/app/MaterialLibrary.hpp"
 #include "engine/app/Registration.hpp"
 #include "engine/app/Trace.hpp"
-#include "engine/app/WidgetTap.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/platform/Platform.hpp"
@@ -27,6 +26,7 @@
 #include "game/autoplay/CloseCalls.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/core/Map.hpp"
 #include "game/scene/GameRegistration.hpp"
 #include "game/runner/Character.hpp"
@@ -198,7 +198,7 @@ bool GameApp::Boot(const std::string& argv0) {
         if (autoplayer_) autoplayer_->BeforeFrame();
     };
     app_->afterFrame = [this] { AfterFrame(); };
-    engine::Trace::Write({{"event", "start"}, {"seed", options_.seed}, {"windowed", windowed_}});
+    GameTrace::Start(options_.seed, windowed_);
     return true;
 }
 
@@ -215,39 +215,9 @@ void GameApp::ConfigureServices() {
 
 void GameApp::FeedScriptedInput() {
     engine::Input* input = engine::Input::current();
-    if (!script_ || !input) return;
-    using T = engine::PlatformEvent::Type;
-    // Nothing in the scene has had its first frame before the first tick: taps due then wait.
-    if (engine::Time::frameCount < 1) return;
-    for (const engine::ScriptedInput& e : script_->TakeDue(engine::Time::time)) {
-        if (e.type == engine::ScriptedInput::Type::Key) {
-            input->Push({T::KeyDown, 0, 0, 0, e.key});
-            input->Push({T::KeyUp, 0, 0, 0, e.key});
-            continue;
-        }
-        if (e.type != engine::ScriptedInput::Type::Tap) {
-            T type = e.type == engine::ScriptedInput::Type::Down ? T::PointerDown
-                     : e.type == engine::ScriptedInput::Type::Move ? T::PointerMove
-                                                                    : T::PointerUp;
-            input->Push({type, e.finger, e.x, e.y, 0});
-            continue;
-        }
-        waitingTaps_.push_back(e);
-    }
-    // A tap acts on the first frame its widget is there, and fails after a second without it.
-    std::vector<engine::ScriptedInput> still;
-    for (const engine::ScriptedInput& e : waitingTaps_) {
-        engine::GameObject* target = engine::FindActiveByPathEnd(scene(), e.target);
-        if (target && engine::TapWidget(scene(), *target)) continue;
-        if (engine::Time::time > e.at + kTapPatience) {
-            engine::Log::Error("scripted tap at {}s: no active object whose path ends with '{}'", e.at, e.target);
-            exitCode_ = 2;
-            app_->RequestQuit();
-            return;
-        }
-        still.push_back(e);
-    }
-    waitingTaps_.swap(still);
+    if (!script_ || !input || script_->Feed(scene(), *input)) return;
+    exitCode_ = 2;
+    app_->RequestQuit();
 }
 
 void GameApp::TraceSample() {
@@ -255,10 +225,7 @@ void GameApp::TraceSample() {
     Game* game = scene().FindComponent<Game>();
     if (!player || !player->character || !game) return;
     engine::Vec3 p = player->character->transform()->position();
-    engine::Trace::Write({{"event", "sample"},
-                          {"state", Game::StateName(game->state())},
-                          {"runner", {p.x, p.y, p.z}},
-                          {"speed", player->character->runSpeed}});
+    GameTrace::Sample(Game::StateName(game->state()), p, player->character->runSpeed);
 }
 
 bool GameApp::CheckOptionApps(const fs::path& resources) {
@@ -314,9 +281,7 @@ void GameApp::ReportStats() {
     engine::FrameSummary s = app_->frameTimes().Summary();
     std::printf("%s\n", s.ToString().c_str());
     std::fflush(stdout);
-    engine::Trace::Write({{"event", "stats"}, {"frames", s.frames}, {"medianMs", s.median}, {"p90Ms", s.p90},
-                          {"p99Ms", s.p99}, {"worstMs", s.worst}, {"worstAt", s.worstAt}, {"fps", s.fps},
-                          {"firstMs", s.first}, {"firstSecondFrames", s.firstSecondFrames}, {"firstSecondWorstMs", s.firstSecondWorst}, {"windowed", windowed_}});
+    GameTrace::Stats(s, windowed_);
 }
 
 int GameApp::Run() {
@@ -327,7 +292,7 @@ int GameApp::Run() {
         engine::Log::Error("no screenshot: the run ended at {:.2f} s, before --screenshot-at", engine::Time::time);
         exitCode_ = 1;
     }
-    engine::Trace::Write({{"event", "quit"}});
+    GameTrace::Quit();
     if (!options_.trace.empty() && !engine::Trace::Close()) {
         engine::Log::Error("the trace file '{}' could not be written completely", options_.trace);
         exitCode_ = 1;

@@ -50,7 +50,6 @@ private:
     void OpenPlatform();
     void ConfigureServices();
     void FeedScriptedInput();
-    static constexpr double kTapPatience = 1.0;  // simulated seconds a tap waits for its widget
     void AfterFrame();
     void TraceSample();
     // False (with the usage error logged) when an --app name is no app template.
@@ -65,7 +64,6 @@ private:
     std::optional<engine::InputScript> script_;
     std::unique_ptr<Autoplay::Autoplayer> autoplayer_;  // --autoplay
     std::unique_ptr<Autoplay::CloseCalls> closeCalls_;  // traced with --trace
-    std::vector<engine::ScriptedInput> waitingTaps_;
     bool windowed_ = false;
     bool screenshotTaken_ = false;
     double nextSample_ = 0;

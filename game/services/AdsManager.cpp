@@ -1,12 +1,12 @@
 #include "game/services/AdsManager.hpp"
 
-#include "engine/app/Trace.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 
 #include <cmath>
+#include "game/core/GameTrace.hpp"
 #include "game/services/OVManager.hpp"
 #include "game/services/SoundManager.hpp"
 
@@ -39,31 +39,27 @@ void AdsManager::Start() {
     if (bClose) bClose->AddListener(this, [this] { CloseAd(); });
 }
 
-static void TraceAd(const char* kind, bool shown, bool rewarded) {
-    engine::Trace::Write({{"event", "ad"}, {"kind", kind}, {"shown", shown}, {"rewarded", rewarded}});
-}
-
 bool AdsManager::ShowInterstitial(std::function<void()> action, float, bool force) {
     bool paced = engine::Time::unscaledTime - lastInterstitial_ >= interstitialSpacing || force;
     if (policy != AdsPolicy::House || IsInterstitialOrRewardedVisible() || !paced) {
-        TraceAd("interstitial", false, false);
+        GameTrace::Ad("interstitial", false, false);
         if (action) action();
         return false;
     }
     interstitialAction_ = std::move(action);
     Open(Showing::Interstitial, interstitialLength);
-    TraceAd("interstitial", true, false);
+    GameTrace::Ad("interstitial", true, false);
     return true;
 }
 
 bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
     if (policy == AdsPolicy::Reward) {
-        TraceAd("rewarded", true, true);
+        GameTrace::Ad("rewarded", true, true);
         if (action) action(true);
         return true;
     }
     if (policy != AdsPolicy::House || IsInterstitialOrRewardedVisible()) {
-        TraceAd("rewarded", false, false);
+        GameTrace::Ad("rewarded", false, false);
         // A second tap while an ad is on screen needs no word; an ad that cannot come does.
         if (!IsInterstitialOrRewardedVisible()) ShowNoAdNotice();
         if (action) action(false);
@@ -87,7 +83,7 @@ void AdsManager::Open(Showing kind, float length) {
 void AdsManager::ShowNoAdNotice() {
     if (!noAdNotice) return;
     noAdNotice->SetActive(true);
-    engine::Trace::Write({{"event", "ad"}, {"kind", "notice"}, {"text", "no ad available"}});
+    GameTrace::AdNotice("no ad available");
     engine::Ref<engine::GameObject> notice = noAdNotice;
     if (hideNotice_) StopRoutine(hideNotice_);
     hideNotice_ = InvokeCallback(noticeTime, [notice] {
@@ -124,7 +120,7 @@ void AdsManager::Finish(bool watched) {
         interstitialAction_ = nullptr;
         if (action) action();
     } else if (kind == Showing::Rewarded) {
-        TraceAd("rewarded", true, watched);
+        GameTrace::Ad("rewarded", true, watched);
         auto action = std::move(rewardedAction_);
         rewardedAction_ = nullptr;
         if (action) action(watched);

@@ -1,10 +1,10 @@
 #include "game/services/NoInternetManager.hpp"
 
-#include "engine/app/Trace.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/time/Time.hpp"
+#include "game/core/GameTrace.hpp"
 
 namespace Orvane {
 
@@ -22,7 +22,7 @@ void NoInternetManager::Start() {
 void NoInternetManager::Retry() {
     nextProbe_ = -1;
     CheckInternet();
-    engine::Trace::Write({{"event", "connection"}, {"op", "retry"}, {"online", online_}});
+    GameTrace::ConnectionRetry(online_);
 }
 
 void NoInternetManager::CheckInternet() {

@@ -1,10 +1,10 @@
 #include "game/services/SettingManager.hpp"
 
 #include "engine/scene/GameObject.hpp"
-#include "engine/app/Trace.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/services/OVManager.hpp"
 #include "game/services/SoundManager.hpp"
 
@@ -33,7 +33,7 @@ void SettingManager::ShowSwitch(engine::Button* b, const char* name, bool on) co
     if (auto* t = b->gameObject()->GetComponentInChildren<engine::Text>(true))
         t->text = std::string(name) + (on ? ": on" : ": off");
     if (auto* image = b->gameObject()->GetComponent<engine::Image>()) image->color = on ? onColor : offColor;
-    engine::Trace::Write({{"event", "setting"}, {"name", name}, {"on", on}});
+    GameTrace::Setting(name, on);
 }
 
 void SettingManager::RefreshLabels() {

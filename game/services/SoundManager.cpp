@@ -1,9 +1,9 @@
 #include "game/services/SoundManager.hpp"
 
-#include "engine/app/Trace.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/time/Time.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/services/OVManager.hpp"
 
 namespace Orvane {
@@ -16,25 +16,24 @@ void SoundManager::Reflect(engine::Fields& f) {
 
 void SoundManager::Start() { RefreshMusic(); }
 
-bool SoundManager::PlayEffect(const std::string& song, float volume, const std::string& key, float delta) {
-    return PlayEffect(song, volume, 1.0f, key, delta);
+bool SoundManager::PlayEffect(const std::string& effect, float volume, const std::string& key, float delta) {
+    return PlayEffect(effect, volume, 1.0f, key, delta);
 }
 
-bool SoundManager::PlayEffect(const std::string& song, float volume, float pitch, const std::string& key,
+bool SoundManager::PlayEffect(const std::string& effect, float volume, float pitch, const std::string& key,
                               float delta) {
     bool played = false;
     OVManager* ov = OVManager::instance();
     bool switchedOn = effectsEnabled && (!ov || ov->settings().soundOn());
-    if (guard_.Accept("sound:" + song + "|" + key, delta, engine::Time::time) && switchedOn) {
-        if (audio && !audio->HasEffect(song)) {
-            engine::Log::Error("sound effect '{}' is not in the library", song);
+    if (guard_.Accept("sound:" + effect + "|" + key, delta, engine::Time::time) && switchedOn) {
+        if (audio && !audio->HasEffect(effect)) {
+            engine::Log::Error("sound effect '{}' is not in the library", effect);
         } else {
             played = true;
-            if (audio) audio->PlayEffect(song, volume, pitch);
+            if (audio) audio->PlayEffect(effect, volume, pitch);
         }
     }
-    engine::Trace::Write(
-        {{"event", "sound"}, {"name", song}, {"volume", volume}, {"pitch", pitch}, {"played", played}});
+    GameTrace::Sound(effect, volume, pitch, played);
     return played;
 }
 

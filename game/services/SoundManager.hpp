@@ -21,8 +21,8 @@ public:
     // The device the game plays through (set by the app; null plays nothing).
     static inline engine::AudioSystem* audio = nullptr;
 
-    bool PlayEffect(const std::string& song, float volume, const std::string& key = "", float delta = 0.03f);
-    bool PlayEffect(const std::string& song, float volume, float pitch, const std::string& key, float delta);
+    bool PlayEffect(const std::string& effect, float volume, const std::string& key = "", float delta = 0.03f);
+    bool PlayEffect(const std::string& effect, float volume, float pitch, const std::string& key, float delta);
     void PauseMusic();
     void ResumeMusic();
     // Applies the player's music switch (starts or pauses the loop).

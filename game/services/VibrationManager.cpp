@@ -1,7 +1,7 @@
 #include "game/services/VibrationManager.hpp"
 
-#include "engine/app/Trace.hpp"
 #include "engine/time/Time.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/services/OVManager.hpp"
 
 namespace Orvane {
@@ -14,7 +14,7 @@ bool VibrationManager::Impact(const char* kind, float strength, int ms, float de
     bool on = vibrationEnabled && (!ov || ov->settings().vibrationOn());
     bool played = guard_.Accept(std::string(kind) + "|" + key, delta, engine::Time::time) && on;
     if (played && rumble) rumble(strength, ms);
-    engine::Trace::Write({{"event", "haptic"}, {"kind", kind}, {"played", played}});
+    GameTrace::Haptic(kind, played);
     return played;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/app/FrameTimes.hpp"
 #include "engine/app/InputScript.hpp"
 #include "engine/app/Trace.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/time/Time.hpp"
@@ -138,6 +139,37 @@ TEST(InputScript, KeyEventsNameTheBackKeyAndTheDigits) {
     EXPECT_EQ(due[0].type, ScriptedInput::Type::Key);
     EXPECT_EQ(due[0].key, KeyCode::Digit0 + 3);
     EXPECT_EQ(due[1].key, KeyCode::Escape);
+}
+
+// Fed frame by frame: pointer events and keys reach the input when due (none before the first
+// frame), a tap waits for its widget, and one whose widget never comes fails the run after a second.
+TEST(InputScript, FeedsDueEventsAndFailsATapWithoutItsWidget) {
+    std::string error;
+    auto s = InputScript::Parse(R"({"events": [{"at": 0, "type": "down", "x": 10, "y": 20, "finger": 1},
+        {"at": 0, "type": "key", "key": "Escape"}, {"at": 0.1, "type": "tap", "target": "Nowhere/bPlay"}]})",
+                                "in.json", error);
+    ASSERT_TRUE(s) << error;
+    Time::Reset();
+    Scene scene;
+    Input* input = Input::Install(scene);
+    EXPECT_TRUE(s->Feed(scene, *input));  // before the first frame: nothing taken
+    scene.Tick(1.0 / 60);
+    ASSERT_EQ(Time::frameCount, 1);
+    EXPECT_EQ(input->GetPointer(1), nullptr);
+    EXPECT_TRUE(s->Feed(scene, *input));
+    scene.Tick(1.0 / 60);  // the input phase handles what was pushed
+    ASSERT_NE(input->GetPointer(1), nullptr);
+    EXPECT_EQ(input->GetPointer(1)->position, (Vec2{10, 20}));
+    EXPECT_TRUE(input->GetKeyUp(KeyCode::Escape));
+    bool failed = false;
+    while (!failed && Time::time < 3) {
+        failed = !s->Feed(scene, *input);
+        if (!failed) scene.Tick(1.0 / 60);
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_GT(Time::time, 0.1 + InputScript::kTapPatience);
+    EXPECT_LT(Time::time, 0.1 + InputScript::kTapPatience + 0.05);
+    Time::Reset();
 }
 
 TEST(InputScript, MalformedFilesNameThePlace) {

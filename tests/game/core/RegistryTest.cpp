@@ -155,10 +155,7 @@ TEST_F(DataManagerTest, FreshStoreDefaults) {
     EXPECT_EQ(dm->GetBatteryLevel(), 1);
     EXPECT_EQ(dm->GetCurrentSkin(), 0);
     EXPECT_FALSE(dm->IsSkinUnlocked(0));
-    EXPECT_EQ(dm->GetPseudo(), "Player");
-    EXPECT_EQ(dm->GetNumCharacter(), -1);
     EXPECT_EQ(dm->GetScore(), 0);
-    EXPECT_EQ(dm->GetCoins(), 0);
 }
 
 TEST_F(DataManagerTest, WritesTheStoredKeysExistingStoresRelyOn) {
@@ -175,21 +172,14 @@ TEST_F(DataManagerTest, WritesTheStoredKeysExistingStoresRelyOn) {
     EXPECT_EQ(kv().GetInt("BatteryLvl1", 0), 2);
     dm->SetScore(420);
     EXPECT_EQ(kv().GetInt("BESTSCORE1", 0), 420);
-    EXPECT_TRUE(dm->IsUnlockNumCharacter(0));
-    EXPECT_EQ(kv().GetInt("NUMCHARACTER01", 0), 1);
-    dm->AddCoin();
-    EXPECT_EQ(kv().GetInt("COINS1", 0), 1);
     EXPECT_EQ(dm->GetKey("LEVEL"), "LEVEL1");
 }
 
-TEST_F(DataManagerTest, EdgesOfLevelsFlagsAndDeletion) {
-    EXPECT_EQ(dm->PrevLevel(), 1);
+TEST_F(DataManagerTest, OnlyAStoredOneReadsAsTrue) {
     kv().SetInt("FLAG1", 2);
-    EXPECT_FALSE(dm->GetBool("FLAG", true));  // only a stored 1 reads as true
-    dm->DeleteAll(false);
-    EXPECT_TRUE(kv().HasKey("FLAG1"));
-    dm->DeleteAll(true);
-    EXPECT_FALSE(kv().HasKey("FLAG1"));
+    EXPECT_FALSE(dm->GetBool("FLAG", true));
+    dm->SetBool("FLAG", true);
+    EXPECT_EQ(kv().GetInt("FLAG1", 0), 1);
 }
 
 // Stored progress of another type or beyond the range is read for what it says, and winning

@@ -184,7 +184,6 @@ TEST_F(RunEndTest, EscapeOnTheWinMenuShowsTheRoadThenContinues) {
     game->Win();
     Frames(2);
     ASSERT_EQ(game->state(), Game::States::Win);
-    if (!Game::ABUnlockRoad()) GTEST_SKIP() << "the road variant is off";
     PressEscape();
     ASSERT_TRUE(game->menuWin->unlockTree->activeSelf());
     Seconds(4);  // the marker walks to the next level and its padlock opens
