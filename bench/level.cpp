@@ -5,8 +5,8 @@
 #include <time.h>
 
 #include "engine/store/KeyValueStore.hpp"
-#include "game/apps/BatteryScreen.hpp"
 #include "game/course/End.hpp"
+#include "game/runner/BatteryScreen.hpp"
 #include "PlayingGame.hpp"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/core/Game.hpp"
 #include "game/core/GameTrace.hpp"
 #include "game/helpers/IncomingCall.hpp"
-#include "game/menus/UnlockManager.hpp"
+#include "game/progress/UnlockManager.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/services/OVManager.hpp"

@@ -7,7 +7,7 @@
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
 #include "game/menus/MenuHome.hpp"
-#include "game/menus/SkinManager.hpp"
+#include "game/progress/SkinManager.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/OVManager.hpp"
 

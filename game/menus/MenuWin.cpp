@@ -21,7 +21,7 @@
 #include "game/core/ResourcesManager.hpp"
 #include "game/menus/MenuActions.hpp"
 #include "game/menus/NodeTree.hpp"
-#include "game/menus/UnlockManager.hpp"
+#include "game/progress/UnlockManager.hpp"
 
 namespace Orvane {
 

@@ -18,7 +18,7 @@
 #include "game/core/DataManager.hpp"
 #include "game/core/Map.hpp"
 #include "game/core/ResourcesManager.hpp"
-#include "game/course/CallMarker.hpp"
+#include "game/helpers/CallMarker.hpp"
 #include "game/helpers/IncomingCall.hpp"
 #include "engine/resources/Resources.hpp"
 #include "tests/game/BootedGame.hpp"

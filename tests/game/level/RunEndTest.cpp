@@ -16,14 +16,14 @@
 #include "engine/resources/Template.hpp"
 #include "game/apps/Battery.hpp"
 #include "game/apps/BtApp.hpp"
-#include "game/apps/BatteryScreen.hpp"
+#include "game/runner/BatteryScreen.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/course/End.hpp"
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/MenuSkins.hpp"
 #include "game/menus/MenuWin.hpp"
-#include "game/menus/SkinManager.hpp"
+#include "game/progress/SkinManager.hpp"
 #include "tests/game/BootedGame.hpp"
 
 using namespace Orvane;

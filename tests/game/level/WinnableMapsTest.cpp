@@ -12,7 +12,7 @@
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Time.hpp"
 #include "game/core/Map.hpp"
-#include "game/course/CallMarker.hpp"
+#include "game/helpers/CallMarker.hpp"
 #include "game/core/ResourcesManager.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/runner/Character.hpp"

@@ -13,8 +13,8 @@
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/MenuWin.hpp"
-#include "game/menus/UnlockIndex.hpp"
-#include "game/menus/UnlockManager.hpp"
+#include "game/progress/UnlockIndex.hpp"
+#include "game/progress/UnlockManager.hpp"
 #include "tests/game/BootedGame.hpp"
 
 using namespace Orvane;

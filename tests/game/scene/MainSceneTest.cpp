@@ -16,7 +16,7 @@
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/MenuSkins.hpp"
-#include "game/menus/SkinManager.hpp"
+#include "game/progress/SkinManager.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/scene/GameApp.hpp"

@@ -1,4 +1,4 @@
-#include "game/course/CallMarker.hpp"
+#include "game/helpers/CallMarker.hpp"
 
 #include "engine/physics/Collider.hpp"
 #include "engine/scene/Scene.hpp"

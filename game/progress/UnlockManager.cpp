@@ -1,4 +1,4 @@
-#include "game/menus/UnlockManager.hpp"
+#include "game/progress/UnlockManager.hpp"
 
 #include <cstdlib>
 #include <set>
@@ -11,7 +11,7 @@
 #include "game/core/MapManager.hpp"
 #include "game/core/ResourcesManager.hpp"
 #include "game/course/Gate.hpp"
-#include "game/menus/UnlockIndex.hpp"
+#include "game/progress/UnlockIndex.hpp"
 
 namespace Orvane {
 
