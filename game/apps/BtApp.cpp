@@ -29,7 +29,7 @@ void BtApp::Reflect(engine::Fields& f) {
 
 // The level whose map first hands this app out (its gates, in the unlock schedule), or 0.
 int BtApp::IntroLevel() const {
-    UnlockManager* schedule = UnlockManager::Instance();
+    UnlockManager* schedule = context().Get<UnlockManager>();
     auto* icon = bAction ? bAction->gameObject()->GetComponent<engine::Image>() : nullptr;
     if (!schedule || !icon || !icon->sprite) return 0;
     for (const AppUnlockInfo& e : schedule->Unlocks())

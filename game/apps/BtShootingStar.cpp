@@ -34,7 +34,7 @@ void BtShootingStar::Action() {
 }
 
 void BtShootingStar::FlashSkin() const {
-    SkinManager* skins = SkinManager::Instance();
+    SkinManager* skins = context().Get<SkinManager>();
     engine::GameObject* model = skins ? skins->GetModel() : nullptr;
     auto* renderer = model ? model->GetComponent<engine::MeshRenderer>() : nullptr;
     if (!renderer) return;

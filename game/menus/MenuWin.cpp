@@ -26,9 +26,9 @@
 namespace Orvane {
 
 namespace {
-std::vector<AppUnlockInfo> SortedUnlocks() {
+std::vector<AppUnlockInfo> SortedUnlocks(GameContext& context) {
     std::vector<AppUnlockInfo> sorted;
-    if (UnlockManager* um = UnlockManager::Instance()) sorted = um->Unlocks();
+    if (UnlockManager* um = context.Get<UnlockManager>()) sorted = um->Unlocks();
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const AppUnlockInfo& a, const AppUnlockInfo& b) { return a.MapNumber() < b.MapNumber(); });
     return sorted;
@@ -88,7 +88,7 @@ void MenuWin::BuildRoad() {
     int n = resourcesManager() ? resourcesManager()->numberMaps : 0;
     if (!node || !nodesParent || n <= 0) return;
     const int level = dataManager()->GetLevel();
-    auto sorted = SortedUnlocks();
+    auto sorted = SortedUnlocks(context());
     bool right = true;
     for (int i = 0; i < n; ++i) {
         int m = n - 1 - i;  // the top of the road first
@@ -214,7 +214,7 @@ void MenuWin::OpenPadlock(NodeTree& node) {
 
 void MenuWin::UnlockPercent() {
     int lv = dataManager()->GetLevel() - 1;
-    auto sorted = SortedUnlocks();
+    auto sorted = SortedUnlocks(context());
     if (sorted.empty()) return;  // no schedule: nothing to show progress towards
     std::vector<int> nums;
     for (auto& e : sorted) nums.push_back(e.MapNumber());

@@ -86,7 +86,7 @@ void UnlockManager::Make() {
     made_ = true;
     std::vector<std::shared_ptr<engine::Template>> maps;
     fromIndex_ = false;
-    MapManager* mm = MapManager::Instance();
+    MapManager* mm = context().Get<MapManager>();
     if (mm && mm->useMapOrder) {
         maps = mm->mapOrder;
     } else if (ResourcesManager* rm = resourcesManager()) {

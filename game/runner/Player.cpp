@@ -27,7 +27,7 @@
 
 namespace Orvane {
 
-Player* OVBehaviour::player() const { return Slot<Player>(PLAYER); }
+Player* OVBehaviour::player() const { return context().Get<Player>(); }
 
 namespace {
 // The runner's surface material, shared by its collider (made on first use, as the engine's default).
@@ -53,10 +53,15 @@ void Player::Reflect(engine::Fields& f) {
 
 void Player::OnCreate() {
     Movable::OnCreate();
-    setPlayer(this);
+    context().Set(this);
+    context().onMapBuilt().AddListener(this, GameContext::MapBuiltOrder::Runner, [this] { ResetCharacter(); });
 }
 
 void Player::Start() {
+    // Before anyone hears of a win or a loss, the runner stops where it is.
+    game()->onStateChange().AddListener(this, Game::StateOrder::RunnerStops, [this](Game::States s) {
+        if ((s == Game::States::Win || s == Game::States::Lose) && character) character->runSpeed = 0;
+    });
     game()->onStateChange().AddListener(this, [this](Game::States s) { OnStateChanged(static_cast<int>(s)); });
     if (character) basePos = character->transform()->position();
 }
@@ -67,7 +72,7 @@ void Player::OnStateChanged(int state) {
         StopAllRoutines();
     } else if (s == Game::States::Playing) {
         if (character) character->NormalSpeed();
-        SkinManager* skins = SkinManager::Instance();
+        SkinManager* skins = context().Get<SkinManager>();
         const SkinData* skin = skins ? skins->GetSkinData() : nullptr;
         engine::Transform* holder = appPos && appPos->parent() ? appPos->parent()->parent() : nullptr;
         if (skin && holder) holder->setLocalPosition(skin->appPosOffset);
@@ -150,7 +155,7 @@ void Player::Ghost(float time) {
     if (ghostRestore_) {
         StopRoutine(ghostRestore_);  // the skin's look is already saved: keep it
     } else {
-        engine::GameObject* model = SkinManager::Instance() ? SkinManager::Instance()->GetModel() : nullptr;
+        engine::GameObject* model = context().Get<SkinManager>() ? context().Get<SkinManager>()->GetModel() : nullptr;
         ghostRenderers_.clear();
         ghostSaved_.clear();
         if (model)

@@ -16,6 +16,8 @@
 
 namespace Orvane {
 
+struct ServiceOptions;
+
 namespace Autoplay {
 class Autoplayer;
 class CloseCalls;
@@ -47,6 +49,8 @@ public:
 private:
     void OpenPlatform();
     void ConfigureServices();
+    // The services' options in this game's context.
+    ServiceOptions& services();
     void FeedScriptedInput();
     static constexpr double kTapPatience = 1.0;  // simulated seconds a tap waits for its widget
     void AfterFrame();

@@ -54,6 +54,7 @@
 #include "game/menus/MenuLose.hpp"
 #include "game/menus/MenuSkins.hpp"
 #include "game/menus/MenuWin.hpp"
+#include "game/menus/Menus.hpp"
 #include "game/menus/NodeTree.hpp"
 #include "game/progress/UnlockManager.hpp"
 #include "game/progress/SkinManager.hpp"
@@ -145,6 +146,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<MenuGame>("MenuGame");
     ComponentRegistry::Register<MenuLose>("MenuLose");
     ComponentRegistry::Register<MenuWin>("MenuWin");
+    ComponentRegistry::Register<Menus>("Menus");
     ComponentRegistry::Register<MenuSkins>("MenuSkins");
     ComponentRegistry::Register<SkinManager>("SkinManager");
     ComponentRegistry::Register<BackKey>("BackKey");

@@ -45,6 +45,7 @@ static void TraceAd(const char* kind, bool shown, bool rewarded) {
 
 bool AdsManager::ShowInterstitial(std::function<void()> action, float, bool force) {
     bool paced = engine::Time::unscaledTime - lastInterstitial_ >= interstitialSpacing || force;
+    const AdsPolicy policy = context().Value<ServiceOptions>().ads;
     if (policy != AdsPolicy::House || IsInterstitialOrRewardedVisible() || !paced) {
         TraceAd("interstitial", false, false);
         if (action) action();
@@ -57,6 +58,7 @@ bool AdsManager::ShowInterstitial(std::function<void()> action, float, bool forc
 }
 
 bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
+    const AdsPolicy policy = context().Value<ServiceOptions>().ads;
     if (policy == AdsPolicy::Reward) {
         TraceAd("rewarded", true, true);
         if (action) action(true);
@@ -79,7 +81,7 @@ void AdsManager::Open(Showing kind, float length) {
     remaining_ = length;
     savedTimeScale_ = engine::Time::timeScale;
     engine::Time::timeScale = 0;
-    if (OVManager* ov = OVManager::instance(); ov && ov->soundManager()) ov->soundManager()->PauseMusic();
+    if (OVManager* ov = ovManager(); ov && ov->soundManager()) ov->soundManager()->PauseMusic();
     if (tClose) tClose->text = kind == Showing::Rewarded ? closeEarlyText : closeText;
     if (adScreen) adScreen->SetActive(true);
 }
@@ -117,7 +119,7 @@ void AdsManager::Finish(bool watched) {
     if (adScreen) adScreen->SetActive(false);
     // Time and music come back before the continuation runs.
     engine::Time::timeScale = savedTimeScale_;
-    if (OVManager* ov = OVManager::instance(); ov && ov->soundManager()) ov->soundManager()->ResumeMusic();
+    if (OVManager* ov = ovManager(); ov && ov->soundManager()) ov->soundManager()->ResumeMusic();
     if (kind == Showing::Interstitial) {
         lastInterstitial_ = engine::Time::unscaledTime;
         auto action = std::move(interstitialAction_);

@@ -5,6 +5,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/time/Time.hpp"
 #include "game/services/OVManager.hpp"
+#include "game/services/ServiceOptions.hpp"
 
 namespace Orvane {
 
@@ -16,6 +17,8 @@ void SoundManager::Reflect(engine::Fields& f) {
 
 void SoundManager::Start() { RefreshMusic(); }
 
+engine::AudioSystem* SoundManager::audio() const { return context().Value<ServiceOptions>().audio; }
+
 bool SoundManager::PlayEffect(const std::string& song, float volume, const std::string& key, float delta) {
     return PlayEffect(song, volume, 1.0f, key, delta);
 }
@@ -23,14 +26,14 @@ bool SoundManager::PlayEffect(const std::string& song, float volume, const std::
 bool SoundManager::PlayEffect(const std::string& song, float volume, float pitch, const std::string& key,
                               float delta) {
     bool played = false;
-    OVManager* ov = OVManager::instance();
+    OVManager* ov = ovManager();
     bool switchedOn = effectsEnabled && (!ov || ov->settings().soundOn());
     if (guard_.Accept("sound:" + song + "|" + key, delta, engine::Time::time) && switchedOn) {
-        if (audio && !audio->HasEffect(song)) {
+        if (audio() && !audio()->HasEffect(song)) {
             engine::Log::Error("sound effect '{}' is not in the library", song);
         } else {
             played = true;
-            if (audio) audio->PlayEffect(song, volume, pitch);
+            if (audio()) audio()->PlayEffect(song, volume, pitch);
         }
     }
     engine::Trace::Write(
@@ -39,22 +42,22 @@ bool SoundManager::PlayEffect(const std::string& song, float volume, float pitch
 }
 
 void SoundManager::PauseMusic() {
-    if (audio) audio->PauseMusic();
+    if (audio()) audio()->PauseMusic();
 }
 
 void SoundManager::ResumeMusic() { RefreshMusic(); }
 
 void SoundManager::RefreshMusic() {
-    if (!audio) return;
-    OVManager* ov = OVManager::instance();
+    if (!audio()) return;
+    OVManager* ov = ovManager();
     bool on = musicEnabled && (!ov || ov->settings().musicOn());
     if (!on) {
-        audio->PauseMusic();
+        audio()->PauseMusic();
         return;
     }
-    if (!audio->IsMusicPlaying()) {
-        audio->PlayMusic(music, true);
-        audio->ResumeMusic();
+    if (!audio()->IsMusicPlaying()) {
+        audio()->PlayMusic(music, true);
+        audio()->ResumeMusic();
     }
 }
 

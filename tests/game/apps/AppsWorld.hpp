@@ -106,7 +106,6 @@ protected:
         engine::RegisterEngineComponents();
         Orvane::RegisterGameComponents();
         engine::InstallEngineSystems(scene, false);
-        Orvane::OVBehaviour::servicesRootInstance = {};
 
         auto* services = scene.CreateGameObject("OVManager");
         services->SetActive(false);

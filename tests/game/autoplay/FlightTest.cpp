@@ -12,6 +12,7 @@
 #include "game/apps/BtApp.hpp"
 #include "game/autoplay/Bot.hpp"
 #include "game/menus/MenuHome.hpp"
+#include "game/menus/Menus.hpp"
 #include "tests/game/BootedGame.hpp"
 
 using namespace Orvane;
@@ -23,7 +24,7 @@ class FlightTest : public testing_support::BootedGame, public ::testing::WithPar
 TEST_P(FlightTest, PredictedAsFlown) {
     std::string name = GetParam();
     Boot();
-    game->menuHome->bPlay->Press();
+    Menus::Of(*game)->menuHome->bPlay->Press();
     auto tpl = engine::Resources::Load<engine::Template>("Apps/" + name);
     ASSERT_TRUE(tpl);
     engine::GameObject* added = player->AddApp(*tpl, "option");

@@ -11,6 +11,7 @@
 #include "engine/time/Time.hpp"
 #include "game/core/ResourcesManager.hpp"
 #include "game/menus/MenuHome.hpp"
+#include "game/menus/Menus.hpp"
 #include "tests/game/BootedGame.hpp"
 #include "tests/game/level/Pilot.hpp"
 
@@ -35,7 +36,7 @@ protected:
         game->setState(Game::States::None);
         game->setState(Game::States::Home);
         Frames(1);
-        game->menuHome->bPlay->Press();
+        Menus::Of(*game)->menuHome->bPlay->Press();
         Frames(1);
     }
     template <typename Done>

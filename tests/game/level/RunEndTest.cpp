@@ -24,6 +24,7 @@
 #include "game/menus/MenuSkins.hpp"
 #include "game/menus/MenuWin.hpp"
 #include "game/progress/SkinManager.hpp"
+#include "game/menus/Menus.hpp"
 #include "tests/game/BootedGame.hpp"
 
 using namespace Orvane;
@@ -34,7 +35,7 @@ class RunEndTest : public testing_support::BootedGame {
 protected:
     void SetUp() override { Boot(); }
     void Play() {
-        game->menuHome->bPlay->Press();
+        Menus::Of(*game)->menuHome->bPlay->Press();
         Frames(1);
         ASSERT_EQ(game->state(), Game::States::Playing);
     }
@@ -62,7 +63,7 @@ protected:
     }
     std::vector<engine::GameObject*> VisibleSkins() {
         std::vector<engine::GameObject*> shown;
-        for (auto& d : SkinManager::Instance()->skinsData)
+        for (auto& d : game->context().Get<SkinManager>()->skinsData)
             if (d.modelRef && d.modelRef->activeSelf()) shown.push_back(d.modelRef.get());
         return shown;
     }
@@ -81,7 +82,7 @@ TEST_F(RunEndTest, ThePhoneComesToRestWithinTwoSecondsOfItsBatteryDying) {
     EXPECT_EQ(game->state(), Game::States::Win);
     EXPECT_LE(engine::Time::time - died, 3.5);
     // The win menu shows the distance run after the line, which is the new best.
-    const std::string& shown = game->menuWin->tScore->text;
+    const std::string& shown = Menus::Of(*game)->menuWin->tScore->text;
     std::string score = shown.substr(0, shown.find('\n'));
     EXPECT_NE(score, "00 m");
     EXPECT_EQ(shown, score + "\nBest " + score);
@@ -89,17 +90,17 @@ TEST_F(RunEndTest, ThePhoneComesToRestWithinTwoSecondsOfItsBatteryDying) {
 
 TEST_F(RunEndTest, TheLevelIsShownOnTheHomeMenuAndDuringTheRun) {
     Frames(1);
-    EXPECT_EQ(game->menuHome->tMapLevel->text, "Level 1");
+    EXPECT_EQ(Menus::Of(*game)->menuHome->tMapLevel->text, "Level 1");
     Play();
-    EXPECT_EQ(game->menuGame->tMapLevel->text, "Level 1");
+    EXPECT_EQ(Menus::Of(*game)->menuGame->tMapLevel->text, "Level 1");
     game->Win();
     Frames(2);
-    game->menuWin->bNext->Press();  // the road
+    Menus::Of(*game)->menuWin->bNext->Press();  // the road
     Seconds(4);
-    game->menuWin->bNext2->Press();  // on to the next level
+    Menus::Of(*game)->menuWin->bNext2->Press();  // on to the next level
     Frames(2);
     ASSERT_EQ(game->state(), Game::States::Home);
-    EXPECT_EQ(game->menuHome->tMapLevel->text, "Level 2");
+    EXPECT_EQ(Menus::Of(*game)->menuHome->tMapLevel->text, "Level 2");
 }
 
 TEST_F(RunEndTest, TheScoreStaysUnderTheRunnerWhereverItSteers) {
@@ -123,7 +124,7 @@ TEST_F(RunEndTest, HomeTappedInsideAPickupLeavesNoLatchForTheNextRun) {
         Frames(1);
     }
     ASSERT_TRUE(player->isBoosted);  // inside a pickup on the bonus track
-    game->menuGame->bBack->Press();
+    Menus::Of(*game)->menuGame->bBack->Press();
     Frames(2);
     ASSERT_EQ(game->state(), Game::States::Home);
     EXPECT_FALSE(player->isBoosted);
@@ -131,20 +132,20 @@ TEST_F(RunEndTest, HomeTappedInsideAPickupLeavesNoLatchForTheNextRun) {
 
 TEST_F(RunEndTest, EscapeInTheSkinsMenuGoesHomeWearingTheWornSkin) {
     Frames(2);
-    game->menuHome->bSkins->Press();
+    Menus::Of(*game)->menuHome->bSkins->Press();
     Frames(2);
-    auto* skins = game->menuSkins.get();
+    auto* skins = Menus::Of(*game)->menuSkins.get();
     ASSERT_TRUE(skins->gameObject()->activeSelf());
     skins->bNext->Press();  // a locked phone on show
     Frames(1);
     ASSERT_EQ(skins->current(), 1);
     PressEscape();
     EXPECT_FALSE(skins->gameObject()->activeSelf());
-    EXPECT_TRUE(game->menuHome->gameObject()->activeSelf());
+    EXPECT_TRUE(Menus::Of(*game)->menuHome->gameObject()->activeSelf());
     EXPECT_EQ(app->scene().FindComponent<DataManager>()->GetCurrentSkin(), 0);
-    EXPECT_EQ(VisibleSkins(), std::vector<engine::GameObject*>{SkinManager::Instance()->skinsData[0].modelRef.get()});
+    EXPECT_EQ(VisibleSkins(), std::vector<engine::GameObject*>{game->context().Get<SkinManager>()->skinsData[0].modelRef.get()});
     // Browsing again starts from the worn phone, one model at a time.
-    game->menuHome->bSkins->Press();
+    Menus::Of(*game)->menuHome->bSkins->Press();
     Frames(1);
     skins->bNext->Press();
     skins->bNext->Press();
@@ -159,7 +160,7 @@ TEST_F(RunEndTest, EscapeOnTheWinMenuShowsTheRoadThenContinues) {
     ASSERT_EQ(game->state(), Game::States::Win);
     if (!Game::ABUnlockRoad()) GTEST_SKIP() << "the road variant is off";
     PressEscape();
-    ASSERT_TRUE(game->menuWin->unlockTree->activeSelf());
+    ASSERT_TRUE(Menus::Of(*game)->menuWin->unlockTree->activeSelf());
     Seconds(4);  // the marker walks to the next level and its padlock opens
     PressEscape();
     Frames(2);

@@ -17,6 +17,7 @@
 #include "game/menus/MenuHome.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
+#include "game/menus/Menus.hpp"
 #include "tests/game/BootedGame.hpp"
 #include "tests/game/level/Pilot.hpp"
 
@@ -46,7 +47,7 @@ protected:
         game->setState(Game::States::Home);
         Frames(1);
         ASSERT_EQ(game->map()->gameObject()->name, "Map" + std::to_string(n));
-        game->menuHome->bPlay->Press();
+        Menus::Of(*game)->menuHome->bPlay->Press();
         Frames(1);
     }
     template <typename Step>

@@ -23,6 +23,7 @@
 #include "game/apps/BtApp.hpp"
 #include "game/core/Game.hpp"
 #include "game/menus/MenuHome.hpp"
+#include "game/menus/Menus.hpp"
 #include "game/progress/SkinManager.hpp"
 #include "game/runner/BatteryScreen.hpp"
 #include "game/runner/Cam.hpp"
@@ -58,7 +59,7 @@ protected:
         ch = player->character.get();
     }
     void Play() {
-        game->menuHome->bPlay->Press();
+        Menus::Of(*game)->menuHome->bPlay->Press();
         Frames(1);
         ASSERT_EQ(game->state(), Game::States::Playing);
     }
@@ -110,7 +111,7 @@ TEST_F(RunnerSceneTest, FinishRunDrainsTheBatteryLaysTheRunnerDownAndWins) {
 TEST_F(RunnerSceneTest, GhostPassesObstaclesForItsTimeThenTheyCountAgain) {
     Play();
     auto& world = engine::PhysicsWorld::Of(app->scene());
-    auto* model = SkinManager::Instance()->GetModel();
+    auto* model = GameContext::Of(app->scene()).Get<SkinManager>()->GetModel();
     auto* renderer = model->GetComponent<engine::MeshRenderer>();
     auto before = renderer->sharedMaterial();
     player->Ghost(3);
@@ -163,7 +164,7 @@ TEST_F(RunnerSceneTest, CameraStaysInItsBoxUnlessHardFollowAndKeepsUnfollowedAxe
 
 // Where the phone's body is on screen, as a share of the screen's height from the bottom.
 float PhoneHeightOnScreen(Player& p) {
-    engine::Vec3 body = SkinManager::Instance()->GetModel()->transform()->position();
+    engine::Vec3 body = p.context().Get<SkinManager>()->GetModel()->transform()->position();
     return p.cam()->ovCamera->WorldToScreenPoint(body).y / float(engine::Screen::height);
 }
 
@@ -184,7 +185,7 @@ TEST_F(RunnerSceneTest, RunningPhoneSitsInTheLowerThirdAndAtRestAbovePlay) {
     Frames(2);
     // At rest the whole phone, feet first, stands clear above the PLAY button.
     float feet = lens->WorldToScreenPoint(ch->transform()->position()).y;
-    EXPECT_GT(feet, ScreenTopOf(*game->menuHome->bPlay->gameObject()));
+    EXPECT_GT(feet, ScreenTopOf(*Menus::Of(*game)->menuHome->bPlay->gameObject()));
     float atRest = PhoneHeightOnScreen(*player);
 
     Play();
