@@ -2,7 +2,7 @@
 
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/tween/Tween.hpp"
-#include "game/progress/SkinManager.hpp"
+#include "game/core/SkinManager.hpp"
 #include "game/runner/Cam.hpp"
 #include "game/runner/Character.hpp"
 

@@ -6,9 +6,9 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/SkinManager.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/Menus.hpp"
-#include "game/progress/SkinManager.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/OVManager.hpp"
 

@@ -18,7 +18,7 @@
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/GameTrace.hpp"
-#include "game/progress/SkinManager.hpp"
+#include "game/core/SkinManager.hpp"
 #include "game/runner/Cam.hpp"
 #include "game/runner/CameraFollow.hpp"
 #include "game/runner/Character.hpp"

@@ -57,7 +57,7 @@
 #include "game/menus/Menus.hpp"
 #include "game/menus/NodeTree.hpp"
 #include "game/progress/UnlockManager.hpp"
-#include "game/progress/SkinManager.hpp"
+#include "game/core/SkinManager.hpp"
 #include "game/runner/Cam.hpp"
 #include "game/runner/CameraFollow.hpp"
 #include "game/runner/Character.hpp"

@@ -23,7 +23,7 @@
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/MenuSkins.hpp"
 #include "game/menus/MenuWin.hpp"
-#include "game/progress/SkinManager.hpp"
+#include "game/core/SkinManager.hpp"
 #include "game/menus/Menus.hpp"
 #include "tests/game/BootedGame.hpp"
 

@@ -1,4 +1,4 @@
-#include "game/progress/SkinManager.hpp"
+#include "game/core/SkinManager.hpp"
 
 #include "game/core/DataManager.hpp"
 
