@@ -8,6 +8,7 @@
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/GameTrace.hpp"
@@ -25,6 +26,13 @@ void BtApp::Reflect(engine::Fields& f) {
     f("cooldown", cooldown);
     f("finger", finger);
     f("hp", hp);
+}
+
+// An app on the phone lives by the tray's rules (worn by each new map, its finger hidden for the
+// finish run): the tray listens from the first app on.
+void BtApp::OnCreate() {
+    OVBehaviour::OnCreate();
+    AppTray::Of(context());
 }
 
 // The level whose map first hands this app out (its gates, in the unlock schedule), or 0.

@@ -53,9 +53,11 @@ public:
         return *static_cast<T*>(v.get());
     }
 
-    // Raised by a map's creation hook, before its objects are listed: the runner and the camera
-    // go back to the start for it, in this order (the camera frames the runner where it now is).
+    // Raised by a map's creation hook, before its objects are listed: the phone's apps wear down,
+    // then the runner and the camera go back to the start, in this order (the camera frames the
+    // runner where it now is).
     struct MapBuiltOrder {
+        static constexpr int Apps = -10;
         static constexpr int Runner = 0;
         static constexpr int Camera = 10;
     };

@@ -7,7 +7,6 @@
 #include "engine/resources/Resources.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
-#include "game/apps/BtApp.hpp"
 #include "game/core/MapManager.hpp"
 #include "game/core/ResourcesManager.hpp"
 #include "game/course/Gate.hpp"
@@ -27,10 +26,7 @@ namespace {
 // The picture of a gate's app: its button's image (sprite and tint). Procedural icons share a
 // sprite and differ by tint, so both make the identity.
 engine::Image* PictureOf(const std::shared_ptr<engine::Template>& app) {
-    if (!app || !app->root()) return nullptr;
-    auto* bt = app->root()->GetComponentInChildren<BtApp>(true);
-    if (!bt || !bt->bAction) return nullptr;
-    return bt->bAction->gameObject()->GetComponent<engine::Image>();
+    return app ? Gate::AppPicture(*app) : nullptr;
 }
 std::string KeyOf(const engine::Image& image) {
     const engine::Color& c = image.color;

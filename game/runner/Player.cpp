@@ -13,7 +13,6 @@
 #include "engine/resources/Template.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Time.hpp"
-#include "game/apps/BtApp.hpp"
 #include "game/runner/BatteryScreen.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
@@ -110,12 +109,6 @@ void Player::WatchForward() {
 }
 
 void Player::ResetCharacter() {
-    if (appPos) {
-        for (engine::Transform* t : std::vector<engine::Transform*>(appPos->children())) {
-            if (!t->gameObject()->activeInHierarchy()) continue;
-            if (auto* app = t->gameObject()->GetComponent<BtApp>()) app->LoseHitPoint();
-        }
-    }
     tweenPath.Kill();
     EndGhost();
     if (!character) return;
@@ -187,7 +180,7 @@ engine::Routine Player::End() {
     if (screenSettings) screenSettings->SetActive(false);
     if (screenWhatsPhone) screenWhatsPhone->SetActive(false);
     if (batteryScreen) batteryScreen->gameObject()->SetActive(true);
-    HideAppFingers();
+    onFinishRun_.Invoke();
     character->NormalSpeed();
     if (ovManager() && ovManager()->soundManager()) ovManager()->soundManager()->PlayEffect("End", 1.0f);
 
@@ -227,21 +220,5 @@ engine::Routine Player::End() {
     game()->Win();
 }
 
-// The battery screen covers the apps for the finish run: no tutorial hand points at them then.
-void Player::HideAppFingers() {
-    if (!appPos) return;
-    for (auto* app : appPos->gameObject()->GetComponentsInChildren<BtApp>(true))
-        if (app->finger) app->finger->SetActive(false);
-}
-
-engine::GameObject* Player::AddApp(const engine::Template& app, std::string_view by) {
-    if (!appPos || !app.root()) return nullptr;
-    engine::GameObject* button = scene()->Instantiate(*app.root(), appPos.get());
-    button->transform()->SetAsLastSibling();
-    button->transform()->setLocalScale(engine::Vec3::Zero());
-    engine::Tween::Scale(button->transform(), 1.0f, kAppPopTime).SetEase(engine::Ease::OutBack);
-    GameTrace::App(button->name, "added", by);
-    return button;
-}
 
 }  // namespace Orvane

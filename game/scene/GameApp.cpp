@@ -23,6 +23,7 @@
 #include "engine/ui/Font.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/autoplay/Autoplayer.hpp"
 #include "game/autoplay/CloseCalls.hpp"
 #include "game/core/DataManager.hpp"
@@ -276,8 +277,9 @@ void GameApp::AddOptionApps() {
     Map* map = game ? game->map() : nullptr;
     if (!map || !player || map->handle() == optionAppsMap_) return;
     optionAppsMap_ = map->handle();
+    AppTray& tray = AppTray::Of(GameContext::Of(scene()));
     for (const std::string& name : game_.apps)
-        if (auto tmpl = engine::Resources::Load<engine::Template>("Apps/" + name)) player->AddApp(*tmpl, "option");
+        if (auto tmpl = engine::Resources::Load<engine::Template>("Apps/" + name)) tray.Add(*tmpl, "option");
 }
 
 void GameApp::AfterFrame() {

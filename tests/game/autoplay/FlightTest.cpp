@@ -9,6 +9,7 @@
 #include "engine/resources/Template.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/autoplay/Bot.hpp"
 #include "game/menus/MenuHome.hpp"
@@ -27,7 +28,7 @@ TEST_P(FlightTest, PredictedAsFlown) {
     Menus::Of(*game)->menuHome->bPlay->Press();
     auto tpl = engine::Resources::Load<engine::Template>("Apps/" + name);
     ASSERT_TRUE(tpl);
-    engine::GameObject* added = player->AddApp(*tpl, "option");
+    engine::GameObject* added = Orvane::AppTray::Of(player->context()).Add(*tpl, "option");
     ASSERT_TRUE(added);
     // On the first map's open road, well before its first block.
     while (player->character->transform()->position().z < 12) Frames(1);

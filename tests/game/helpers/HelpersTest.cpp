@@ -10,6 +10,7 @@
 #include "engine/resources/Template.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/Map.hpp"
@@ -45,7 +46,7 @@ protected:
     }
     engine::GameObject* AddApp(const std::string& name) {
         auto tpl = engine::Resources::Load<engine::Template>("Apps/" + name);
-        return player->AddApp(*tpl, "gate");
+        return Orvane::AppTray::Of(player->context()).Add(*tpl, "gate");
     }
     bool Exists(const std::string& obstacle) const {
         auto* go = MapChild("Obstacles/" + obstacle);

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/apps/Battery.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/runner/BatteryScreen.hpp"
@@ -174,7 +175,7 @@ TEST_F(RunEndTest, AnAppShowsItsHandOnTheLevelThatFirstHandsItOut) {
     auto jump = engine::Resources::Load<engine::Template>("Apps/BtJump");
     ASSERT_TRUE(speed && jump);
     auto fingerOf = [&](const engine::Template& t) {
-        engine::GameObject* button = player->AddApp(t, "option");
+        engine::GameObject* button = Orvane::AppTray::Of(player->context()).Add(t, "option");
         Frames(1);
         auto* app = button->GetComponent<BtApp>();
         return app && app->finger && app->finger->activeSelf();
@@ -182,7 +183,7 @@ TEST_F(RunEndTest, AnAppShowsItsHandOnTheLevelThatFirstHandsItOut) {
     auto* data = app->scene().FindComponent<DataManager>();
     int intro = 0;
     {
-        engine::GameObject* probe = player->AddApp(*speed, "option");
+        engine::GameObject* probe = Orvane::AppTray::Of(player->context()).Add(*speed, "option");
         intro = probe->GetComponent<BtApp>()->IntroLevel();
     }
     ASSERT_GT(intro, 1);

@@ -20,6 +20,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/SkinManager.hpp"
@@ -214,7 +215,7 @@ TEST_F(RunnerSceneTest, RunnerLiftedByThePlaneOrTheWifiStaysInView) {
         Seconds(0.5);
         auto t = engine::Resources::Load<engine::Template>(std::string("Apps/") + name);
         ASSERT_TRUE(t);
-        engine::GameObject* go = player->AddApp(*t, "gate");
+        engine::GameObject* go = Orvane::AppTray::Of(player->context()).Add(*t, "gate");
         Frames(1);
         go->GetComponent<BtApp>()->bAction->Press();
         float highest = 0, lowestOnScreen = 1, highestOnScreen = 0;
