@@ -72,7 +72,7 @@ void BtApp::OnDisable() {
 void BtApp::StartCooldown() {
     engine::Log::Info("App button clicked {}", gameObject()->name);
     if (!player() || !player()->canUseApps) return;
-    if (IncomingCall::Showing()) return;  // the call covers the apps
+    if (IncomingCall::Showing(context())) return;  // the call covers the apps
     if (bAction) bAction->setInteractable(false);
     Action();
     GameTrace::App(gameObject()->name, "tapped", "player");

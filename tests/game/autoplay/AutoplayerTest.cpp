@@ -105,7 +105,7 @@ TEST_F(AutoplayerTest, AnswersACallAsTheCallerDeserves) {
         int accepted = 0, declined = 0;
         call->bAccept->AddListener([&] { ++accepted; });
         call->bDecline->AddListener([&] { ++declined; });
-        for (int f = 0; f < 30 && IncomingCall::Showing(); ++f) {
+        for (int f = 0; f < 30 && IncomingCall::Showing(GameContext::Of(app->scene())); ++f) {
             bot.BeforeFrame();
             Frames(1);
         }

@@ -235,7 +235,7 @@ TEST_P(CallTest, IsAnsweredByItsButtonsOrAnswersItselfTheWayThatHurts) {
                        ->GetComponent<Orvane::CallMarker>();
     marker->helper = engine::AssetRef<engine::Template>(std::string("Helpers/") + c.helper);
     Orvane::IncomingCall* call = marker->Ring();
-    ASSERT_TRUE(call && Orvane::IncomingCall::Showing() == call);
+    ASSERT_TRUE(call && Orvane::IncomingCall::Showing(Orvane::GameContext::Of(scene)) == call);
     EXPECT_EQ(call->gameObject()->name, "IncomingCall");
     EXPECT_EQ(call->isPositive, std::string(c.helper) != "HThief");
     EXPECT_EQ(Ops("call"), 1);
@@ -253,7 +253,7 @@ TEST_P(CallTest, IsAnsweredByItsButtonsOrAnswersItselfTheWayThatHurts) {
     }
     EXPECT_EQ(Ops(c.op), 1);
     EXPECT_EQ(Ops(std::string(c.op) == "action" ? "dismissed" : "action"), 0);
-    EXPECT_FALSE(Orvane::IncomingCall::Showing());
+    EXPECT_FALSE(Orvane::IncomingCall::Showing(Orvane::GameContext::Of(scene)));
     Frames(1);
     EXPECT_FALSE(scene.Find("IncomingCall"));
     button->Press();
@@ -273,7 +273,7 @@ TEST_F(HelpersTest, TheCallScreenGoesAtAStateChange) {
     ASSERT_TRUE(marker->Ring());
     game->Lose();
     Frames(1);
-    EXPECT_FALSE(Orvane::IncomingCall::Showing());
+    EXPECT_FALSE(Orvane::IncomingCall::Showing(Orvane::GameContext::Of(scene)));
     EXPECT_FALSE(scene.Find("IncomingCall"));
     EXPECT_EQ(Ops("gone"), 1);
     EXPECT_EQ(Ops("action") + Ops("dismissed"), 0);
@@ -286,7 +286,7 @@ TEST_F(HelpersTest, TheRunnerPassingAMarkerDuringTheRunRingsThePhoneOnce) {
     Seconds(0.5);
     EXPECT_EQ(Ops("call"), 0) << "no call outside the run";
     game->setState(Game::States::Playing);
-    ASSERT_TRUE(RunUntil([] { return Orvane::IncomingCall::Showing() != nullptr; }, 1));
+    ASSERT_TRUE(RunUntil([this] { return Orvane::IncomingCall::Showing(Orvane::GameContext::Of(scene)) != nullptr; }, 1));
     EXPECT_EQ(Ops("call"), 1);
     EXPECT_EQ(Sounds("Ring"), 1);
     int light = 0;
@@ -305,7 +305,7 @@ TEST_F(HelpersTest, APhoneThatGoesDeadDropsTheCallAndItsCaller) {
     ASSERT_TRUE(marker->Ring());
     player->canUseApps = false;  // the runner hit an obstacle
     Frames(2);
-    EXPECT_FALSE(Orvane::IncomingCall::Showing());
+    EXPECT_FALSE(Orvane::IncomingCall::Showing(Orvane::GameContext::Of(scene)));
     EXPECT_EQ(Ops("dismissed"), 1);
     EXPECT_EQ(Ops("gone"), 1);
     Seconds(4);

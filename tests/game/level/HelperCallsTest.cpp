@@ -82,12 +82,12 @@ TEST_F(HelperCallsTest, TheThiefLeftRingingTakesTheNewestAppAndTheRunIsLost) {
     pilot.answersCalls = false;
     std::string newest;
     Fly(pilot, [&] {
-        if (IncomingCall::Showing()) return true;
+        if (IncomingCall::Showing(player->context())) return true;
         if (player->appPos->childCount() > 0)
             newest = player->appPos->GetChild(player->appPos->childCount() - 1)->gameObject()->name;
         return false;
     });
-    ASSERT_TRUE(IncomingCall::Showing());
+    ASSERT_TRUE(IncomingCall::Showing(player->context()));
     ASSERT_FALSE(newest.empty());
     const int appsBefore = player->appPos->childCount();
     Fly(pilot, [&] { return Count("app", "by", "thief") > 0 && player->appPos->childCount() < appsBefore; }, 8);
