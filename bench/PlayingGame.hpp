@@ -34,7 +34,7 @@ struct PlayingGame {
         app->app().RunFrame();
         game = app->scene().FindComponent<Orvane::Game>();
         player = app->scene().FindComponent<Orvane::Player>();
-        Menus::Of(*game)->menuHome->bPlay->Press();
+        Orvane::Menus::Of(*game)->menuHome->bPlay->Press();
         app->app().RunFrame();
     }
 };

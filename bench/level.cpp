@@ -30,7 +30,7 @@ void BusiestMapFrame(benchmark::State& state) {
         if (run.game->state() != Orvane::Game::States::Playing) {
             state.PauseTiming();
             run.game->setState(Orvane::Game::States::Home);
-            Menus::Of(*run.game)->menuHome->bPlay->Press();
+            Orvane::Menus::Of(*run.game)->menuHome->bPlay->Press();
             run.app->app().RunFrame();
             state.ResumeTiming();
         }
