@@ -46,6 +46,7 @@ public:
         return it == objects_.end() ? nullptr : static_cast<T*>(engine::HandleTable::Resolve(it->second));
     }
 
+    // The value of that type, made (value-initialised) on first use.
     template <typename T>
     T& Value() {
         std::shared_ptr<void>& v = values_[typeid(T)];

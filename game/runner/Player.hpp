@@ -4,7 +4,6 @@
 #pragma once
 
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "engine/event/Event.hpp"
@@ -16,7 +15,6 @@
 namespace engine {
 class Material;
 class MeshRenderer;
-class Template;
 }
 
 namespace Orvane {
