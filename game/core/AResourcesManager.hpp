@@ -59,7 +59,7 @@ public:
     void UnloadUnusedAssets() { _needUnload = true; }
     // Logs only when the resource-loading log category is active (1).
     void DebugLog(const std::string& message) const;
-    static inline int activeLogCategory = 0;
+    static constexpr int activeLogCategory = 0;  // off in this build
 
     void Update() override;
 
