@@ -7,11 +7,12 @@
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/GameTrace.hpp"
 #include "game/helpers/IncomingCall.hpp"
-#include "game/menus/UnlockManager.hpp"
+#include "game/progress/UnlockManager.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/services/OVManager.hpp"
@@ -26,9 +27,16 @@ void BtApp::Reflect(engine::Fields& f) {
     f("hp", hp);
 }
 
+// An app on the phone lives by the tray's rules (worn by each new map, its finger hidden for the
+// finish run): the tray listens from the first app on.
+void BtApp::OnCreate() {
+    OVBehaviour::OnCreate();
+    AppTray::Of(context());
+}
+
 // The level whose map first hands this app out (its gates, in the unlock schedule), or 0.
 int BtApp::IntroLevel() const {
-    UnlockManager* schedule = UnlockManager::Instance();
+    UnlockManager* schedule = context().Get<UnlockManager>();
     auto* icon = bAction ? bAction->gameObject()->GetComponent<engine::Image>() : nullptr;
     if (!schedule || !icon || !icon->sprite) return 0;
     for (const AppUnlockInfo& e : schedule->Unlocks())
@@ -63,7 +71,7 @@ void BtApp::OnDisable() {
 void BtApp::Tap() {
     engine::Log::Info("App button clicked {}", gameObject()->name);
     if (!player() || !player()->canUseApps) return;
-    if (IncomingCall::Showing()) return;  // the call covers the apps
+    if (IncomingCall::Showing(context())) return;  // the call covers the apps
     if (bAction) bAction->setInteractable(false);
     Action();
     GameTrace::App(gameObject()->name, "tapped", "player");

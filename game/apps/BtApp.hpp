@@ -36,6 +36,7 @@ public:
     void LoseHitPoint();
 
     void Reflect(engine::Fields& f) override;
+    void OnCreate() override;
     void Start() override;
     // The level whose map first hands this app out, from the unlock schedule; 0 when none does.
     int IntroLevel() const;

@@ -4,11 +4,11 @@
 
 namespace Orvane {
 
-DataManager* OVBehaviour::dataManager() const { return Slot<DataManager>(DATAMANAGER); }
+DataManager* OVBehaviour::dataManager() const { return context().Get<DataManager>(); }
 
 void DataManager::OnCreate() {
     ADataManager::OnCreate();
-    setDataManager(this);
+    context().Set(this);
 }
 
 int DataManager::GetLevel() const { return GetIntInRange(LEVEL, DEFAULT_LEVEL, 1, MAX_LEVEL); }

@@ -1,14 +1,14 @@
 #include "game/core/OVBehaviour.hpp"
 
 #include "engine/platform/Platform.hpp"
+#include "engine/scene/Scene.hpp"
+#include "game/core/GameContext.hpp"
 
 namespace Orvane {
 
-void OVBehaviour::OnCreate() {
-    // The services root may not exist yet; the next component created tries again.
-    if (!engine::HandleTable::Resolve(OVMANAGER) && engine::HandleTable::Resolve(servicesRootInstance))
-        OVMANAGER = servicesRootInstance;
-}
+GameContext& OVBehaviour::context() const { return GameContext::Of(*scene()); }
+
+void OVBehaviour::OnCreate() {}
 
 void OVBehaviour::OnApplicationQuit() { isQuitting = true; }
 

@@ -2,10 +2,8 @@
 
 #include "engine/anim/Animator.hpp"
 #include "engine/scene/Scene.hpp"
-#include "game/apps/BtApp.hpp"
-#include "game/core/GameTrace.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/runner/Cam.hpp"
-#include "game/runner/Player.hpp"
 
 namespace Orvane {
 
@@ -53,14 +51,8 @@ void HThief::Run() {
 }
 
 void HThief::Steal() {
-    Player* p = player();
-    if (!p || !p->appPos) return;
-    engine::GameObject* app = nullptr;
-    for (engine::Transform* t : p->appPos->children())
-        if (!t->gameObject()->destroying()) app = t->gameObject();
+    engine::GameObject* app = AppTray::Of(context()).TakeNewest("thief");
     if (!app) return;  // an empty phone: he runs off with nothing
-    GameTrace::App(app->name, "removed", "thief");
-    if (auto* bt = app->GetComponent<BtApp>()) bt->setEnabled(false);  // no taps on what is being taken
     engine::Tween::KillTweensOf(app);
     engine::Transform* t = app->transform();
     engine::Ref<engine::GameObject> taken(app);

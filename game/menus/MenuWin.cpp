@@ -22,16 +22,16 @@
 #include "game/core/ResourcesManager.hpp"
 #include "game/menus/MenuActions.hpp"
 #include "game/menus/NodeTree.hpp"
-#include "game/menus/UnlockManager.hpp"
+#include "game/progress/UnlockManager.hpp"
 
 namespace Orvane {
 
 static_assert(Game::ABUnlockRoad(), "the win menu has the road variant only");
 
 namespace {
-std::vector<AppUnlockInfo> SortedUnlocks() {
+std::vector<AppUnlockInfo> SortedUnlocks(GameContext& context) {
     std::vector<AppUnlockInfo> sorted;
-    if (UnlockManager* um = UnlockManager::Instance()) sorted = um->Unlocks();
+    if (UnlockManager* um = context.Get<UnlockManager>()) sorted = um->Unlocks();
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const AppUnlockInfo& a, const AppUnlockInfo& b) { return a.MapNumber() < b.MapNumber(); });
     return sorted;
@@ -91,7 +91,7 @@ void MenuWin::BuildRoad() {
     int n = resourcesManager() ? resourcesManager()->numberMaps : 0;
     if (!node || !nodesParent || n <= 0) return;
     const int level = dataManager()->GetLevel();
-    auto sorted = SortedUnlocks();
+    auto sorted = SortedUnlocks(context());
     bool right = true;
     for (int i = 0; i < n; ++i) {
         int m = n - 1 - i;  // the top of the road first

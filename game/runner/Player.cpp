@@ -10,15 +10,12 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "engine/resources/Template.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Time.hpp"
-#include "game/apps/BtApp.hpp"
-#include "game/apps/BatteryScreen.hpp"
+#include "game/runner/BatteryScreen.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
-#include "game/core/GameTrace.hpp"
-#include "game/menus/SkinManager.hpp"
+#include "game/core/SkinManager.hpp"
 #include "game/runner/Cam.hpp"
 #include "game/runner/CameraFollow.hpp"
 #include "game/runner/Character.hpp"
@@ -27,7 +24,7 @@
 
 namespace Orvane {
 
-Player* OVBehaviour::player() const { return Slot<Player>(PLAYER); }
+Player* OVBehaviour::player() const { return context().Get<Player>(); }
 
 namespace {
 // The runner's surface material, shared by its collider (made on first use, as the engine's default).
@@ -53,10 +50,15 @@ void Player::Reflect(engine::Fields& f) {
 
 void Player::OnCreate() {
     Movable::OnCreate();
-    setPlayer(this);
+    context().Set(this);
+    context().onMapBuilt().AddListener(this, GameContext::MapBuiltOrder::Runner, [this] { ResetCharacter(); });
 }
 
 void Player::Start() {
+    // Before anyone hears of a win or a loss, the runner stops where it is.
+    game()->onStateChange().AddListener(this, Game::StateOrder::RunnerStops, [this](Game::States s) {
+        if ((s == Game::States::Win || s == Game::States::Lose) && character) character->runSpeed = 0;
+    });
     game()->onStateChange().AddListener(this, [this](Game::States s) { OnStateChanged(static_cast<int>(s)); });
     if (character) basePos = character->transform()->position();
 }
@@ -67,7 +69,7 @@ void Player::OnStateChanged(int state) {
         StopAllRoutines();
     } else if (s == Game::States::Playing) {
         if (character) character->NormalSpeed();
-        SkinManager* skins = SkinManager::Instance();
+        SkinManager* skins = context().Get<SkinManager>();
         const SkinData* skin = skins ? skins->GetSkinData() : nullptr;
         engine::Transform* holder = appPos && appPos->parent() ? appPos->parent()->parent() : nullptr;
         if (skin && holder) holder->setLocalPosition(skin->appPosOffset);
@@ -105,12 +107,6 @@ void Player::WatchForward() {
 }
 
 void Player::ResetCharacter() {
-    if (appPos) {
-        for (engine::Transform* t : std::vector<engine::Transform*>(appPos->children())) {
-            if (!t->gameObject()->activeInHierarchy()) continue;
-            if (auto* app = t->gameObject()->GetComponent<BtApp>()) app->LoseHitPoint();
-        }
-    }
     tweenPath.Kill();
     EndGhost();
     if (!character) return;
@@ -150,7 +146,7 @@ void Player::Ghost(float time) {
     if (ghostRestore_) {
         StopRoutine(ghostRestore_);  // the skin's look is already saved: keep it
     } else {
-        engine::GameObject* model = SkinManager::Instance() ? SkinManager::Instance()->GetModel() : nullptr;
+        engine::GameObject* model = context().Get<SkinManager>() ? context().Get<SkinManager>()->GetModel() : nullptr;
         ghostRenderers_.clear();
         ghostSaved_.clear();
         if (model)
@@ -182,7 +178,7 @@ engine::Routine Player::End() {
     if (screenSettings) screenSettings->SetActive(false);
     if (screenWhatsPhone) screenWhatsPhone->SetActive(false);
     if (batteryScreen) batteryScreen->gameObject()->SetActive(true);
-    HideAppFingers();
+    onFinishRun_.Invoke();
     character->NormalSpeed();
     if (ovManager() && ovManager()->soundManager()) ovManager()->soundManager()->PlayEffect("End", 1.0f);
 
@@ -222,21 +218,5 @@ engine::Routine Player::End() {
     game()->Win();
 }
 
-// The battery screen covers the apps for the finish run: no tutorial hand points at them then.
-void Player::HideAppFingers() {
-    if (!appPos) return;
-    for (auto* app : appPos->gameObject()->GetComponentsInChildren<BtApp>(true))
-        if (app->finger) app->finger->SetActive(false);
-}
-
-engine::GameObject* Player::AddApp(const engine::Template& app, std::string_view by) {
-    if (!appPos || !app.root()) return nullptr;
-    engine::GameObject* button = scene()->Instantiate(*app.root(), appPos.get());
-    button->transform()->SetAsLastSibling();
-    button->transform()->setLocalScale(engine::Vec3::Zero());
-    engine::Tween::Scale(button->transform(), 1.0f, kAppPopTime).SetEase(engine::Ease::OutBack);
-    GameTrace::App(button->name, "added", by);
-    return button;
-}
 
 }  // namespace Orvane

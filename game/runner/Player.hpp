@@ -1,11 +1,12 @@
 // Player: the player's side of the runner. Turns the drag into a lateral target, resets the runner
 // for every new map, makes it a ghost for a while, and runs the finish run on the draining battery.
+// The apps on its phone (appPos) are the app tray's (game/apps).
 #pragma once
 
 #include <memory>
-#include <string_view>
 #include <vector>
 
+#include "engine/event/Event.hpp"
 #include "engine/routine/Routine.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/tween/Tween.hpp"
@@ -14,7 +15,6 @@
 namespace engine {
 class Material;
 class MeshRenderer;
-class Template;
 }
 
 namespace Orvane {
@@ -48,11 +48,9 @@ public:
     // ghost state is pending extends it to `time` from now; the skin's own look comes back at the end.
     void Ghost(float time);
     bool isGhost() const { return bool(ghostRestore_); }
-    // Puts an app on the phone: the newest at the end of the row, popping in. `by` names who gave
-    // it in the trace ("gate", "bonus", "option", "wear"). Returns the app's button, or null.
-    engine::GameObject* AddApp(const engine::Template& app, std::string_view by);
-    static constexpr float kAppPopTime = 0.5f;
     engine::Routine End();
+    // Raised as the finish run starts, once the battery screen covers the apps.
+    engine::Event<>& onFinishRun() { return onFinishRun_; }
     static float ClampAngle(float angle, float from, float to);
     // The drain factor of the finish run for a stored level and battery level.
     static float DrainFactor(int level, int batteryLevel);
@@ -63,7 +61,7 @@ public:
 
 private:
     void OnStateChanged(int state);
-    void HideAppFingers();
+    engine::Event<> onFinishRun_;
     float decreaseTick = 0;
     engine::TweenHandle _tweenRotation;
     // Solid again with the skin's own materials; also run by the reset, since the Home listener

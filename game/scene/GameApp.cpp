@@ -22,20 +22,18 @@
 #include "engine/ui/Font.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/autoplay/Autoplayer.hpp"
 #include "game/autoplay/CloseCalls.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/GameTrace.hpp"
+#include "game/core/GameContext.hpp"
 #include "game/core/Map.hpp"
 #include "game/scene/GameRegistration.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
-#include "game/services/AdsManager.hpp"
-#include "game/services/NoInternetManager.hpp"
-#include "game/services/OVManager.hpp"
-#include "game/services/SoundManager.hpp"
-#include "game/services/VibrationManager.hpp"
+#include "game/services/ServiceOptions.hpp"
 
 namespace fs = std::filesystem;
 
@@ -87,8 +85,6 @@ fs::path DefaultResources(const std::string& argv0) {
 GameApp::GameApp(engine::AppOptions options, GameOptions game) : options_(std::move(options)), game_(std::move(game)) {}
 
 GameApp::~GameApp() {
-    SoundManager::audio = nullptr;
-    VibrationManager::rumble = nullptr;
     app_.reset();
     audio_.Shutdown();
     engine::KeyValueStore& store = engine::KeyValueStore::Default();
@@ -111,7 +107,7 @@ void GameApp::OpenPlatform() {
     }
     windowed_ = true;
     app_->SetPlatform(std::move(window));
-    VibrationManager::rumble = [this](float strength, int ms) { app_->platform().Vibrate(strength, ms); };
+    services().rumble = [this](float strength, int ms) { app_->platform().Vibrate(strength, ms); };
 }
 
 bool GameApp::Boot(const std::string& argv0) {
@@ -131,7 +127,6 @@ bool GameApp::Boot(const std::string& argv0) {
     fs::path dataDir = options_.dataDir.empty() ? DefaultDataDir() : fs::path(options_.dataDir);
     engine::KeyValueStore::afterWrite = engine::PersistFiles;
     engine::KeyValueStore::OpenDefault(dataDir);
-    OVManager::dataDir = dataDir;
     engine::ProgramCache::directory = dataDir / "shaders";
     engine::RegisterEngineComponents();
     RegisterGameComponents();
@@ -153,6 +148,7 @@ bool GameApp::Boot(const std::string& argv0) {
     }
 
     app_ = std::make_unique<engine::App>(options_);
+    services().dataDir = dataDir;
     engine::AudioSystem::Options audioOptions;
     audioOptions.musicDir = generated / "Sounds" / "Music";
     // The sound device and the music loop get ready while the window opens (each costs a start
@@ -172,7 +168,7 @@ bool GameApp::Boot(const std::string& argv0) {
         app_->SetLength(10.0);
     }
     audio_.LoadEffects(generated / "Sounds" / "Effects");
-    SoundManager::audio = &audio_;
+    services().audio = &audio_;
 
     engine::InstallEngineSystems(scene(), windowed_);
     if (engine::Renderer* renderer = engine::Renderer::Of(scene()))
@@ -205,13 +201,15 @@ bool GameApp::Boot(const std::string& argv0) {
 void GameApp::ConfigureServices() {
     AdsPolicy policy = windowed_ ? AdsPolicy::House : AdsPolicy::Reward;
     if (!game_.ads.empty()) ParseAdsPolicy(game_.ads, policy);
-    AdsManager::policy = policy;
-    if (game_.offline) NoInternetManager::forcedOnline = false;
-    else if (game_.online) NoInternetManager::forcedOnline = true;
-    else NoInternetManager::forcedOnline.reset();
+    services().ads = policy;
+    if (game_.offline) services().forcedOnline = false;
+    else if (game_.online) services().forcedOnline = true;
+    else services().forcedOnline.reset();
     if (game_.level)  // as a player's progress would be
         engine::KeyValueStore::Default().SetInt(DataManager::LEVEL + "1", *game_.level);
 }
+
+ServiceOptions& GameApp::services() { return GameContext::Of(scene()).Value<ServiceOptions>(); }
 
 void GameApp::FeedScriptedInput() {
     engine::Input* input = engine::Input::current();
@@ -252,8 +250,9 @@ void GameApp::AddOptionApps() {
     Map* map = game ? game->map() : nullptr;
     if (!map || !player || map->handle() == optionAppsMap_) return;
     optionAppsMap_ = map->handle();
+    AppTray& tray = AppTray::Of(GameContext::Of(scene()));
     for (const std::string& name : game_.apps)
-        if (auto tmpl = engine::Resources::Load<engine::Template>("Apps/" + name)) player->AddApp(*tmpl, "option");
+        if (auto tmpl = engine::Resources::Load<engine::Template>("Apps/" + name)) tray.Add(*tmpl, "option");
 }
 
 void GameApp::AfterFrame() {

@@ -17,6 +17,8 @@
 
 namespace Orvane {
 
+struct ServiceOptions;
+
 namespace Autoplay {
 class Autoplayer;
 class CloseCalls;
@@ -49,6 +51,8 @@ public:
 private:
     void OpenPlatform();
     void ConfigureServices();
+    // The services' options in this game's context.
+    ServiceOptions& services();
     void FeedScriptedInput();
     void AfterFrame();
     void TraceSample();

@@ -4,7 +4,7 @@
 #include "game/apps/AppKeys.hpp"
 #include "game/apps/AppRegistry.hpp"
 #include "game/apps/Battery.hpp"
-#include "game/apps/BatteryScreen.hpp"
+#include "game/runner/BatteryScreen.hpp"
 #include "game/apps/BonusApp.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/apps/CharaDiscord.hpp"
@@ -18,7 +18,7 @@
 #include "game/core/ResourcesManager.hpp"
 #include "game/menus/BackKey.hpp"
 #include "game/course/AutoDestroy.hpp"
-#include "game/course/CallMarker.hpp"
+#include "game/helpers/CallMarker.hpp"
 #include "game/course/Gate.hpp"
 #include "game/course/Obstacles.hpp"
 #include "game/course/Shortcut.hpp"
@@ -37,9 +37,10 @@
 #include "game/menus/MenuLose.hpp"
 #include "game/menus/MenuSkins.hpp"
 #include "game/menus/MenuWin.hpp"
+#include "game/menus/Menus.hpp"
 #include "game/menus/NodeTree.hpp"
-#include "game/menus/UnlockManager.hpp"
-#include "game/menus/SkinManager.hpp"
+#include "game/progress/UnlockManager.hpp"
+#include "game/core/SkinManager.hpp"
 #include "game/runner/Cam.hpp"
 #include "game/runner/CameraFollow.hpp"
 #include "game/runner/Character.hpp"
@@ -111,6 +112,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<MenuGame>("MenuGame");
     ComponentRegistry::Register<MenuLose>("MenuLose");
     ComponentRegistry::Register<MenuWin>("MenuWin");
+    ComponentRegistry::Register<Menus>("Menus");
     ComponentRegistry::Register<MenuSkins>("MenuSkins");
     ComponentRegistry::Register<SkinManager>("SkinManager");
     ComponentRegistry::Register<BackKey>("BackKey");

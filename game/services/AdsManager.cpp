@@ -41,6 +41,7 @@ void AdsManager::Start() {
 
 bool AdsManager::ShowInterstitial(std::function<void()> action, float, bool force) {
     bool paced = engine::Time::unscaledTime - lastInterstitial_ >= interstitialSpacing || force;
+    const AdsPolicy policy = context().Value<ServiceOptions>().ads;
     if (policy != AdsPolicy::House || IsInterstitialOrRewardedVisible() || !paced) {
         GameTrace::Ad("interstitial", false, false);
         if (action) action();
@@ -53,6 +54,7 @@ bool AdsManager::ShowInterstitial(std::function<void()> action, float, bool forc
 }
 
 bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
+    const AdsPolicy policy = context().Value<ServiceOptions>().ads;
     if (policy == AdsPolicy::Reward) {
         GameTrace::Ad("rewarded", true, true);
         if (action) action(true);
@@ -75,7 +77,7 @@ void AdsManager::Open(Showing kind, float length) {
     remaining_ = length;
     savedTimeScale_ = engine::Time::timeScale;
     engine::Time::timeScale = 0;
-    if (OVManager* ov = OVManager::instance(); ov && ov->soundManager()) ov->soundManager()->PauseMusic();
+    if (OVManager* ov = ovManager(); ov && ov->soundManager()) ov->soundManager()->PauseMusic();
     if (tClose) tClose->text = kind == Showing::Rewarded ? closeEarlyText : closeText;
     if (adScreen) adScreen->SetActive(true);
 }
@@ -113,7 +115,7 @@ void AdsManager::Finish(bool watched) {
     if (adScreen) adScreen->SetActive(false);
     // Time and music come back before the continuation runs.
     engine::Time::timeScale = savedTimeScale_;
-    if (OVManager* ov = OVManager::instance(); ov && ov->soundManager()) ov->soundManager()->ResumeMusic();
+    if (OVManager* ov = ovManager(); ov && ov->soundManager()) ov->soundManager()->ResumeMusic();
     if (kind == Showing::Interstitial) {
         lastInterstitial_ = engine::Time::unscaledTime;
         auto action = std::move(interstitialAction_);

@@ -8,6 +8,7 @@
 
 #include "engine/scene/Ref.hpp"
 #include "game/core/OVBehaviour.hpp"
+#include "game/services/ServiceOptions.hpp"
 
 namespace engine {
 class Button;
@@ -16,17 +17,8 @@ class Text;
 
 namespace Orvane {
 
-enum class AdsPolicy {
-    House,   // the game's own ads, on screen (default in a window)
-    Reward,  // rewarded ads earn at once, interstitials are skipped (default headless)
-    Fail,    // no ad is ever available
-    None,    // no interstitials, rewarded ads unavailable
-};
-bool ParseAdsPolicy(const std::string& text, AdsPolicy& out);
-
 class AdsManager : public OVBehaviour {
 public:
-    static inline AdsPolicy policy = AdsPolicy::Reward;
     float interstitialSpacing = 30;  // seconds of real time between two interstitials
     float interstitialLength = 3;    // how long the house interstitial stays
     float rewardedLength = 5;        // how long a house rewarded ad must be watched

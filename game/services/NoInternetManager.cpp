@@ -5,6 +5,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/time/Time.hpp"
 #include "game/core/GameTrace.hpp"
+#include "game/services/ServiceOptions.hpp"
 
 namespace Orvane {
 
@@ -26,8 +27,8 @@ void NoInternetManager::Retry() {
 }
 
 void NoInternetManager::CheckInternet() {
-    if (forcedOnline) {
-        online_ = *forcedOnline;
+    if (const std::optional<bool>& forced = context().Value<ServiceOptions>().forcedOnline) {
+        online_ = *forced;
     } else if (engine::Time::unscaledTime >= nextProbe_) {
         online_ = DeviceOnline();  // called every frame: probe the OS once a second at most
         nextProbe_ = engine::Time::unscaledTime + 1.0;

@@ -37,7 +37,7 @@ void SettingManager::ShowSwitch(engine::Button* b, const char* name, bool on) co
 }
 
 void SettingManager::RefreshLabels() {
-    OVManager* ov = OVManager::instance();
+    OVManager* ov = ovManager();
     if (!ov) return;
     ShowSwitch(bSound.get(), "Sound", ov->settings().soundOn());
     ShowSwitch(bMusic.get(), "Music", ov->settings().musicOn());
@@ -53,18 +53,18 @@ void SettingManager::Hide() {
 bool SettingManager::visible() const { return screen && screen->activeSelf(); }
 
 void SettingManager::ToggleSound() {
-    if (OVManager* ov = OVManager::instance()) ov->settings().setSoundOn(!ov->settings().soundOn());
+    if (OVManager* ov = ovManager()) ov->settings().setSoundOn(!ov->settings().soundOn());
     RefreshLabels();
 }
 void SettingManager::ToggleMusic() {
-    if (OVManager* ov = OVManager::instance()) {
+    if (OVManager* ov = ovManager()) {
         ov->settings().setMusicOn(!ov->settings().musicOn());
         if (ov->soundManager()) ov->soundManager()->RefreshMusic();
     }
     RefreshLabels();
 }
 void SettingManager::ToggleVibration() {
-    if (OVManager* ov = OVManager::instance()) ov->settings().setVibrationOn(!ov->settings().vibrationOn());
+    if (OVManager* ov = ovManager()) ov->settings().setVibrationOn(!ov->settings().vibrationOn());
     RefreshLabels();
 }
 

@@ -13,8 +13,6 @@ namespace Orvane {
 class VibrationManager : public OVBehaviour {
 public:
     bool vibrationEnabled = true;  // the layer's configuration
-    // The device's rumble (strength 0..1, milliseconds), set by the platform when it has one.
-    static inline std::function<void(float, int)> rumble;
 
     bool LightImpact(float delta = 0.03f, const std::string& key = "");
     bool SoftImpact(float delta = 0.03f, const std::string& key = "");

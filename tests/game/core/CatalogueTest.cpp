@@ -31,7 +31,6 @@ protected:
         engine::Resources::SetRoots({dir});
         engine::KeyValueStore::OpenDefault({});
         engine::KeyValueStore::Default().DeleteAll();
-        MapManager::ResetInstance();
         scene.CreateGameObject("MapManager")->AddComponent<MapManager>();
         dm = scene.CreateGameObject("DataManager")->AddComponent<DataManager>();
         auto* go = scene.CreateGameObject("Resources");

@@ -10,11 +10,12 @@
 #include "engine/resources/Template.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/Map.hpp"
-#include "game/course/CallMarker.hpp"
 #include "game/course/Obstacles.hpp"
+#include "game/helpers/CallMarker.hpp"
 #include "game/helpers/HHunter.hpp"
 #include "game/helpers/HPirate.hpp"
 #include "game/helpers/HRunner.hpp"
@@ -45,7 +46,7 @@ protected:
     }
     engine::GameObject* AddApp(const std::string& name) {
         auto tpl = engine::Resources::Load<engine::Template>("Apps/" + name);
-        return player->AddApp(*tpl, "gate");
+        return Orvane::AppTray::Of(player->context()).Add(*tpl, "gate");
     }
     bool Exists(const std::string& obstacle) const {
         auto* go = MapChild("Obstacles/" + obstacle);
@@ -234,7 +235,7 @@ TEST_P(CallTest, IsAnsweredByItsButtonsOrAnswersItselfTheWayThatHurts) {
                        ->GetComponent<Orvane::CallMarker>();
     marker->helper = engine::AssetRef<engine::Template>(std::string("Helpers/") + c.helper);
     Orvane::IncomingCall* call = marker->Ring();
-    ASSERT_TRUE(call && Orvane::IncomingCall::Showing() == call);
+    ASSERT_TRUE(call && Orvane::IncomingCall::Showing(Orvane::GameContext::Of(scene)) == call);
     EXPECT_EQ(call->gameObject()->name, "IncomingCall");
     EXPECT_EQ(call->isPositive, std::string(c.helper) != "HThief");
     EXPECT_EQ(Ops("call"), 1);
@@ -252,7 +253,7 @@ TEST_P(CallTest, IsAnsweredByItsButtonsOrAnswersItselfTheWayThatHurts) {
     }
     EXPECT_EQ(Ops(c.op), 1);
     EXPECT_EQ(Ops(std::string(c.op) == "action" ? "dismissed" : "action"), 0);
-    EXPECT_FALSE(Orvane::IncomingCall::Showing());
+    EXPECT_FALSE(Orvane::IncomingCall::Showing(Orvane::GameContext::Of(scene)));
     Frames(1);
     EXPECT_FALSE(scene.Find("IncomingCall"));
     button->Press();
@@ -272,7 +273,7 @@ TEST_F(HelpersTest, TheCallScreenGoesAtAStateChange) {
     ASSERT_TRUE(marker->Ring());
     game->Lose();
     Frames(1);
-    EXPECT_FALSE(Orvane::IncomingCall::Showing());
+    EXPECT_FALSE(Orvane::IncomingCall::Showing(Orvane::GameContext::Of(scene)));
     EXPECT_FALSE(scene.Find("IncomingCall"));
     EXPECT_EQ(Ops("gone"), 1);
     EXPECT_EQ(Ops("action") + Ops("dismissed"), 0);
@@ -285,7 +286,7 @@ TEST_F(HelpersTest, TheRunnerPassingAMarkerDuringTheRunRingsThePhoneOnce) {
     Seconds(0.5);
     EXPECT_EQ(Ops("call"), 0) << "no call outside the run";
     game->setState(Game::States::Playing);
-    ASSERT_TRUE(RunUntil([] { return Orvane::IncomingCall::Showing() != nullptr; }, 1));
+    ASSERT_TRUE(RunUntil([this] { return Orvane::IncomingCall::Showing(Orvane::GameContext::Of(scene)) != nullptr; }, 1));
     EXPECT_EQ(Ops("call"), 1);
     EXPECT_EQ(Sounds("Ring"), 1);
     int light = 0;
@@ -304,7 +305,7 @@ TEST_F(HelpersTest, APhoneThatGoesDeadDropsTheCallAndItsCaller) {
     ASSERT_TRUE(marker->Ring());
     player->canUseApps = false;  // the runner hit an obstacle
     Frames(2);
-    EXPECT_FALSE(Orvane::IncomingCall::Showing());
+    EXPECT_FALSE(Orvane::IncomingCall::Showing(Orvane::GameContext::Of(scene)));
     EXPECT_EQ(Ops("dismissed"), 1);
     EXPECT_EQ(Ops("gone"), 1);
     Seconds(4);

@@ -20,11 +20,13 @@
 #include "engine/ui/Button.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
-#include "game/apps/BatteryScreen.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/SkinManager.hpp"
 #include "game/menus/MenuHome.hpp"
-#include "game/menus/SkinManager.hpp"
+#include "game/menus/Menus.hpp"
+#include "game/runner/BatteryScreen.hpp"
 #include "game/runner/Cam.hpp"
 #include "game/runner/CameraFollow.hpp"
 #include "game/runner/Character.hpp"
@@ -58,7 +60,7 @@ protected:
         ch = player->character.get();
     }
     void Play() {
-        game->menuHome->bPlay->Press();
+        Menus::Of(*game)->menuHome->bPlay->Press();
         Frames(1);
         ASSERT_EQ(game->state(), Game::States::Playing);
     }
@@ -110,7 +112,7 @@ TEST_F(RunnerSceneTest, FinishRunDrainsTheBatteryLaysTheRunnerDownAndWins) {
 TEST_F(RunnerSceneTest, GhostPassesObstaclesForItsTimeThenTheyCountAgain) {
     Play();
     auto& world = engine::PhysicsWorld::Of(app->scene());
-    auto* model = SkinManager::Instance()->GetModel();
+    auto* model = GameContext::Of(app->scene()).Get<SkinManager>()->GetModel();
     auto* renderer = model->GetComponent<engine::MeshRenderer>();
     auto before = renderer->sharedMaterial();
     player->Ghost(3);
@@ -163,7 +165,7 @@ TEST_F(RunnerSceneTest, CameraStaysInItsBoxUnlessHardFollowAndKeepsUnfollowedAxe
 
 // Where the phone's body is on screen, as a share of the screen's height from the bottom.
 float PhoneHeightOnScreen(Player& p) {
-    engine::Vec3 body = SkinManager::Instance()->GetModel()->transform()->position();
+    engine::Vec3 body = p.context().Get<SkinManager>()->GetModel()->transform()->position();
     return p.cam()->ovCamera->WorldToScreenPoint(body).y / float(engine::Screen::height);
 }
 
@@ -184,7 +186,7 @@ TEST_F(RunnerSceneTest, RunningPhoneSitsInTheLowerThirdAndAtRestAbovePlay) {
     Frames(2);
     // At rest the whole phone, feet first, stands clear above the PLAY button.
     float feet = lens->WorldToScreenPoint(ch->transform()->position()).y;
-    EXPECT_GT(feet, ScreenTopOf(*game->menuHome->bPlay->gameObject()));
+    EXPECT_GT(feet, ScreenTopOf(*Menus::Of(*game)->menuHome->bPlay->gameObject()));
     float atRest = PhoneHeightOnScreen(*player);
 
     Play();
@@ -213,7 +215,7 @@ TEST_F(RunnerSceneTest, RunnerLiftedByThePlaneOrTheWifiStaysInView) {
         Seconds(0.5);
         auto t = engine::Resources::Load<engine::Template>(std::string("Apps/") + name);
         ASSERT_TRUE(t);
-        engine::GameObject* go = player->AddApp(*t, "gate");
+        engine::GameObject* go = Orvane::AppTray::Of(player->context()).Add(*t, "gate");
         Frames(1);
         go->GetComponent<BtApp>()->bAction->Press();
         float highest = 0, lowestOnScreen = 1, highestOnScreen = 0;

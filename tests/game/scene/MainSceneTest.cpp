@@ -13,10 +13,11 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/Map.hpp"
+#include "game/core/SkinManager.hpp"
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/MenuSkins.hpp"
-#include "game/menus/SkinManager.hpp"
+#include "game/menus/Menus.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/scene/GameApp.hpp"
@@ -54,8 +55,8 @@ TEST_F(MainSceneTest, FirstFrameShowsHomeWithOneMapBuilt) {
     EXPECT_EQ(game->state(), Game::States::Home);
     ASSERT_TRUE(game->map());
     EXPECT_EQ(app->scene().FindComponents<Map>().size(), 1u);
-    EXPECT_TRUE(game->menuHome->gameObject()->activeSelf());
-    EXPECT_FALSE(game->menuGame->gameObject()->activeSelf());
+    EXPECT_TRUE(Menus::Of(*game)->menuHome->gameObject()->activeSelf());
+    EXPECT_FALSE(Menus::Of(*game)->menuGame->gameObject()->activeSelf());
     EXPECT_EQ(player->character->playerState, PlayerState::Idle);
 }
 
@@ -111,15 +112,15 @@ TEST_F(MainSceneTest, HomeButtonRebuildsTheSameMap) {
 TEST_F(MainSceneTest, SkinUnlockedForARewardedAdIsStoredAndWorn) {
     Boot();
     Press(kUi + "MenuHome/bSkins");
-    auto* skins = game->menuSkins.get();
+    auto* skins = Menus::Of(*game)->menuSkins.get();
     ASSERT_TRUE(skins->gameObject()->activeSelf());
     Press(kUi + "MenuSkins/bNext");
     EXPECT_EQ(skins->current(), 1);
     Press(kUi + "MenuSkins/bSelect");  // locked: the rewarded ad unlocks and selects it
     EXPECT_EQ(store().GetInt("PHONESKIN11", 0), 1);
     EXPECT_EQ(store().GetInt("PHONESKIN1", 0), 1);
-    EXPECT_TRUE(game->menuHome->gameObject()->activeSelf());
-    auto* manager = SkinManager::Instance();
+    EXPECT_TRUE(Menus::Of(*game)->menuHome->gameObject()->activeSelf());
+    auto* manager = game->context().Get<SkinManager>();
     ASSERT_TRUE(manager);
     EXPECT_TRUE(manager->GetModel()->activeSelf());
     EXPECT_EQ(manager->GetModel()->name, "Skin1");
@@ -128,7 +129,7 @@ TEST_F(MainSceneTest, SkinUnlockedForARewardedAdIsStoredAndWorn) {
 
 TEST_F(MainSceneTest, BatteryUpgradeStoresTheNextLevelAndRelabels) {
     Boot();
-    auto* label = game->menuHome->tLevel.get();
+    auto* label = Menus::Of(*game)->menuHome->tLevel.get();
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text, "等级1");
     Press(kUi + "MenuHome/BatteryPanel/bBatteryUp");
@@ -143,7 +144,7 @@ TEST_F(MainSceneTest, RewardRefusedLeavesEverythingAsItWas) {
     Press(kUi + "MenuHome/BatteryPanel/bBatteryUp");
     Seconds(0.3);
     EXPECT_EQ(store().GetInt("BatteryLvl1", 1), 1);
-    EXPECT_EQ(game->menuHome->tLevel->text, "等级1");
+    EXPECT_EQ(Menus::Of(*game)->menuHome->tLevel->text, "等级1");
 }
 
 }  // namespace

@@ -27,8 +27,7 @@ protected:
         Time::Reset();
         engine::KeyValueStore::OpenDefault({});
         engine::KeyValueStore::Default().DeleteAll();
-        OVBehaviour::servicesRootInstance = {};
-        OVManager::dataDir = dir = std::filesystem::temp_directory_path() / ("rh-services-" + std::to_string(::getpid()));
+        options().dataDir = dir = std::filesystem::temp_directory_path() / ("rh-services-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         auto* root = scene.CreateGameObject("OVManager");
         root->SetActive(false);
@@ -43,10 +42,11 @@ protected:
         root->SetActive(true);
     }
     void TearDown() override {
-        AdsManager::policy = AdsPolicy::Reward;
         std::filesystem::remove_all(dir);
         Time::Reset();
     }
+    // This game's services options (its scene's context).
+    ServiceOptions& options() { return GameContext::Of(scene).Value<ServiceOptions>(); }
     void Frames(int n, double dt = 0.02) {
         for (int i = 0; i < n; ++i) scene.Tick(dt);
     }
@@ -65,7 +65,7 @@ TEST_F(ServicesTest, SecondRootRemovesItselfAndManagersAreFound) {
     engine::Ref<engine::GameObject> otherObject(other->gameObject());
     Frames(1);
     EXPECT_FALSE(otherObject);
-    EXPECT_EQ(OVManager::instance(), ov);
+    EXPECT_EQ(GameContext::Of(scene).Get<OVManager>(), ov);
     EXPECT_EQ(ov->soundManager(), sound);
     EXPECT_EQ(ov->adsManager(), ads);
     EXPECT_EQ(ov->ovManager(), ov);
@@ -118,7 +118,7 @@ TEST_F(ServicesTest, PoliciesDecideWhatTheCallbacksGet) {
         bool rewarded;
     } cases[] = {{AdsPolicy::Reward, true}, {AdsPolicy::Fail, false}, {AdsPolicy::None, false}};
     for (auto c : cases) {
-        AdsManager::policy = c.policy;
+        options().ads = c.policy;
         int continued = 0;
         EXPECT_FALSE(ads->ShowInterstitial([&] { ++continued; }));
         EXPECT_EQ(continued, 1);  // at once, before the call returns
@@ -130,7 +130,7 @@ TEST_F(ServicesTest, PoliciesDecideWhatTheCallbacksGet) {
 }
 
 TEST_F(ServicesTest, HouseAdsPauseTimeRewardOnlyWhenWatchedAndArePaced) {
-    AdsManager::policy = AdsPolicy::House;
+    options().ads = AdsPolicy::House;
     int got = -1;
     EXPECT_TRUE(ads->ShowRewarded([&](bool ok) {
         got = ok;
@@ -165,14 +165,13 @@ TEST_F(ServicesTest, ConnectivityScreenFollowsTheReport) {
     auto* overlay = scene.CreateGameObject("Overlay");
     overlay->SetActive(false);
     net->screen = overlay;
-    NoInternetManager::forcedOnline = false;
+    options().forcedOnline = false;
     net->CheckInternet();
     EXPECT_TRUE(overlay->activeSelf());
-    NoInternetManager::forcedOnline = true;
+    options().forcedOnline = true;
     net->CheckInternet();
     EXPECT_FALSE(overlay->activeSelf());
-    NoInternetManager::forcedOnline.reset();
-}
+    }
 
 TEST_F(ServicesTest, TheHouseCloseButtonWarnsOnARewardedAdAndAMissingAdIsSaidBriefly) {
     auto* label = scene.CreateGameObject("CloseLabel", screen->transform())->AddComponent<engine::Text>();
@@ -181,7 +180,7 @@ TEST_F(ServicesTest, TheHouseCloseButtonWarnsOnARewardedAdAndAMissingAdIsSaidBri
     notice->SetActive(false);
     ads->noAdNotice = notice;
 
-    AdsManager::policy = AdsPolicy::House;
+    options().ads = AdsPolicy::House;
     ads->ShowRewarded([](bool) {});
     EXPECT_EQ(label->text, "Close: no reward");
     ads->CloseAd();
@@ -191,7 +190,7 @@ TEST_F(ServicesTest, TheHouseCloseButtonWarnsOnARewardedAdAndAMissingAdIsSaidBri
     ads->CloseAd();
     EXPECT_FALSE(notice->activeSelf());
 
-    AdsManager::policy = AdsPolicy::None;
+    options().ads = AdsPolicy::None;
     bool got = true;
     ads->ShowRewarded([&](bool ok) { got = ok; });
     EXPECT_FALSE(got);
@@ -227,13 +226,12 @@ TEST_F(ServicesTest, RetryOnTheNoConnectionScreenLooksAgainAtOnce) {
     auto* net = scene.CreateGameObject("Net", ov->transform())->AddComponent<NoInternetManager>();
     auto* overlay = scene.CreateGameObject("Overlay");
     net->screen = overlay;
-    NoInternetManager::forcedOnline = false;
+    options().forcedOnline = false;
     net->CheckInternet();
     ASSERT_TRUE(overlay->activeSelf());
-    NoInternetManager::forcedOnline = true;  // the network is back
+    options().forcedOnline = true;  // the network is back
     net->Retry();
     EXPECT_FALSE(overlay->activeSelf());
-    NoInternetManager::forcedOnline.reset();
-}
+    }
 
 }  // namespace

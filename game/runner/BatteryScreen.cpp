@@ -1,4 +1,4 @@
-#include "game/apps/BatteryScreen.hpp"
+#include "game/runner/BatteryScreen.hpp"
 
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"

@@ -1,4 +1,4 @@
-#include "game/menus/UnlockManager.hpp"
+#include "game/progress/UnlockManager.hpp"
 
 #include <cstdlib>
 #include <set>
@@ -7,11 +7,10 @@
 #include "engine/resources/Resources.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
-#include "game/apps/BtApp.hpp"
 #include "game/core/MapManager.hpp"
 #include "game/core/ResourcesManager.hpp"
 #include "game/course/Gate.hpp"
-#include "game/menus/UnlockIndex.hpp"
+#include "game/progress/UnlockIndex.hpp"
 
 namespace Orvane {
 
@@ -27,10 +26,7 @@ namespace {
 // The picture of a gate's app: its button's image (sprite and tint). Procedural icons share a
 // sprite and differ by tint, so both make the identity.
 engine::Image* PictureOf(const std::shared_ptr<engine::Template>& app) {
-    if (!app || !app->root()) return nullptr;
-    auto* bt = app->root()->GetComponentInChildren<BtApp>(true);
-    if (!bt || !bt->bAction) return nullptr;
-    return bt->bAction->gameObject()->GetComponent<engine::Image>();
+    return app ? Gate::AppPicture(*app) : nullptr;
 }
 std::string KeyOf(const engine::Image& image) {
     const engine::Color& c = image.color;
@@ -86,7 +82,7 @@ void UnlockManager::Make() {
     made_ = true;
     std::vector<std::shared_ptr<engine::Template>> maps;
     fromIndex_ = false;
-    MapManager* mm = MapManager::Instance();
+    MapManager* mm = context().Get<MapManager>();
     if (mm && mm->useMapOrder) {
         maps = mm->mapOrder;
     } else if (ResourcesManager* rm = resourcesManager()) {

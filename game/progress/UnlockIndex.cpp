@@ -1,4 +1,4 @@
-#include "game/menus/UnlockIndex.hpp"
+#include "game/progress/UnlockIndex.hpp"
 
 #include <cstring>
 #include <fstream>

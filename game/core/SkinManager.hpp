@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.hpp"
-#include "game/core/OVSingleton.hpp"
+#include "game/core/OVBehaviour.hpp"
 
 namespace Orvane {
 
@@ -19,7 +19,8 @@ struct SkinData {
     void Reflect(engine::Fields& f);
 };
 
-class SkinManager : public OVSingleton<SkinManager> {
+// One a game: a second one removes its object at creation.
+class SkinManager : public OVBehaviour {
 public:
     std::vector<SkinData> skinsData;
 
@@ -31,6 +32,10 @@ public:
     void ShowWorn();
 
     void Reflect(engine::Fields& f) override { f("skinsData", skinsData); }
+    void OnCreate() override {
+        OVBehaviour::OnCreate();
+        RegisterUnique(this);
+    }
     void Start() override;
 };
 

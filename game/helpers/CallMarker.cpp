@@ -1,4 +1,4 @@
-#include "game/course/CallMarker.hpp"
+#include "game/helpers/CallMarker.hpp"
 
 #include "engine/physics/Collider.hpp"
 #include "engine/scene/Scene.hpp"
@@ -36,7 +36,7 @@ IncomingCall* CallMarker::Ring() {
     // The call screen sits on the phone, beside the app row (the holder is the row's grandparent).
     engine::Transform* phone = p && p->appPos && p->appPos->parent() ? p->appPos->parent()->parent() : nullptr;
     if (!helperTpl || !helperTpl->root() || !screenTpl || !screenTpl->root() || !phone) return nullptr;
-    if (IncomingCall* earlier = IncomingCall::Showing()) earlier->AnswerItself();
+    if (IncomingCall* earlier = IncomingCall::Showing(context())) earlier->AnswerItself();
 
     Map* map = game() ? game()->map() : nullptr;
     engine::GameObject* caller = scene()->Instantiate(*helperTpl->root(), map ? map->transform() : nullptr);

@@ -11,7 +11,7 @@
 #include "engine/math/Vec.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/resources/Template.hpp"
-#include "game/core/OVSingleton.hpp"
+#include "game/core/OVBehaviour.hpp"
 
 namespace Orvane {
 
@@ -25,11 +25,16 @@ struct AppUnlockInfo {
     bool operator==(const AppUnlockInfo&) const = default;
 };
 
-class UnlockManager : public OVSingleton<UnlockManager> {
+// One a game: a second one removes its object at creation.
+class UnlockManager : public OVBehaviour {
 public:
     // The schedule, made on first use: the win menu and a later level's app intros need it, the
     // first frame does not.
     const std::vector<AppUnlockInfo>& Unlocks();
+    void OnCreate() override {
+        OVBehaviour::OnCreate();
+        RegisterUnique(this);
+    }
     void Start() override;
     // Builds the schedule from an ordered list of map templates (the catalogue's, in its order).
     static std::vector<AppUnlockInfo> Build(const std::vector<std::shared_ptr<engine::Template>>& maps);

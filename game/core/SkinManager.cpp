@@ -1,4 +1,4 @@
-#include "game/menus/SkinManager.hpp"
+#include "game/core/SkinManager.hpp"
 
 #include "game/core/DataManager.hpp"
 

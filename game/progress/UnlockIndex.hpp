@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/menus/UnlockManager.hpp"
+#include "game/progress/UnlockManager.hpp"
 
 namespace Orvane {
 
