@@ -44,4 +44,10 @@ void Finish() { engine::Trace::Write({{"event", "finish"}}); }
 
 void Score(int score) { engine::Trace::Write({{"event", "score"}, {"score", score}}); }
 
+void BelowCourse(float y, bool finished) {
+    engine::Trace::Write({{"event", "runner"}, {"op", "below the course"}, {"y", y}, {"finished", finished}});
+}
+
+void BatteryCut(float left) { engine::Trace::Write({{"event", "battery"}, {"op", "cut"}, {"left", left}}); }
+
 }  // namespace Orvane::GameTrace

@@ -10,6 +10,8 @@
 //   {"event":"app","name":"BtJump","op":"tapped","by":"player"}  (a tap that fired the ability)
 //   {"event":"obstacle","name":"Block3","op":"passed","gap":0.42}  (the closest the runner came)
 //   {"event":"finish"}  (the runner crossed the finish line)  {"event":"score","score":12}  (run over)
+//   {"event":"runner","op":"below the course","y":-10.2,"finished":false}  (it lost, or won past the line)
+//   {"event":"battery","op":"cut","left":3.5}  (the finish run reached its longest: the battery is empty)
 #pragma once
 
 #include <string_view>
@@ -26,5 +28,7 @@ void Bonus(std::string_view op, std::string_view app);
 void ObstaclePassed(std::string_view name, float gap);
 void Finish();
 void Score(int score);
+void BelowCourse(float y, bool finished);
+void BatteryCut(float left);
 
 }  // namespace Orvane::GameTrace
