@@ -35,9 +35,11 @@ constexpr int kMaxFinger = 9;
 using FieldReader = std::string (*)(const json& e, ScriptedInput& in);
 
 bool IsFinite(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
+// Far outside any screen, yet a float holds it (1e300, though finite, would not).
+bool IsPixel(const json& j) { return IsFinite(j) && std::abs(j.get<double>()) <= 1e6; }
 
 std::string ReadPointer(const json& e, ScriptedInput& in) {
-    if (!e.contains("x") || !IsFinite(e["x"]) || !e.contains("y") || !IsFinite(e["y"]))
+    if (!e.contains("x") || !IsPixel(e["x"]) || !e.contains("y") || !IsPixel(e["y"]))
         return "a pointer event needs numbers \"x\" and \"y\" (screen pixels)";
     in.x = e["x"].get<float>();
     in.y = e["y"].get<float>();

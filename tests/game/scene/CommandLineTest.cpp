@@ -176,6 +176,7 @@ TEST_F(GameBinary, BadInputFilesAreUsageErrorsNamingTheFileAndThePlace) {
         {R"({"events": [{"at": 1, "type": 3}]})", "/events/0: \"type\""},
         {R"({"events": [{"at": "1", "type": "tap", "target": "bPlay"}]})", "/events/0: \"at\""},
         {R"({"events": [{"at": 1, "type": "down", "x": true, "y": 2}]})", "/events/0: a pointer event"},
+        {R"({"events": [{"at": 1, "type": "down", "x": 1e300, "y": 2}]})", "/events/0: a pointer event"},
         {R"({"events": [{"at": 1, "type": "tap", "target": 5}]})", "/events/0: a tap needs"},
         {R"({"events": [{"at": 1, "type": "up", "x": 1, "y": 1, "finger": 10}]})", "/events/0: \"finger\""},
         {R"({"events": [{"at": 1, "type": "up", "x": 1, "y": 1, "finger": 4294967296}]})", "/events/0: \"finger\""},
