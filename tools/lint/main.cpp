@@ -67,7 +67,10 @@ std::string FontProblem(const fs::path& file) {
     int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view text) { said = std::string(text); });
     auto font = engine::Font::Load(file.string());
     engine::Log::RemoveSink(sink);
-    return font ? "" : (said.empty() ? "cannot be read" : said);
+    if (font) return "";
+    // The loader's line names the file ("font 'F': why"); the report names it already.
+    size_t why = said.find("': ");
+    return why == std::string::npos ? (said.empty() ? "cannot be read" : said) : said.substr(why + 3);
 }
 
 }  // namespace
