@@ -46,7 +46,7 @@ const char* KindOf(const json& j) {
 // once per level, so this bounds its stack.
 constexpr size_t kMaxJsonDepth = 100;
 constexpr size_t kMaxTemplateNesting = 16;  // templates instancing templates
-// Objects in one template, its instances' objects included: the largest map holds some 3,000, and
+// Objects in one template, its instances' objects included: the largest map holds some 600, and
 // a few templates that each instance the next ten times would otherwise fill the memory.
 constexpr size_t kMaxTemplateObjects = 100000;
 
