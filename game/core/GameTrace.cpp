@@ -114,4 +114,10 @@ void AnalyticsFinished(bool complete, float score, bool accepted) {
         {{"event", "analytics"}, {"op", "OnGameFinished"}, {"complete", complete}, {"score", score}, {"accepted", accepted}});
 }
 
+void BelowCourse(float y, bool finished) {
+    engine::Trace::Write({{"event", "runner"}, {"op", "belowCourse"}, {"y", y}, {"finished", finished}});
+}
+
+void BatteryCut(float left) { engine::Trace::Write({{"event", "battery"}, {"op", "cut"}, {"left", left}}); }
+
 }  // namespace Orvane::GameTrace

@@ -56,6 +56,8 @@ inline constexpr TraceForm kTraceSchema[] = {
     {"screen", "name:string op=size|speed value:int", "a settings screen's net steps taken"},
     {"nuke", "op=called|spawned|impact target:string", "the nuke (target: \"\" for none)"},
     {"bonus", "op=offer|shown app:string", "the bonus app offered on a map, and shown"},
+    {"runner", "op=belowCourse y:number finished:bool", "the runner fell below the course: lost, or won past the line"},
+    {"battery", "op=cut left:number", "the finish run reached its longest: the battery is emptied"},
     // The services.
     {"setting", "name=Sound|Music|Vibration on:bool", "a setting's switch shown"},
     {"sound", "name:string volume:number pitch:number played:bool", "a sound effect asked for"},
@@ -89,6 +91,8 @@ void Screen(std::string_view name, std::string_view op);
 void ScreenStep(std::string_view name, std::string_view op, int value);
 void Nuke(std::string_view op, std::string_view target);
 void Bonus(std::string_view op, std::string_view app);
+void BelowCourse(float y, bool finished);
+void BatteryCut(float left);
 
 void Setting(std::string_view name, bool on);
 void Sound(std::string_view name, float volume, float pitch, bool played);

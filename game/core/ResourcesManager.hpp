@@ -16,6 +16,8 @@ public:
     static inline const std::string PATH_MAP = "Maps/";
     int ignoreFirstMapRandom = 0;
     int numberMaps = 1;
+    // Far more maps than the game ships; each one the catalogue names is looked for on disk.
+    static constexpr int kMaxMaps = 1000;
 
     void setMapLast(std::shared_ptr<engine::Template> m) { mapLast_ = std::move(m); }
 
@@ -25,8 +27,8 @@ public:
     int loadsDone() const { return loads_; }
 
     void Reflect(engine::Fields& f) override {
-        f("ignoreFirstMapRandom", ignoreFirstMapRandom);
-        f("numberMaps", numberMaps);
+        f("ignoreFirstMapRandom", ignoreFirstMapRandom, {0, kMaxMaps});
+        f("numberMaps", numberMaps, {0, kMaxMaps});
     }
     void OnCreate() override;
 

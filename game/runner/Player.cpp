@@ -15,6 +15,7 @@
 #include "game/runner/BatteryScreen.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/core/SkinManager.hpp"
 #include "game/runner/Cam.hpp"
 #include "game/runner/CameraFollow.hpp"
@@ -61,6 +62,18 @@ void Player::Start() {
     });
     game()->onStateChange().AddListener(this, [this](Game::States s) { OnStateChanged(static_cast<int>(s)); });
     if (character) basePos = character->transform()->position();
+}
+
+void Player::FixedUpdate() {
+    Game* g = game();
+    if (!g || g->state() != Game::States::Playing || !character) return;
+    const float y = character->transform()->position().y;
+    if (y >= kBelowCourse) return;
+    // The same rule as leaving the water: past the finish line (the camera in end view) it wins.
+    const bool finished = cam() && cam()->cameraFollow() && cam()->cameraFollow()->endView();
+    GameTrace::BelowCourse(y, finished);
+    if (finished) g->Win();
+    else g->Lose();
 }
 
 void Player::OnStateChanged(int state) {
@@ -186,7 +199,12 @@ engine::Routine Player::End() {
     timer = baseTime;
     if (auto* col = character->col(); col) SharedMaterialOf(*col).dynamicFriction = 0.1f;
     const float m = DrainFactor(dataManager()->GetLevel(), dataManager()->GetBatteryLevel());
-    while (timer > 0) {
+    for (float run = 0; timer > 0; run += engine::Time::deltaTime) {
+        if (run >= kMaxBatteryRun) {
+            GameTrace::BatteryCut(timer);
+            timer = 0;
+            break;
+        }
         decreaseTick += engine::Time::deltaTime * m;
         timer -= 100.0f * decreaseTick * engine::Time::deltaTime;
         if (batteryScreen) batteryScreen->Fill(timer / maxTime);
@@ -211,9 +229,11 @@ engine::Routine Player::End() {
             if (ovManager() && ovManager()->soundManager())
                 ovManager()->soundManager()->PlayEffect("Punch1", 1.0f, 0.85f, "", 0.03f);
         });
-    // Wait for the body to come to rest, then the win.
-    while (!(ch.rb() && ch.rb()->IsSleeping())) co_await engine::NextFrame();
+    // Wait for the body to come to rest, then the win; a runner that left the course won already.
+    for (float wait = 0; !(ch.rb() && ch.rb()->IsSleeping()) && wait < kMaxRestWait; wait += engine::Time::deltaTime)
+        co_await engine::NextFrame();
     co_await engine::Seconds(0.5);
+    if (game()->state() == Game::States::Win) co_return;
     if (ovManager() && ovManager()->soundManager()) ovManager()->soundManager()->PlayEffect("Win", 0.6f);
     game()->Win();
 }

@@ -54,10 +54,20 @@ public:
     static float ClampAngle(float angle, float from, float to);
     // The drain factor of the finish run for a stored level and battery level.
     static float DrainFactor(int level, int batteryLevel);
+    // The finish run ends at every level: the drain shrinks with the level (level 100,000 ran for
+    // hours), so the battery is empty after kMaxBatteryRun seconds at the latest (at level 30 the
+    // bot's whole finish run, pickups and the fall included, takes some 22 s), and the phone lying
+    // flat wins after kMaxRestWait even if it never comes to rest.
+    static constexpr float kMaxBatteryRun = 90;
+    static constexpr float kMaxRestWait = 20;
+    // The runner below this height has left the course (fallen off where no water lies, pushed
+    // through the road): a loss on the course, the win past the finish line, as leaving the water.
+    static constexpr float kBelowCourse = -10;
 
     void Reflect(engine::Fields& f) override;
     void OnCreate() override;
     void Start() override;
+    void FixedUpdate() override;
 
 private:
     void OnStateChanged(int state);

@@ -47,7 +47,7 @@ void AddGameOptions(CLI::App& cli, GameOptions& g) {
     cli.add_option("--level", g.level, "Start at level N (writes the stored level)")->check(CLI::Range(1, 100000));
     cli.add_option("--trace-samples", g.traceSamples, "Trace the runner every S simulated seconds")
         ->check(engine::FiniteRange(0.001, 3600.0));
-    cli.add_option("--input", g.input, "Replay pointer events and taps from a JSON file");
+    cli.add_option("--input", g.input, "Replay pointer events and taps from a JSON file")->check(engine::NonEmpty());
     cli.add_option("--app", g.apps, "Put app NAME (its template, e.g. BtFire) on the phone for every run; repeatable");
     Autoplay::AddBotOptions(cli, g.bot);
     if (CLI::Option* quit = cli.get_option_no_throw("--quit-on-state"))  // the engine's option, the game's states
@@ -112,8 +112,8 @@ void GameApp::OpenPlatform() {
 
 bool GameApp::Boot(const std::string& argv0) {
     if (!options_.trace.empty() && !engine::Trace::Open(options_.trace)) {
-        engine::Log::Error("cannot write the trace file '{}'", options_.trace);
-        exitCode_ = 1;
+        engine::Log::Error("usage error: --trace {}: cannot write the file", options_.trace);
+        exitCode_ = 2;  // refused before the run, like every option naming an unusable file
         return false;
     }
     fs::path resources = options_.resources.empty() ? DefaultResources(argv0) : fs::path(options_.resources);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -8,9 +9,12 @@
 #include "engine/app/AppOptions.hpp"
 #include "engine/app/FrameTimes.hpp"
 #include "engine/app/InputScript.hpp"
+#include "engine/app/MaterialLibrary.hpp"
 #include "engine/app/Trace.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/resources/Resources.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/time/Time.hpp"
 
@@ -47,6 +51,26 @@ TEST(CommandLine, ReadsOptionsAndRejectsBadOnesWithUsageErrors) {
         EXPECT_EQ(*code, 2) << args[0];
         EXPECT_NE(err.find(args[0]), std::string::npos) << err;  // names the option
     }
+}
+
+TEST(MaterialLibrary, ARenderQueueOutsideItsRangeIsRefusedWithThePlace) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(testing::TempDir()) / ("rh-materials-" + std::to_string(getpid()));
+    fs::create_directories(dir / "Data");
+    // 2^32 + 2001 was read as 2001 without a word.
+    std::ofstream(dir / "Data" / "Materials.json") << R"([{"name": "QueueKept", "color": "#FF0000", "queue": 2450},
+        {"name": "QueueRefused", "color": "#FF0000", "queue": 4294969297}])";
+    Resources::SetRoots({dir});
+    std::string said;
+    Log::SetStderrEnabled(false);
+    int sink = Log::AddSink([&](LogLevel, std::string_view text) { said += std::string(text) + "\n"; });
+    EXPECT_EQ(LoadMaterialLibrary("Data/Materials"), 2);
+    Log::RemoveSink(sink);
+    Log::SetStderrEnabled(true);
+    fs::remove_all(dir);
+    EXPECT_EQ(Materials::Get("QueueKept")->renderQueue, 2450);
+    EXPECT_EQ(Materials::Get("QueueRefused")->renderQueue, RenderQueue::Geometry);
+    EXPECT_NE(said.find("Data/Materials: /1/queue: expected an integer from 0 to 5000"), std::string::npos) << said;
 }
 
 TEST(AppLoop, RunsSimulatedFramesAndQuitsOnAState) {

@@ -177,6 +177,8 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     GameTrace::ScreenStep("ScreenSettings", "size", 2);
     GameTrace::Nuke("spawned", "Block3");
     GameTrace::Bonus("offer", "BtJump");
+    GameTrace::BelowCourse(-10.5f, false);
+    GameTrace::BatteryCut(3.5f);
     GameTrace::Setting("Music", false);
     GameTrace::Sound("UIPop", 1.0f, 1.2f, true);
     GameTrace::Haptic("light", false);
@@ -190,7 +192,7 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     engine::Log::Warning("a log line");
     ASSERT_TRUE(engine::Trace::Close());
     std::vector<json> lines = ReadTrace(dir_ / "t.jsonl");
-    ASSERT_EQ(lines.size(), 29u);
+    ASSERT_EQ(lines.size(), 31u);
     std::set<size_t> written;
     for (const json& l : lines) {
         size_t form = 0;

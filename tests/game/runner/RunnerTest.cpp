@@ -109,6 +109,48 @@ TEST_F(RunnerSceneTest, FinishRunDrainsTheBatteryLaysTheRunnerDownAndWins) {
     EXPECT_EQ(engine::KeyValueStore::Default().GetInt("LEVEL1", 0), 2);
 }
 
+TEST_F(RunnerSceneTest, ARunnerBelowTheCourseLosesAtOnceAndPastTheFinishWins) {
+    // Where no water lies beneath (fallen off the road's end, pushed through it) it fell for ever
+    // while the game stayed in Playing.
+    const struct {
+        bool finished;
+        Game::States outcome;
+    } cases[] = {{false, Game::States::Lose}, {true, Game::States::Win}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.finished);
+        app.reset();  // a fresh game for each case
+        SetUp();
+        Play();
+        Seconds(0.3);
+        if (c.finished) player->StartRoutine(player->End());
+        engine::Vec3 at = ch->transform()->position();
+        ch->transform()->setPosition({at.x + 40, Player::kBelowCourse - 0.5f, at.z});
+        Frames(2);
+        EXPECT_EQ(game->state(), c.outcome);
+        Seconds(1);
+        EXPECT_EQ(game->state(), c.outcome);
+    }
+}
+
+TEST_F(RunnerSceneTest, TheFinishRunEndsAtEveryLevel) {
+    // At level 100,000 the drain is some 9,000 times slower than at level 1: the battery alone
+    // would last 7.6 minutes, and pickups made one level last 6.5 hours.
+    engine::KeyValueStore::Default().SetInt("LEVEL1", 100000);
+    Play();
+    Seconds(0.3);
+    player->StartRoutine(player->End());
+    ch->runSpeed = 0;  // standing where it is: no obstacle and no finish line reaches it meanwhile
+    double start = engine::Time::time, emptyAt = 0;
+    const double longest = Player::kMaxBatteryRun + 1 + Player::kMaxRestWait + 0.5;
+    while (engine::Time::time - start < longest + 1 && game->state() == Game::States::Playing) {
+        Frames(1);
+        if (!emptyAt && player->timer <= 0) emptyAt = engine::Time::time - start;
+    }
+    EXPECT_NEAR(emptyAt, Player::kMaxBatteryRun, 0.1);
+    EXPECT_EQ(game->state(), Game::States::Win);
+    EXPECT_EQ(engine::KeyValueStore::Default().GetInt("LEVEL1", 0), 100001);
+}
+
 TEST_F(RunnerSceneTest, GhostPassesObstaclesForItsTimeThenTheyCountAgain) {
     Play();
     auto& world = engine::PhysicsWorld::Of(app->scene());
