@@ -12,10 +12,13 @@
 namespace engine {
 
 struct PlatformEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit, Resized };
+    // FocusLost: the player is away (the window lost focus, the page was hidden, the page covers
+    // the game with a screen of its own); FocusGained: back. FrameGap: the app saw no frame for
+    // longer than App::kFrameGap (x holds the seconds); the frame after it runs no longer step.
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit, Resized, FocusLost, FocusGained, FrameGap };
     Type type = Type::Quit;
     int pointerId = 0;  // mouse = 0; touches 1, 2, ...
-    float x = 0, y = 0; // screen pixels, origin bottom left, y up
+    float x = 0, y = 0; // screen pixels, origin bottom left, y up (FrameGap: seconds)
     int key = 0;        // KeyCode below
 };
 

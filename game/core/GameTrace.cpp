@@ -44,4 +44,8 @@ void Finish() { engine::Trace::Write({{"event", "finish"}}); }
 
 void Score(int score) { engine::Trace::Write({{"event", "score"}, {"score", score}}); }
 
+void Pause(std::string_view why) { engine::Trace::Write({{"event", "pause"}, {"why", std::string(why)}}); }
+
+void Resume() { engine::Trace::Write({{"event", "resume"}}); }
+
 }  // namespace Orvane::GameTrace

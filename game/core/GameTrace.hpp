@@ -10,6 +10,7 @@
 //   {"event":"app","name":"BtJump","op":"tapped","by":"player"}  (a tap that fired the ability)
 //   {"event":"obstacle","name":"Block3","op":"passed","gap":0.42}  (the closest the runner came)
 //   {"event":"finish"}  (the runner crossed the finish line)  {"event":"score","score":12}  (run over)
+//   {"event":"pause","why":"focus"|"gap"}  {"event":"resume"}  (a run the player was away from)
 #pragma once
 
 #include <string_view>
@@ -26,5 +27,7 @@ void Bonus(std::string_view op, std::string_view app);
 void ObstaclePassed(std::string_view name, float gap);
 void Finish();
 void Score(int score);
+void Pause(std::string_view why);
+void Resume();
 
 }  // namespace Orvane::GameTrace

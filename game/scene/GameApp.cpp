@@ -28,6 +28,7 @@
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/Map.hpp"
+#include "game/menus/MenuPause.hpp"
 #include "game/scene/GameRegistration.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
@@ -187,7 +188,9 @@ bool GameApp::Boot(const std::string& argv0) {
     scene().Instantiate(*mainScene->root());
     if (auto mode = Autoplay::ParseMode(options_.autoplay)) autoplayer_ = std::make_unique<Autoplay::Autoplayer>(scene(), *mode);
     if (engine::Trace::enabled()) closeCalls_ = std::make_unique<Autoplay::CloseCalls>();
-    app_->onEvents = [this](const std::vector<engine::PlatformEvent>&) {
+    pause_ = scene().FindComponent<MenuPause>();
+    app_->onEvents = [this](const std::vector<engine::PlatformEvent>& events) {
+        if (pause_) pause_->OnPlatformEvents(events);
         FeedScriptedInput();
         if (autoplayer_) autoplayer_->BeforeFrame();
     };

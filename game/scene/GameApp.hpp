@@ -13,8 +13,11 @@
 #include "engine/app/InputScript.hpp"
 #include "engine/math/Vec.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/scene/Ref.hpp"
 
 namespace Orvane {
+
+class MenuPause;
 
 namespace Autoplay {
 class Autoplayer;
@@ -63,6 +66,7 @@ private:
     std::optional<engine::InputScript> script_;
     std::unique_ptr<Autoplay::Autoplayer> autoplayer_;  // --autoplay
     std::unique_ptr<Autoplay::CloseCalls> closeCalls_;  // traced with --trace
+    engine::Ref<MenuPause> pause_;  // hears the frame's platform events first
     std::vector<engine::ScriptedInput> waitingTaps_;
     bool windowed_ = false;
     bool screenshotTaken_ = false;

@@ -52,6 +52,7 @@
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/MenuLose.hpp"
+#include "game/menus/MenuPause.hpp"
 #include "game/menus/MenuSkins.hpp"
 #include "game/menus/MenuWin.hpp"
 #include "game/menus/NodeTree.hpp"
@@ -144,6 +145,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<MenuHome>("MenuHome");
     ComponentRegistry::Register<MenuGame>("MenuGame");
     ComponentRegistry::Register<MenuLose>("MenuLose");
+    ComponentRegistry::Register<MenuPause>("MenuPause");
     ComponentRegistry::Register<MenuWin>("MenuWin");
     ComponentRegistry::Register<MenuSkins>("MenuSkins");
     ComponentRegistry::Register<SkinManager>("SkinManager");
