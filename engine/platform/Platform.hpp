@@ -62,6 +62,9 @@ public:
     }
     // A haptic tap where the device has one; false where it has none.
     virtual bool Vibrate(float strength, int milliseconds) { return false; }
+    // Whether sound may start now: a browser lets a page make sound only after the player's
+    // first touch, click or key; a desktop always may.
+    virtual bool soundAllowed() const { return true; }
 };
 
 // The windowed backend of this build (not yet opened); null when it cannot be loaded (the reason

@@ -50,6 +50,7 @@ public:
 private:
     void OpenPlatform();
     void ConfigureServices();
+    void StartDeferredSound();
     void FeedScriptedInput();
     static constexpr double kTapPatience = 1.0;  // simulated seconds a tap waits for its widget
     void AfterFrame();
@@ -66,6 +67,7 @@ private:
     std::optional<engine::InputScript> script_;
     std::unique_ptr<Autoplay::Autoplayer> autoplayer_;  // --autoplay
     std::unique_ptr<Autoplay::CloseCalls> closeCalls_;  // traced with --trace
+    bool soundDeferred_ = false;  // the audio waits for the platform to allow sound
     engine::Ref<MenuPause> pause_;  // hears the frame's platform events first
     std::vector<engine::ScriptedInput> waitingTaps_;
     bool windowed_ = false;

@@ -1,0 +1,167 @@
+// The page around the game, as a phone player meets it (runs before the game starts, with the
+// page's other start-up script):
+// - the game's log lines reach the console at their own level (info, warning, error);
+// - one tab plays at a time: a second tab says the game is open in another one and offers to
+//   play there instead; the first then saves, stops and says the same. Only the tab that plays
+//   reads or writes the saved progress, so no tab pushes an old copy over a newer one;
+// - a phone held sideways is asked to turn back, and the run waits under that screen.
+// Module.rhTab.whenPlaying(start) runs `start` once this tab is the one that plays.
+(function () {
+  // --- The console -----------------------------------------------------------------------------
+  // The game writes its log to stderr with the level as a prefix; the trace goes to stdout.
+  Module.printErr = function (text) {
+    if (/^error: /.test(text)) console.error(text);
+    else if (/^warning: /.test(text)) console.warn(text);
+    else console.info(text);
+  };
+
+  // --- Screens of the page's own, over the game ------------------------------------------------
+  function screen(id, text, button) {
+    var s = document.createElement('div');
+    s.id = id;
+    s.className = 'overlay';
+    s.style.cssText = 'display:none;z-index:10;background:#bfe4ff;font-size:22px;line-height:1.4;';
+    var p = document.createElement('div');
+    p.textContent = text;
+    s.appendChild(p);
+    if (button) {
+      var b = document.createElement('button');
+      b.textContent = button;
+      b.style.cssText = 'font:inherit;font-weight:700;padding:14px 28px;border:0;border-radius:14px;' +
+                        'background:#ff8a5b;color:#fff;touch-action:manipulation;';
+      s.appendChild(b);
+    }
+    (document.body || document.documentElement).appendChild(s);
+    return s;
+  }
+  function show(s, on) { s.style.display = on ? 'flex' : 'none'; }
+  function gameCovered(covered) {
+    if (Module._rh_page_covered) Module._rh_page_covered(covered ? 1 : 0);
+  }
+
+  // --- One tab at a time -----------------------------------------------------------------------
+  var LOCK = 'runaway-handset-game';
+  var TAKE_KEY = 'rh-take-over';
+  var channel = typeof BroadcastChannel !== 'undefined' ? new BroadcastChannel(LOCK) : null;
+  var elsewhere = null;
+  var release = null;    // lets go of the lock; set while this tab plays
+  var starting = null;   // the game's start, until this tab may play
+  var started = false;
+
+  function showElsewhere() {
+    if (!elsewhere) {
+      elsewhere = screen('elsewhere', 'The game is open in another tab.', 'Play here');
+      elsewhere.querySelector('button').addEventListener('click', playHere);
+    }
+    var loading = document.getElementById('loading');
+    if (loading) loading.style.display = 'none';
+    show(elsewhere, true);
+  }
+
+  function play(lock) {
+    return new Promise(function (resolve) {
+      release = resolve;
+      if (elsewhere) show(elsewhere, false);
+      var loading = document.getElementById('loading');
+      if (loading && !Module.rhFirstFrame) loading.style.display = '';
+      var start = starting;
+      starting = null;
+      started = true;
+      if (start) start();
+    });
+  }
+
+  // Asks the tab that plays to let go, and plays once it has (or after 3 s without an answer,
+  // from a tab the browser froze in the background, takes the lock from it).
+  function takeOver() {
+    if (channel) channel.postMessage('take');
+    var granted = false;
+    navigator.locks.request(LOCK, function (lock) {
+      granted = true;
+      return play(lock);
+    });
+    setTimeout(function () {
+      if (!granted) navigator.locks.request(LOCK, { steal: true }, function (lock) {
+        granted = true;
+        return play(lock);
+      });
+    }, 3000);
+  }
+
+  function playHere() {
+    if (started) {
+      // This tab's game stopped with what it had then: start afresh from the saved files.
+      sessionStorage.setItem(TAKE_KEY, '1');
+      location.reload();
+      return;
+    }
+    takeOver();
+  }
+
+  // Saves what the game wrote, then stops: the other tab reads the files after this.
+  function handOver() {
+    if (!release) return;
+    if (Module._rh_hand_over) Module._rh_hand_over();
+    var files = Module.rhFiles || (Module.rhFiles = { busy: false, again: false, saved: 0 });
+    function letGo() {
+      files.stopped = true;
+      var r = release;
+      release = null;
+      r();
+      showElsewhere();
+    }
+    (function save() {
+      if (files.busy) { setTimeout(save, 20); return; }
+      if (typeof FS === 'undefined' || !FS.syncfs || !Module.rhFilesMounted) { letGo(); return; }
+      files.busy = true;
+      FS.syncfs(false, function (err) {
+        files.busy = false;
+        if (err) console.error('saving the progress failed: ' + err);
+        else files.saved++;
+        letGo();
+      });
+    })();
+  }
+
+  if (channel) channel.onmessage = function (e) { if (e.data === 'take') handOver(); };
+
+  Module.rhTab = {
+    whenPlaying: function (start) {
+      if (typeof navigator === 'undefined' || !navigator.locks) { start(); return; }
+      starting = start;
+      if (sessionStorage.getItem(TAKE_KEY)) {
+        sessionStorage.removeItem(TAKE_KEY);
+        takeOver();
+        return;
+      }
+      navigator.locks.request(LOCK, { ifAvailable: true }, function (lock) {
+        if (!lock) { showElsewhere(); return undefined; }
+        return play(lock);
+      });
+    },
+  };
+
+  // --- Turn your phone -------------------------------------------------------------------------
+  // A phone (a touch screen without a hovering pointer) held sideways would get a thin column
+  // with unreadable text: it is asked to turn instead. A wide desktop window keeps the column.
+  if (typeof matchMedia === 'function') {
+    var phone = matchMedia('(pointer: coarse) and (hover: none)');
+    var sideways = matchMedia('(orientation: landscape)');
+    var turn = null, covered = false;
+    var check = function () {
+      var now = phone.matches && sideways.matches;
+      if (now === covered) return;
+      covered = now;
+      if (!turn) turn = screen('turn', '\u21bb\nTurn your phone upright to play.');
+      turn.firstChild.style.whiteSpace = 'pre-line';
+      show(turn, now);
+      gameCovered(now);
+    };
+    var watch = function (q) {
+      if (q.addEventListener) q.addEventListener('change', check); else q.addListener(check);
+    };
+    watch(phone);
+    watch(sideways);
+    if (document.body) check(); else document.addEventListener('DOMContentLoaded', check);
+  }
+})();
