@@ -280,10 +280,13 @@ void AudioSystem::InitDeferred(const Options& options) {
     Log::Info("Audio: the sound starts with the first touch");
 }
 
-bool AudioSystem::OpenDeferred() {
+bool AudioSystem::OpenDeferred(int loopbackRate) {
     if (!impl->deferred) return impl->Audible();
     impl->deferred = false;
-    if (!impl->Start(impl->device.OpenOutput(impl->options.deviceName), AudioOutput::Device)) return false;
+    const bool opened = loopbackRate > 0
+                            ? impl->Start(impl->device.OpenLoopback(loopbackRate), AudioOutput::Loopback)
+                            : impl->Start(impl->device.OpenOutput(impl->options.deviceName), AudioOutput::Device);
+    if (!opened) return false;
     // The music chosen while silent was only checked: decode it now and start it where it was chosen.
     Music& m = impl->music;
     if (m.file.empty()) return true;

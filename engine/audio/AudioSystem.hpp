@@ -43,9 +43,10 @@ public:
     // player's first touch, and a page that asks earlier gets a stopped context and a console
     // warning. OpenDeferred then opens the device: the effects loaded meanwhile carry over, the
     // music chosen meanwhile starts, and the effects asked for meanwhile are not played late.
-    // Returns whether the system is audible (false, silent, when no device opens).
+    // Returns whether the system is audible (false, silent, when no device opens). A sample rate
+    // opens the loopback mixer instead of the device (tests).
     void InitDeferred(const Options& options);
-    bool OpenDeferred();
+    bool OpenDeferred(int loopbackRate = 0);
     // Mixes into memory instead of a device: mono float samples at `sampleRate`, read with
     // RenderLoopback. Returns false (and runs silent) when OpenAL cannot do it.
     bool InitLoopback(int sampleRate, const Options& options);
