@@ -152,8 +152,13 @@
       var now = phone.matches && sideways.matches;
       if (now === covered) return;
       covered = now;
-      if (!turn) turn = screen('turn', '\u21bb\nTurn your phone upright to play.');
-      turn.firstChild.style.whiteSpace = 'pre-line';
+      if (!turn) {
+        turn = screen('turn', 'Turn your phone upright to play.');
+        var sign = document.createElement('div');
+        sign.textContent = '\u21bb';
+        sign.style.cssText = 'font-size:64px;line-height:1;';
+        turn.insertBefore(sign, turn.firstChild);
+      }
       show(turn, now);
       gameCovered(now);
     };

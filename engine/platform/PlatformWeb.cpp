@@ -266,6 +266,11 @@ void PlatformWeb::OnVisibility(bool hidden) {
 }
 
 void PlatformWeb::OnCovered(bool covered) {
+    // The fingers on the screen then are gone (the game lets go of them too): their ends may never come.
+    if (covered) {
+        touches_.clear();
+        mouseDown_ = false;
+    }
     PlatformEvent pe;
     pe.type = covered ? PlatformEvent::Type::FocusLost : PlatformEvent::Type::FocusGained;
     pending_.push_back(pe);

@@ -45,6 +45,13 @@ void Autoplayer::BeforeFrame() {
         Menus(state);
         return;
     }
+    // A run the player was away from waits behind the pause screen (a window's bot, after a
+    // lost focus or a stall): a player taps it.
+    if (engine::GameObject* pause = engine::FindActiveByPathEnd(scene_, "Pause/Screen")) {
+        LiftFinger();
+        Tap(pause);
+        return;
+    }
     if (mode_ == Mode::Smart) Play(reader_.Read(scene_));
 }
 

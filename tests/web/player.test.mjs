@@ -52,6 +52,7 @@ test('two tabs: one plays at a time, hands over cleanly, and no tab overwrites t
   const b = await openGame(context, `${base}index.html?trace`);
   await b.page.waitForSelector('#elsewhere', { state: 'visible' });
   assert.match(await b.page.textContent('#elsewhere'), /open in another tab/);
+  await b.page.screenshot({ path: path.join(shots, 'other-tab.png') });
   assert.ok(!b.trace.some((e) => e.event === 'map'), 'the second tab does not start the game');
 
   // A wins and moves to level 2 (here: the stored level written by the game on start, as a win
