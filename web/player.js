@@ -79,12 +79,12 @@
     navigator.locks.request(LOCK, function (lock) {
       granted = true;
       return play(lock);
-    });
+    }).catch(lostLock);
     setTimeout(function () {
       if (!granted) navigator.locks.request(LOCK, { steal: true }, function (lock) {
         granted = true;
         return play(lock);
-      });
+      }).catch(lostLock);
     }, 3000);
   }
 
@@ -98,8 +98,10 @@
     takeOver();
   }
 
-  // Saves what the game wrote, then stops: the other tab reads the files after this.
-  function handOver() {
+  // Saves what the game wrote, then stops: the other tab reads the files after this. A tab whose
+  // lock was taken from it (it did not answer in time) stops without saving: the other tab may
+  // have read the files already.
+  function handOver(save) {
     if (!release) return;
     if (Module._rh_hand_over) Module._rh_hand_over();
     var files = Module.rhFiles || (Module.rhFiles = { busy: false, again: false, saved: 0 });
@@ -110,8 +112,9 @@
       r();
       showElsewhere();
     }
-    (function save() {
-      if (files.busy) { setTimeout(save, 20); return; }
+    if (!save) { letGo(); return; }
+    (function saveThenLetGo() {
+      if (files.busy) { setTimeout(saveThenLetGo, 20); return; }
       if (typeof FS === 'undefined' || !FS.syncfs || !Module.rhFilesMounted) { letGo(); return; }
       files.busy = true;
       FS.syncfs(false, function (err) {
@@ -123,7 +126,8 @@
     })();
   }
 
-  if (channel) channel.onmessage = function (e) { if (e.data === 'take') handOver(); };
+  if (channel) channel.onmessage = function (e) { if (e.data === 'take') handOver(true); };
+  function lostLock() { handOver(false); }
 
   Module.rhTab = {
     whenPlaying: function (start) {
@@ -137,7 +141,7 @@
       navigator.locks.request(LOCK, { ifAvailable: true }, function (lock) {
         if (!lock) { showElsewhere(); return undefined; }
         return play(lock);
-      });
+      }).catch(lostLock);
     },
   };
 

@@ -338,7 +338,9 @@ std::unique_ptr<Platform> MakeWindowPlatform() { return std::make_unique<Platfor
 // game is taken over by another tab (the page then saves the files one last time).
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void rh_page_covered(int covered) {
-    if (engine::page) engine::page->OnCovered(covered != 0);
+    if (!engine::page) return;
+    engine::page->OnCovered(covered != 0);
+    engine::Log::Info("the page's own screen {}", covered ? "covers the game" : "is gone");
 }
 EMSCRIPTEN_KEEPALIVE void rh_hand_over() {
     if (engine::page) engine::page->HandOver();
