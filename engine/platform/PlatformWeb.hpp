@@ -1,7 +1,8 @@
 // The browser platform over emscripten's html5 interface: the page's canvas with a WebGL 2
 // context at the device's pixel ratio (capped for speed), touches and the mouse as pointers, the
 // few keys the game reads, visibility (the sound pauses and the files are saved while the page is
-// hidden), vibration, and the page's animation frames as the frame loop.
+// hidden, and the game hears the player went away, as it does when the page covers it with a
+// screen of its own), vibration, and the page's animation frames as the frame loop.
 #pragma once
 
 #include <cstdint>
