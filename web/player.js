@@ -71,10 +71,11 @@
     });
   }
 
-  // Asks the tab that plays to let go, and plays once it has (or after 3 s without an answer,
-  // from a tab the browser froze in the background, takes the lock from it).
+  // Asks the tab that plays to let go, and plays once it has (or after PATIENCE without an
+  // answer, from a tab the browser froze in the background, takes the lock from it).
+  var PATIENCE = 3000;
   function takeOver() {
-    if (channel) channel.postMessage('take');
+    if (channel) channel.postMessage({ take: Date.now() });
     var granted = false;
     navigator.locks.request(LOCK, function (lock) {
       granted = true;
@@ -85,7 +86,7 @@
         granted = true;
         return play(lock);
       }).catch(lostLock);
-    }, 3000);
+    }, PATIENCE);
   }
 
   function playHere() {
@@ -126,7 +127,11 @@
     })();
   }
 
-  if (channel) channel.onmessage = function (e) { if (e.data === 'take') handOver(true); };
+  // A tab that hears the request late (it was frozen) may have had the lock taken already, and
+  // the other tab may have written since: it stops without saving its older copy.
+  if (channel) channel.onmessage = function (e) {
+    if (e.data && e.data.take) handOver(Date.now() - e.data.take < PATIENCE / 2);
+  };
   function lostLock() { handOver(false); }
 
   Module.rhTab = {
