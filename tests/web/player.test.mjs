@@ -96,6 +96,37 @@ test('two tabs: one plays at a time, hands over cleanly, and no tab overwrites t
   assert.deepEqual([...a.errors, ...b.errors], [], 'no errors in the console');
 });
 
+test('a tab that does not answer (frozen in the background) loses the game without writing over the other', async (t) => {
+  const context = await browser.newContext(PHONE);
+  t.after(() => context.close());
+  const a = await openGame(context, `${base}index.html?trace&level=2`);
+  const level2 = await mapOf(a);
+  await saved(a);
+  const b = await openGame(context, `${base}index.html?trace`);
+  await b.page.waitForSelector('#elsewhere', { state: 'visible' });
+
+  // A is frozen (a long task: no frame, no message) while B asks to play: B waits, then takes it.
+  const frozen = a.page.evaluate(() => {
+    const from = performance.now();
+    while (performance.now() - from < 9000) { /* frozen */ }
+  });
+  await b.page.click('#elsewhere button');
+  assert.equal(await mapOf(b), level2, 'the second tab plays from the saved files');
+  // B moves on to level 3 and saves it, all while A is still frozen.
+  b.trace.length = 0;
+  await b.page.goto(`${base}index.html?trace&level=3`);
+  const level3 = await mapOf(b);
+  await saved(b);
+  assert.notEqual(level3, level2);
+
+  // A wakes up, hears the old request: it stops, and its older copy stays out of the store.
+  await frozen;
+  await a.page.waitForSelector('#elsewhere', { state: 'visible' });
+  b.trace.length = 0;
+  await b.page.goto(`${base}index.html?trace`);
+  assert.equal(await mapOf(b), level3, 'level 3 survived the frozen tab');
+});
+
 test('sound before the first touch: no audio made, nothing queued; the touch starts the music alone', async (t) => {
   const context = await browser.newContext(PHONE);
   t.after(() => context.close());
