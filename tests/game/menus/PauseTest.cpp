@@ -16,6 +16,7 @@
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/MenuPause.hpp"
+#include "game/services/AdsManager.hpp"
 #include "tests/game/BootedGame.hpp"
 
 using namespace Orvane;
@@ -42,8 +43,8 @@ public:
 
 class PauseTest : public testing_support::BootedGame {
 protected:
-    void Play() {
-        Boot();
+    void Play(const std::string& ads = "reward") {
+        Boot(ads);
         auto platform = std::make_unique<AwayPlatform>();
         platform_ = platform.get();
         app->app().SetPlatform(std::move(platform));
@@ -150,6 +151,20 @@ TEST_F(PauseTest, LeavingTheRunWhilePausedGivesTheTimeBack) {
     EXPECT_FALSE(pause->screen->activeInHierarchy());
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_EQ(Traced("resume").size(), 1u);
+}
+
+// An ad on screen holds the game's time itself: a pause under it would take the ad's stopped clock
+// for the game's, and the run would go on under the pause screen once the ad gave the time back.
+TEST_F(PauseTest, AnAdOnScreenKeepsTheTimeAndNoPauseComesOfIt) {
+    Play("house");
+    auto* ads = app->scene().FindComponent<AdsManager>();
+    ASSERT_TRUE(ads);
+    game->menuGame->bSkip->Press();  // skipping the level is paid with a rewarded ad
+    Frames(1);
+    ASSERT_TRUE(ads->IsInterstitialOrRewardedVisible());
+    Send(T::FocusLost);
+    EXPECT_FALSE(pause->paused());
+    EXPECT_TRUE(Traced("pause").empty());
 }
 
 }  // namespace
