@@ -187,6 +187,7 @@ void PlatformWeb::StartAudio() {
 void PlatformWeb::OnTouch(int type, const void* event) {
     using T = PlatformEvent::Type;
     const auto& e = *static_cast<const EmscriptenTouchEvent*>(event);
+    if (handedOver_) return;  // no frame will take it
     StartAudio();
     bool down = type == EMSCRIPTEN_EVENT_TOUCHSTART;
     bool up = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
@@ -207,6 +208,7 @@ void PlatformWeb::OnTouch(int type, const void* event) {
 void PlatformWeb::OnMouse(int type, const void* event) {
     using T = PlatformEvent::Type;
     const auto& e = *static_cast<const EmscriptenMouseEvent*>(event);
+    if (handedOver_) return;
     PlatformEvent pe;
     pe.pointerId = 0;
     ToPixels(double(e.targetX), double(e.targetY), pe.x, pe.y);
@@ -246,7 +248,7 @@ int PlatformWeb::TranslateKey(const char* key) {
 bool PlatformWeb::OnKey(int type, const void* event) {
     const auto& e = *static_cast<const EmscriptenKeyboardEvent*>(event);
     int key = TranslateKey(e.key);
-    if (!key) return false;  // the browser keeps its own keys (reload, developer tools)
+    if (!key || handedOver_) return false;  // the browser keeps its own keys (reload, developer tools)
     StartAudio();
     if (e.repeat) return true;
     PlatformEvent pe;
