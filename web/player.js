@@ -71,18 +71,36 @@
     });
   }
 
+  // Web Locks exist only in a secure context (https, localhost): a phone that opens the game at
+  // the computer's network address (http) has only the channel, where the tab that plays answers
+  // the others' questions itself.
+  var locks = typeof navigator !== 'undefined' && navigator.locks ? navigator.locks : null;
+  var ANSWER_WAIT = 250;  // how long a new tab waits for the playing tab to speak up
+  var released = null;    // (channel only) called when the playing tab has let go
+
   // Asks the tab that plays to let go, and plays once it has (or after PATIENCE without an
   // answer, from a tab the browser froze in the background, takes the lock from it).
   var PATIENCE = 3000;
   function takeOver() {
     if (channel) channel.postMessage({ take: Date.now() });
     var granted = false;
-    navigator.locks.request(LOCK, function (lock) {
+    if (!locks) {
+      var go = function () {
+        if (granted) return;
+        granted = true;
+        released = null;
+        play(null);
+      };
+      released = go;
+      setTimeout(go, PATIENCE);
+      return;
+    }
+    locks.request(LOCK, function (lock) {
       granted = true;
       return play(lock);
     }).catch(lostLock);
     setTimeout(function () {
-      if (!granted) navigator.locks.request(LOCK, { steal: true }, function (lock) {
+      if (!granted) locks.request(LOCK, { steal: true }, function (lock) {
         granted = true;
         return play(lock);
       }).catch(lostLock);
@@ -112,6 +130,7 @@
       release = null;
       r();
       showElsewhere();
+      if (channel) channel.postMessage({ released: true });
     }
     if (!save) { letGo(); return; }
     (function saveThenLetGo() {
@@ -130,20 +149,35 @@
   // A tab that hears the request late (it was frozen) may have had the lock taken already, and
   // the other tab may have written since: it stops without saving its older copy.
   if (channel) channel.onmessage = function (e) {
-    if (e.data && e.data.take) handOver(Date.now() - e.data.take < PATIENCE / 2);
+    var m = e.data || {};
+    if (m.take) handOver(Date.now() - m.take < PATIENCE / 2);
+    else if (m.ask && release) channel.postMessage({ playing: true });
+    else if (m.released && released) released();
+    else if (m.playing && answered) answered();
   };
+  var answered = null;  // (channel only) called when a tab says it plays
   function lostLock() { handOver(false); }
 
   Module.rhTab = {
     whenPlaying: function (start) {
-      if (typeof navigator === 'undefined' || !navigator.locks) { start(); return; }
+      if (!locks && !channel) { start(); return; }
       starting = start;
       if (sessionStorage.getItem(TAKE_KEY)) {
         sessionStorage.removeItem(TAKE_KEY);
         takeOver();
         return;
       }
-      navigator.locks.request(LOCK, { ifAvailable: true }, function (lock) {
+      if (!locks) {
+        var someonePlays = false;
+        answered = function () { someonePlays = true; };
+        channel.postMessage({ ask: true });
+        setTimeout(function () {
+          answered = null;
+          if (someonePlays) showElsewhere(); else play(null);
+        }, ANSWER_WAIT);
+        return;
+      }
+      locks.request(LOCK, { ifAvailable: true }, function (lock) {
         if (!lock) { showElsewhere(); return undefined; }
         return play(lock);
       }).catch(lostLock);

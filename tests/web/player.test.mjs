@@ -44,10 +44,22 @@ async function startRun(game) {
 const mapOf = (game) => game.waitFor((e) => e.event === 'map').then((e) => e.template);
 const saved = (game) => game.page.waitForFunction(() => Module.rhFiles && Module.rhFiles.saved > 0 && !Module.rhFiles.busy);
 
-test('two tabs: one plays at a time, hands over cleanly, and no tab overwrites the other\'s progress', async (t) => {
+// The tabs agree through a Web Lock where the page is a secure context (https, localhost), and
+// through their broadcast channel alone where it is not (a phone at the computer's http address).
+const TAB_WAYS = [
+  { name: 'Web Locks', prepare: async () => {} },
+  { name: 'channel only', prepare: (context) => context.addInitScript(() => {
+    Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined, configurable: true });
+  }) },
+];
+
+for (const way of TAB_WAYS) {
+test(`two tabs (${way.name}): one plays at a time, hands over cleanly, and no tab overwrites the other's progress`, async (t) => {
   const context = await browser.newContext(PHONE);
   t.after(() => context.close());
+  await way.prepare(context);
   const a = await openGame(context, `${base}index.html?trace`);
+  assert.equal(await a.page.evaluate(() => !!navigator.locks), way.name === 'Web Locks');
   const level1 = await mapOf(a);
   const b = await openGame(context, `${base}index.html?trace`);
   await b.page.waitForSelector('#elsewhere', { state: 'visible' });
@@ -96,9 +108,10 @@ test('two tabs: one plays at a time, hands over cleanly, and no tab overwrites t
   assert.deepEqual([...a.errors, ...b.errors], [], 'no errors in the console');
 });
 
-test('a tab that does not answer (frozen in the background) loses the game without writing over the other', async (t) => {
+test(`a tab that does not answer (${way.name}; frozen in the background) loses the game without writing over the other`, async (t) => {
   const context = await browser.newContext(PHONE);
   t.after(() => context.close());
+  await way.prepare(context);
   const a = await openGame(context, `${base}index.html?trace&level=2`);
   const level2 = await mapOf(a);
   await saved(a);
@@ -126,6 +139,7 @@ test('a tab that does not answer (frozen in the background) loses the game witho
   await b.page.goto(`${base}index.html?trace`);
   assert.equal(await mapOf(b), level3, 'level 3 survived the frozen tab');
 });
+}
 
 test('sound before the first touch: no audio made, nothing queued; the touch starts the music alone', async (t) => {
   const context = await browser.newContext(PHONE);
