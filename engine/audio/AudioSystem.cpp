@@ -94,6 +94,7 @@ struct AudioSystem::Impl {
     float musicVolume = 1.0f;
     bool effectsEnabled = true;
     bool musicEnabled = true;
+    bool deferred = false;  // silent until OpenDeferred
 
     bool Audible() const { return output == AudioOutput::Device || output == AudioOutput::Loopback; }
 
@@ -146,6 +147,16 @@ struct AudioSystem::Impl {
                 alSourcei(v.source, AL_BUFFER, 0);
             }
         }
+    }
+
+    // Puts the music buffer on the music source, at its start.
+    void CueMusic() {
+        if (!Audible() || !music.source) return;
+        alSourceStop(music.source);
+        alSourcei(music.source, AL_BUFFER, static_cast<ALint>(music.buffer));
+        alSourcei(music.source, AL_LOOPING, music.loop ? AL_TRUE : AL_FALSE);
+        alSourcef(music.source, AL_GAIN, musicVolume);
+        alSourceRewind(music.source);  // back to the start, in the initial state
     }
 
     void ApplyMusicState() {
@@ -241,6 +252,7 @@ struct AudioSystem::Impl {
         reportedMissing.clear();
         music = Music{};
         output = AudioOutput::None;
+        deferred = false;
     }
 };
 
@@ -258,6 +270,33 @@ void AudioSystem::InitSilent(const Options& options) {
     impl->options = options;
     impl->output = AudioOutput::Silent;
     Log::Info("Audio: no output in this run; the game runs silent");
+}
+
+void AudioSystem::InitDeferred(const Options& options) {
+    Shutdown();
+    impl->options = options;
+    impl->output = AudioOutput::Silent;
+    impl->deferred = true;
+    Log::Info("Audio: the sound starts with the first touch");
+}
+
+bool AudioSystem::OpenDeferred(int loopbackRate) {
+    if (!impl->deferred) return impl->Audible();
+    impl->deferred = false;
+    const bool opened = loopbackRate > 0
+                            ? impl->Start(impl->device.OpenLoopback(loopbackRate), AudioOutput::Loopback)
+                            : impl->Start(impl->device.OpenOutput(impl->options.deviceName), AudioOutput::Device);
+    if (!opened) return false;
+    // The music chosen while silent was only checked: decode it now and start it where it was chosen.
+    Music& m = impl->music;
+    if (m.file.empty()) return true;
+    const fs::path file = m.file;
+    m.file.clear();
+    if (impl->LoadMusic(file) && m.chosen) {
+        impl->CueMusic();
+        impl->ApplyMusicState();
+    }
+    return true;
 }
 
 bool AudioSystem::InitLoopback(int sampleRate, const Options& options) {
@@ -379,13 +418,7 @@ bool AudioSystem::PlayMusic(std::string_view fileOrName, bool loop) {
     m.chosen = true;
     m.paused = false;
     m.loop = loop;
-    if (impl->Audible() && m.source) {
-        alSourceStop(m.source);
-        alSourcei(m.source, AL_BUFFER, static_cast<ALint>(m.buffer));
-        alSourcei(m.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-        alSourcef(m.source, AL_GAIN, impl->musicVolume);
-        alSourceRewind(m.source);  // back to the start, in the initial state
-    }
+    impl->CueMusic();
     impl->ApplyMusicState();
     return true;
 }

@@ -39,6 +39,14 @@ public:
     // A run with no sound at all (headless): silent from the start, without asking the system for
     // a device (opening one starts the sound server's client: milliseconds a headless start need not pay).
     void InitSilent(const Options& options);
+    // Silent for now, with a device to come: a browser lets a page make sound only after the
+    // player's first touch, and a page that asks earlier gets a stopped context and a console
+    // warning. OpenDeferred then opens the device: the effects loaded meanwhile carry over, the
+    // music chosen meanwhile starts, and the effects asked for meanwhile are not played late.
+    // Returns whether the system is audible (false, silent, when no device opens). A sample rate
+    // opens the loopback mixer instead of the device (tests).
+    void InitDeferred(const Options& options);
+    bool OpenDeferred(int loopbackRate = 0);
     // Mixes into memory instead of a device: mono float samples at `sampleRate`, read with
     // RenderLoopback. Returns false (and runs silent) when OpenAL cannot do it.
     bool InitLoopback(int sampleRate, const Options& options);

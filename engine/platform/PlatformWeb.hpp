@@ -1,7 +1,8 @@
 // The browser platform over emscripten's html5 interface: the page's canvas with a WebGL 2
 // context at the device's pixel ratio (capped for speed), touches and the mouse as pointers, the
 // few keys the game reads, visibility (the sound pauses and the files are saved while the page is
-// hidden), vibration, and the page's animation frames as the frame loop.
+// hidden, and the game hears the player went away, as it does when the page covers it with a
+// screen of its own), vibration, and the page's animation frames as the frame loop.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,11 @@ public:
     void OnMouse(int type, const void* mouseEvent);
     bool OnKey(int type, const void* keyEvent);
     void OnVisibility(bool hidden);
+    // The page's own screen covers the game, or is gone: the game hears it as focus lost/gained.
+    void OnCovered(bool covered);
+    // Another tab plays now: no more frames, no sound.
+    void HandOver();
+    bool soundAllowed() const override { return audioStarted_; }
 
 private:
     bool RefreshSize();
@@ -56,6 +62,7 @@ private:
     double cssW_ = 1, cssH_ = 1;
     bool mouseDown_ = false;
     bool audioStarted_ = false;
+    bool handedOver_ = false;  // another tab plays: this one stays still and silent
     int64_t framesShown_ = 0;
     std::vector<std::pair<long, int>> touches_;  // DOM touch identifier -> pointer id (1, 2, ...)
     std::vector<PlatformEvent> pending_;

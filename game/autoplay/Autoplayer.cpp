@@ -50,6 +50,13 @@ void Autoplayer::BeforeFrame() {
         widened_ = false;
         return;
     }
+    // A run the player was away from waits behind the pause screen (a window's bot, after a
+    // lost focus or a stall): a player taps it.
+    if (engine::GameObject* pause = engine::FindActiveByPathEnd(scene_, "Pause/Screen")) {
+        LiftFinger();
+        Tap(pause);
+        return;
+    }
     switch (profile_.mode) {
         case Mode::Smart: Play(reader_.Read(scene_)); break;
         case Mode::Human: PlayHuman(reader_.Read(scene_)); break;

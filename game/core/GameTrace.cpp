@@ -120,4 +120,8 @@ void BelowCourse(float y, bool finished) {
 
 void BatteryCut(float left) { engine::Trace::Write({{"event", "battery"}, {"op", "cut"}, {"left", left}}); }
 
+void Pause(std::string_view why) { engine::Trace::Write({{"event", "pause"}, {"why", S(why)}}); }
+
+void Resume() { engine::Trace::Write({{"event", "resume"}}); }
+
 }  // namespace Orvane::GameTrace

@@ -58,6 +58,8 @@ inline constexpr TraceForm kTraceSchema[] = {
     {"bonus", "op=offer|shown app:string", "the bonus app offered on a map, and shown"},
     {"runner", "op=belowCourse y:number finished:bool", "the runner fell below the course: lost, or won past the line"},
     {"battery", "op=cut left:number", "the finish run reached its longest: the battery is emptied"},
+    {"pause", "why=focus|gap", "a run the player was away from waits behind the pause screen"},
+    {"resume", "", "the pause screen tapped: the run goes on"},
     // The services.
     {"setting", "name=Sound|Music|Vibration on:bool", "a setting's switch shown"},
     {"sound", "name:string volume:number pitch:number played:bool", "a sound effect asked for"},
@@ -93,6 +95,8 @@ void Nuke(std::string_view op, std::string_view target);
 void Bonus(std::string_view op, std::string_view app);
 void BelowCourse(float y, bool finished);
 void BatteryCut(float left);
+void Pause(std::string_view why);
+void Resume();
 
 void Setting(std::string_view name, bool on);
 void Sound(std::string_view name, float volume, float pitch, bool played);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.hpp"
-#include "engine/log/Log.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Contact.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -51,7 +50,6 @@ void Obstacles::Reflect(engine::Fields& f) {
 void Obstacles::OnCreate() {
     OVBehaviour::OnCreate();
     const int level = GameDifficulty();
-    engine::Log::Info("Game: {} Obs: {}", level, static_cast<int>(difficulty));
     if (level < static_cast<int>(difficulty)) {
         // Stays in the map's list, inactive.
         gameObject()->SetActive(false);

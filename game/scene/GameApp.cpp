@@ -30,6 +30,7 @@
 #include "game/core/GameTrace.hpp"
 #include "game/core/GameContext.hpp"
 #include "game/core/Map.hpp"
+#include "game/menus/MenuPause.hpp"
 #include "game/scene/GameRegistration.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
@@ -159,8 +160,15 @@ bool GameApp::Boot(const std::string& argv0) {
     std::thread audioStart;
     if (!options_.headless && kStartUpThreads) audioStart = std::thread(startAudio);
     OpenPlatform();
-    if (audioStart.joinable()) audioStart.join();
-    else if (windowed_) startAudio();
+    if (audioStart.joinable()) {
+        audioStart.join();
+    } else if (windowed_ && !app_->platform().soundAllowed()) {  // a page before the first touch
+        audio_.InitDeferred(audioOptions);
+        audio_.PreloadMusic(kMusic);
+        soundDeferred_ = true;
+    } else if (windowed_) {
+        startAudio();
+    }
     if (!windowed_) audio_.InitSilent(audioOptions);  // headless, or the window failed: no sound
     if (!windowed_ && !options_.frames && !options_.seconds) {
         // A headless run needs an end.
@@ -189,13 +197,23 @@ bool GameApp::Boot(const std::string& argv0) {
         autoplayer_ = std::make_unique<Autoplay::Autoplayer>(scene(), bot);
     }
     if (engine::Trace::enabled()) closeCalls_ = std::make_unique<Autoplay::CloseCalls>();
-    app_->onEvents = [this](const std::vector<engine::PlatformEvent>&) {
+    pause_ = scene().FindComponent<MenuPause>();
+    app_->onEvents = [this](const std::vector<engine::PlatformEvent>& events) {
+        if (soundDeferred_ && app_->platform().soundAllowed()) StartDeferredSound();
+        if (pause_) pause_->OnPlatformEvents(events);
         FeedScriptedInput();
         if (autoplayer_) autoplayer_->BeforeFrame();
     };
     app_->afterFrame = [this] { AfterFrame(); };
     GameTrace::Start(options_.seed, windowed_);
     return true;
+}
+
+// The player's first touch lets the page make sound: the device opens and the music chosen
+// meanwhile starts; the effects the game asked for before it were dropped, not kept for a burst.
+void GameApp::StartDeferredSound() {
+    soundDeferred_ = false;
+    audio_.OpenDeferred();
 }
 
 void GameApp::ConfigureServices() {

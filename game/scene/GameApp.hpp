@@ -13,10 +13,12 @@
 #include "engine/app/InputScript.hpp"
 #include "engine/math/Vec.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/scene/Ref.hpp"
 #include "game/autoplay/Profile.hpp"
 
 namespace Orvane {
 
+class MenuPause;
 struct ServiceOptions;
 
 namespace Autoplay {
@@ -53,6 +55,7 @@ private:
     void ConfigureServices();
     // The services' options in this game's context.
     ServiceOptions& services();
+    void StartDeferredSound();
     void FeedScriptedInput();
     void AfterFrame();
     void TraceSample();
@@ -68,6 +71,8 @@ private:
     std::optional<engine::InputScript> script_;
     std::unique_ptr<Autoplay::Autoplayer> autoplayer_;  // --autoplay
     std::unique_ptr<Autoplay::CloseCalls> closeCalls_;  // traced with --trace
+    bool soundDeferred_ = false;  // the audio waits for the platform to allow sound
+    engine::Ref<MenuPause> pause_;  // hears the frame's platform events first
     bool windowed_ = false;
     bool screenshotTaken_ = false;
     double nextSample_ = 0;

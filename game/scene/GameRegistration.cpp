@@ -35,6 +35,7 @@
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/MenuLose.hpp"
+#include "game/menus/MenuPause.hpp"
 #include "game/menus/MenuSkins.hpp"
 #include "game/menus/MenuWin.hpp"
 #include "game/menus/Menus.hpp"
@@ -111,6 +112,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<MenuHome>("MenuHome");
     ComponentRegistry::Register<MenuGame>("MenuGame");
     ComponentRegistry::Register<MenuLose>("MenuLose");
+    ComponentRegistry::Register<MenuPause>("MenuPause");
     ComponentRegistry::Register<MenuWin>("MenuWin");
     ComponentRegistry::Register<Menus>("Menus");
     ComponentRegistry::Register<MenuSkins>("MenuSkins");

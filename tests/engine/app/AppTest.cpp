@@ -218,3 +218,51 @@ TEST(InputScript, MalformedFilesNameThePlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window's clock the test sets: real time, not the simulated frame.
+class ClockPlatform final : public Platform {
+public:
+    double now = 0;
+    bool Open(const WindowOptions&) override { return true; }
+    void Close() override {}
+    bool hasGraphics() const override { return true; }
+    int width() const override { return 100; }
+    int height() const override { return 200; }
+    void PollEvents(std::vector<PlatformEvent>&) override {}
+    void SwapBuffers() override {}
+    double Now() const override { return now; }
+};
+
+}  // namespace
+
+TEST(AppLoop, AWaitBetweenFramesIsAFrameGapNotGameTime) {
+    App app(AppOptions{});  // a window's real clock: no length, no screenshot
+    auto owned = std::make_unique<ClockPlatform>();
+    ClockPlatform* clock = owned.get();
+    app.SetPlatform(std::move(owned));
+    std::vector<float> gaps;
+    app.onEvents = [&](const std::vector<PlatformEvent>& events) {
+        for (const PlatformEvent& e : events)
+            if (e.type == PlatformEvent::Type::FrameGap) gaps.push_back(e.x);
+    };
+    struct Step {
+        double wait;
+        bool gap;
+        double stepped;
+    };
+    const Step steps[] = {{1.0 / 60, false, 1.0 / 60}, {0.1, false, 0.1}, {App::kFrameGap, false, App::kFrameGap},
+                          {0.26, true, App::kNominalFrame}, {30.0, true, App::kNominalFrame}, {0.02, false, 0.02}};
+    ASSERT_TRUE(app.RunFrame());
+    for (const Step& s : steps) {
+        gaps.clear();
+        clock->now += s.wait;
+        ASSERT_TRUE(app.RunFrame());
+        EXPECT_EQ(gaps.size(), s.gap ? 1u : 0u) << "after " << s.wait << " s";
+        if (s.gap && !gaps.empty()) {
+            EXPECT_NEAR(gaps[0], s.wait, 1e-3);
+        }
+        EXPECT_NEAR(Time::unscaledDeltaTime, s.stepped, 1e-6) << "after " << s.wait << " s";
+    }
+}

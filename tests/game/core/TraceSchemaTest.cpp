@@ -179,6 +179,8 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     GameTrace::Bonus("offer", "BtJump");
     GameTrace::BelowCourse(-10.5f, false);
     GameTrace::BatteryCut(3.5f);
+    GameTrace::Pause("focus");
+    GameTrace::Resume();
     GameTrace::Setting("Music", false);
     GameTrace::Sound("UIPop", 1.0f, 1.2f, true);
     GameTrace::Haptic("light", false);
@@ -192,7 +194,7 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     engine::Log::Warning("a log line");
     ASSERT_TRUE(engine::Trace::Close());
     std::vector<json> lines = ReadTrace(dir_ / "t.jsonl");
-    ASSERT_EQ(lines.size(), 31u);
+    ASSERT_EQ(lines.size(), 33u);
     std::set<size_t> written;
     for (const json& l : lines) {
         size_t form = 0;

@@ -186,8 +186,6 @@ TEST_F(ObstacleInCode, ObstaclesAboveTheGameDifficultyHideButStayListed) {
         int level;
         bool easy, normal, hard;
     } cases[] = {{0, true, false, false}, {1, true, true, false}, {2, true, true, true}};
-    std::vector<std::string> lines;
-    int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view t) { lines.emplace_back(t); });
     for (const Case& c : cases) {
         LevelledObstacle::level = c.level;
         auto* root = scene.CreateGameObject("Map");
@@ -207,9 +205,6 @@ TEST_F(ObstacleInCode, ObstaclesAboveTheGameDifficultyHideButStayListed) {
         scene.Destroy(root);
         Frames(1);
     }
-    engine::Log::RemoveSink(sink);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Game: 1 Obs: 2"), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Game: 2 Obs: 1"), lines.end());
     LevelledObstacle::level = 2;
 }
 
