@@ -121,3 +121,36 @@ test('a second visit comes from the service worker, and so does a reload without
   assert.deepEqual(served, []);
   await second.page.screenshot({ path: path.join(root, 'build/web/test-shots/offline.png') });
 });
+
+test('at pixel ratio 3 the canvas starts as sharp as the screen and gives way when frames are slow', async (t) => {
+  const ratioOf = (page) => page.evaluate(() => Module.canvas.width / Module.canvas.clientWidth);
+  const sharp = await browser.newContext({ ...PHONE, deviceScaleFactor: 3 });
+  t.after(() => sharp.close());
+  const game = await openGame(sharp, `${base}index.html?trace`);
+  await game.waitFor((e) => e.event === 'state' && e.state === 'Home');
+  assert.equal(await ratioOf(game.page), 3, 'three canvas pixels per CSS pixel, as the screen has');
+  const fps = await game.page.evaluate(() => new Promise((resolve) => {
+    let frames = 0;
+    const t0 = performance.now();
+    const tick = () => (++frames, performance.now() - t0 < 2000 ? requestAnimationFrame(tick)
+                                                                 : resolve(frames / ((performance.now() - t0) / 1000)));
+    requestAnimationFrame(tick);
+  }));
+  t.diagnostic(`390x844 at pixel ratio 3: ${fps.toFixed(1)} frames a second, canvas at ${await ratioOf(game.page)}`);
+
+  // A device that shows ten frames a second: the canvas drops to what fits, and the game goes on.
+  const slow = await browser.newContext({ ...PHONE, deviceScaleFactor: 3 });
+  t.after(() => slow.close());
+  await slow.addInitScript(() => {
+    const next = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => next(() => setTimeout(() => callback(performance.now()), 100));
+  });
+  const slowGame = await openGame(slow, `${base}index.html?trace`);
+  await slowGame.waitFor((e) => e.event === 'state' && e.state === 'Home');
+  const lowered = await slowGame.waitFor((e) => e.event === 'log' && /^canvas at [\d.]+ pixels per CSS pixel/.test(e.text));
+  assert.match(lowered.text, /^canvas at 1 pixels per CSS pixel/);
+  await slowGame.page.waitForFunction(() => Module.canvas.width === 390, null, { timeout: 10000 });
+  await slowGame.page.touchscreen.tap(195, 844 * 0.807);
+  await slowGame.waitFor((e) => e.event === 'state' && e.state === 'Playing');
+  assert.deepEqual([...game.errors, ...slowGame.errors], []);
+});
