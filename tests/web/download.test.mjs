@@ -62,6 +62,20 @@ test('the loading bar counts the wasm, the data and the script, not the data alo
   assert.ok(!(await page.isVisible('#loading')), 'the first frame hides it');
 });
 
+test('a download that fails says so instead of loading forever', async (t) => {
+  const context = await browser.newContext(PHONE);
+  t.after(() => context.close());
+  for (const [file, failure] of [['index.data', (r) => r.abort('internetdisconnected')],
+                                 ['index.wasm', (r) => r.fulfill({ status: 503, body: '' })]]) {
+    const page = await context.newPage();
+    await page.route(`**/${file}`, failure);
+    await page.goto(`${base}index.html`);
+    await page.waitForSelector('#message', { state: 'visible' });
+    assert.match(await page.textContent('#message'), /could not be loaded .*Check the connection and reload/, file);
+    await page.close();
+  }
+});
+
 test('serves a valid web app manifest: name, icons, portrait, full screen', async (t) => {
   const context = await browser.newContext(PHONE);
   t.after(() => context.close());
