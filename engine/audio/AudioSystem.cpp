@@ -3,7 +3,6 @@
 #include <AL/al.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -12,7 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.hpp"
-#include "engine/audio/WavReader.hpp"
+#include "engine/audio/SoundFile.hpp"
 #include "engine/log/Log.hpp"
 
 namespace engine {
@@ -27,16 +26,13 @@ constexpr float MAX_PITCH = 16.0f;
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 float ClampPitch(float p) { return std::isfinite(p) ? std::clamp(p, MIN_PITCH, MAX_PITCH) : 1.0f; }
 
-bool IsWavFile(const fs::directory_entry& entry) {
+bool IsSoundFile(const fs::directory_entry& entry) {
     std::error_code ec;
-    if (!entry.is_regular_file(ec)) return false;
-    std::string ext = entry.path().extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == ".wav";
+    return entry.is_regular_file(ec) && SoundFile::HasSoundExtension(entry.path());
 }
 
 // Uploads a decoded sound into a new OpenAL buffer; 0 when OpenAL refuses it.
-ALuint Upload(const WavSound& sound) {
+ALuint Upload(const PcmSound& sound) {
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
@@ -172,7 +168,8 @@ struct AudioSystem::Impl {
         const fs::path asGiven(fileOrName);
         if (fs::is_regular_file(asGiven, ec)) return asGiven;
         if (!options.musicDir.empty() && asGiven.has_filename() && !asGiven.has_parent_path()) {
-            for (const fs::path& candidate : {options.musicDir / asGiven, options.musicDir / (std::string(fileOrName) + ".wav")}) {
+            for (const fs::path& candidate : {options.musicDir / asGiven, options.musicDir / (std::string(fileOrName) + ".ogg"),
+                                              options.musicDir / (std::string(fileOrName) + ".wav")}) {
                 if (fs::is_regular_file(candidate, ec)) return candidate;
             }
         }
@@ -183,7 +180,7 @@ struct AudioSystem::Impl {
     ALuint BufferOf(const std::string& name, Effect& e) {
         if (e.buffer || e.refused) return e.buffer;
         std::string error;
-        std::optional<WavSound> sound = WavReader::ReadFile(e.file, error);
+        std::optional<PcmSound> sound = SoundFile::Read(e.file, error);
         if (sound) e.buffer = Upload(*sound);
         if (!e.buffer) {
             e.refused = true;
@@ -201,7 +198,7 @@ struct AudioSystem::Impl {
         if (music.file == file && (music.buffer || !Audible())) return true;
         std::string error;
         if (!Audible() || !music.source) {
-            if (!WavReader::CheckFile(file, error)) {
+            if (!SoundFile::Check(file, error)) {
                 Log::Error("Audio: music '{}' rejected: {}", file.string(), error);
                 return false;
             }
@@ -209,7 +206,7 @@ struct AudioSystem::Impl {
             music.file = file;
             return true;
         }
-        std::optional<WavSound> sound = WavReader::ReadFile(file, error);
+        std::optional<PcmSound> sound = SoundFile::Read(file, error);
         if (!sound) {
             Log::Error("Audio: music '{}' rejected: {}", file.string(), error);
             return false;
@@ -320,7 +317,7 @@ int AudioSystem::LoadEffects(const fs::path& dir) {
     std::error_code ec;
     std::vector<fs::path> files;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (IsWavFile(*it)) files.push_back(it->path());
+        if (IsSoundFile(*it)) files.push_back(it->path());
     }
     if (ec) {
         Log::Error("Audio: cannot read the effects folder '{}': {}", dir.string(), ec.message());
@@ -335,7 +332,7 @@ int AudioSystem::LoadEffects(const fs::path& dir) {
 
 bool AudioSystem::LoadEffect(const std::string& name, const fs::path& file) {
     std::string error;
-    if (!WavReader::CheckFile(file, error)) {
+    if (!SoundFile::Check(file, error)) {
         Log::Error("Audio: effect '{}' rejected: {}", file.string(), error);
         return false;
     }

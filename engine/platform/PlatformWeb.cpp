@@ -118,6 +118,7 @@ bool PlatformWeb::Open(const WindowOptions& options) {
     }
     context_ = intptr_t(ctx);
     emscripten_webgl_make_context_current(ctx);
+    pixelRatio_ = PixelRatio(emscripten_get_device_pixel_ratio());
     RefreshSize();
     emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, TouchCallback);
     emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, TouchCallback);
@@ -149,7 +150,7 @@ void PlatformWeb::Close() {
 bool PlatformWeb::RefreshSize() {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-    double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    double ratio = pixelRatio_.For(emscripten_get_device_pixel_ratio());
     int w = std::max(1, int(std::lround(cssW * ratio))), h = std::max(1, int(std::lround(cssH * ratio)));
     cssW_ = std::max(cssW, 1.0);
     cssH_ = std::max(cssH, 1.0);
@@ -315,6 +316,7 @@ void PlatformWeb::RunLoop(const std::function<bool()>& frame) {
     emscripten_set_main_loop_arg(
         [](void* self) {
             auto* p = static_cast<PlatformWeb*>(self);
+            p->TimeFrame();
             if (p->frame_()) {
                 if (!p->framesShown_++) rh_first_frame();
                 return;
@@ -324,6 +326,17 @@ void PlatformWeb::RunLoop(const std::function<bool()>& frame) {
             rh_loop_ended();
         },
         this, 0, EM_TRUE);
+}
+
+void PlatformWeb::TimeFrame() {
+    double now = emscripten_get_now();
+    double interval = (now - lastFrameAt_) / 1000.0;
+    bool first = lastFrameAt_ == 0;
+    lastFrameAt_ = now;
+    // The canvas takes its new size at the next PollEvents, which tells the game it was resized.
+    if (!first && pixelRatio_.AddFrame(interval))
+        Log::Info("canvas at {} pixels per CSS pixel: frames took {:.1f} ms", pixelRatio_.ratio(),
+                  1000.0 * pixelRatio_.lastMedian());
 }
 
 bool PlatformWeb::Vibrate(float strength, int milliseconds) {

@@ -1,5 +1,6 @@
 // The browser platform over emscripten's html5 interface: the page's canvas with a WebGL 2
-// context at the device's pixel ratio (capped for speed), touches and the mouse as pointers, the
+// context at the device's pixel ratio (up to 3, lowered while the frames cannot keep up: see
+// PixelRatio), touches and the mouse as pointers, the
 // few keys the game reads, visibility (the sound pauses and the files are saved while the page is
 // hidden, and the game hears the player went away, as it does when the page covers it with a
 // screen of its own), vibration, and the page's animation frames as the frame loop.
@@ -10,15 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/PixelRatio.hpp"
 #include "engine/platform/Platform.hpp"
 
 namespace engine {
 
 class PlatformWeb final : public Platform {
 public:
-    // Canvas pixels per CSS pixel at most: sharper costs more fill than a phone's GPU has.
-    static constexpr double kMaxPixelRatio = 2.0;
-
     PlatformWeb() = default;
     ~PlatformWeb() override;
     PlatformWeb(const PlatformWeb&) = delete;
@@ -56,6 +55,8 @@ private:
     void ToPixels(double cssX, double cssY, float& x, float& y) const;
     int PointerForTouch(long identifier, bool create);
     void StartAudio();
+    // Judges the frame that just ended for the canvas's sharpness.
+    void TimeFrame();
 
     intptr_t context_ = 0;
     int width_ = 0, height_ = 0;
@@ -64,6 +65,8 @@ private:
     bool audioStarted_ = false;
     bool handedOver_ = false;  // another tab plays: this one stays still and silent
     int64_t framesShown_ = 0;
+    PixelRatio pixelRatio_{1.0};
+    double lastFrameAt_ = 0;  // ms, emscripten_get_now
     std::vector<std::pair<long, int>> touches_;  // DOM touch identifier -> pointer id (1, 2, ...)
     std::vector<PlatformEvent> pending_;
     std::function<bool()> frame_;

@@ -169,5 +169,7 @@ test('says so where WebGL 2 is missing', async (t) => {
   assert.match(await page.textContent('#message'), /needs WebGL 2/);
   await page.screenshot({ path: path.join(shots, 'no-webgl2.png') });
   await page.waitForLoadState('networkidle');
-  assert.deepEqual(fetched, ['/index.html'], 'only the page itself is fetched');
+  // The page's own icon may come; the game's script, wasm and data never do.
+  assert.equal(fetched[0], '/index.html');
+  assert.deepEqual(fetched.filter((p) => /\.(js|wasm|data)$/.test(p)), [], 'nothing of the game is fetched');
 });
