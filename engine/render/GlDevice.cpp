@@ -232,7 +232,8 @@ GlDevice::~GlDevice() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [ptr, t] : textures_) glDeleteTextures(1, &t.id);
-    FreeTarget();
+    FreeTarget(target_);
+    FreeTarget(scene_);
     GLuint buffers[] = {instanceBuffer_, quadVbo_, quadIbo_, uiVbo_, uiIbo_};
     glDeleteBuffers(5, buffers);
     GLuint vaos[] = {emptyVao_, quadVao_, uiVao_};
@@ -303,12 +304,11 @@ void GlDevice::Sweep() {
     }
 }
 
-void GlDevice::FreeTarget() {
-    if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
-    GLuint rbs[] = {targetColor_, targetDepth_};
-    if (targetColor_) glDeleteRenderbuffers(2, rbs);
-    targetFbo_ = targetColor_ = targetDepth_ = 0;
-    targetW_ = targetH_ = targetSamples_ = 0;
+void GlDevice::FreeTarget(Target& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    GLuint rbs[] = {t.color, t.depth};
+    if (t.color) glDeleteRenderbuffers(2, rbs);
+    t = Target{};
 }
 
 namespace {
@@ -322,38 +322,86 @@ GLenum ScreenColorFormat() {
 }
 }  // namespace
 
-void GlDevice::BeginTarget(int width, int height, int samples) {
-    samples = std::min(samples, maxSamples_);
-    targetBound_ = samples > 1 && width > 0 && height > 0;
-    if (!targetBound_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return;
-    }
-    if (targetFbo_ && (targetW_ != width || targetH_ != height || targetSamples_ != samples)) FreeTarget();
-    if (!targetFbo_) {
-        glGenFramebuffers(1, &targetFbo_);
-        glGenRenderbuffers(1, &targetColor_);
-        glGenRenderbuffers(1, &targetDepth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, ScreenColorFormat(), width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+// Keeps `t` at this shape (made again when it changed) and binds it; false if the driver has none.
+bool GlDevice::MakeTarget(Target& t, int width, int height, int samples, uint32_t colorFormat) {
+    if (t.fbo && (t.width != width || t.height != height || t.samples != samples)) FreeTarget(t);
+    if (!t.fbo) {
+        glGenFramebuffers(1, &t.fbo);
+        glGenRenderbuffers(1, &t.color);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
-        glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Warning("no {}x multisampled target: drawing without antialiasing", samples);
-            FreeTarget();
-            maxSamples_ = 0;
-            targetBound_ = false;
+            FreeTarget(t);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+        t.width = width;
+        t.height = height;
+        t.samples = samples;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    return true;
+}
+
+void GlDevice::BeginTarget(int width, int height, int samples, int sceneWidth, int sceneHeight) {
+    samples = std::min(samples, maxSamples_);
+    windowW_ = width;
+    windowH_ = height;
+    targetBound_ = sceneBound_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (width <= 0 || height <= 0) return;
+    const bool scaled = sceneWidth > 0 && sceneHeight > 0 && (sceneWidth < width || sceneHeight < height);
+    if (scaled) {
+        if (!MakeTarget(scene_, sceneWidth, sceneHeight, 0, GL_RGBA8)) {
+            Log::Warning("no {}x{} scene buffer: drawing the 3D at full size", sceneWidth, sceneHeight);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             return;
         }
-        targetW_ = width;
-        targetH_ = height;
-        targetSamples_ = samples;
+        sceneBound_ = true;
+        width = sceneWidth;
+        height = sceneHeight;
+    } else if (scene_.fbo) {
+        FreeTarget(scene_);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    if (samples <= 1) {
+        if (target_.fbo) FreeTarget(target_);
+        return;
+    }
+    // A scaled scene's samples resolve into the scene buffer, of its format; the frame's into the window.
+    if (!MakeTarget(target_, width, height, samples, scaled ? GL_RGBA8 : ScreenColorFormat())) {
+        Log::Warning("no {}x multisampled target: drawing without antialiasing", samples);
+        maxSamples_ = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, scaled ? scene_.fbo : 0);
+        return;
+    }
+    targetBound_ = true;
+}
+
+void GlDevice::EndScene() {
+    if (!sceneBound_) return;
+    glDisable(GL_SCISSOR_TEST);
+    if (targetBound_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
+        glBlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, scene_.width, scene_.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
+        glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, attachments);
+        targetBound_ = false;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, windowW_, windowH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    const GLenum depth[] = {GL_DEPTH_STENCIL_ATTACHMENT};
+    glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 1, depth);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneBound_ = false;
 }
 
 void GlDevice::EndFrame() {
@@ -363,11 +411,13 @@ void GlDevice::EndFrame() {
         Log::Error("OpenGL error {:#x} while drawing a frame", err);
     }
 #endif
+    EndScene();
     if (!targetBound_) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, target_.width, target_.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     // Tiled GPUs need not write the samples back to memory.
     const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
     glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, attachments);

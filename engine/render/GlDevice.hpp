@@ -61,7 +61,12 @@ public:
 
     // Draws the coming commands into a multisampled buffer of the frame's size (samples > 1),
     // resolved into the window by EndFrame; samples <= 1 draws into the window directly.
-    void BeginTarget(int width, int height, int samples);
+    // A smaller scene size (sceneWidth x sceneHeight) draws the 3D into a buffer of that size
+    // instead (multisampled when asked), stretched over the window by EndScene, so what follows
+    // it (the UI) draws at the window's full resolution.
+    void BeginTarget(int width, int height, int samples, int sceneWidth = 0, int sceneHeight = 0);
+    // Ends the scene's part of the frame: a scaled scene is stretched into the window here.
+    void EndScene();
     void EndFrame();
 
     void SetViewport(const PixelRect& r);
@@ -121,7 +126,6 @@ private:
     uint32_t TextureFor(const std::shared_ptr<Texture>& texture);
     void EnsureQuadIndices(size_t quads);
     void Sweep();
-    void FreeTarget();
 
     Program lit_, sky_, quad_, ui_;
     uint32_t currentProgram_ = 0;
@@ -131,10 +135,17 @@ private:
     uint32_t quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
     size_t quadIndexCapacity_ = 0;  // quads the index buffer covers
     uint32_t uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
-    // The multisampled target and its shape.
-    uint32_t targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
-    int targetW_ = 0, targetH_ = 0, targetSamples_ = 0;
-    bool targetBound_ = false;
+    // An offscreen colour and depth buffer pair and its shape.
+    struct Target {
+        uint32_t fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0, samples = 0;
+    };
+    bool MakeTarget(Target& t, int width, int height, int samples, uint32_t colorFormat);
+    static void FreeTarget(Target& t);
+    Target target_;  // multisampled: the frame's, or a scaled scene's
+    Target scene_;   // the scaled scene, one sample a pixel: what is stretched into the window
+    bool targetBound_ = false, sceneBound_ = false;
+    int windowW_ = 0, windowH_ = 0;
     int maxSamples_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -270,6 +271,46 @@ TEST_F(OffscreenRender, TexturesOnMeshesAndUiAndTheirUpdates) {
 namespace {
 
 // Multisampling costs a software rasteriser some 2.5 times a frame: off there unless asked for.
+// The 3D drawn at a lower scale and stretched over the window is the same picture, to within the
+// softening of its edges, and the overlays stay at the window's resolution: the UI square's edge
+// is as sharp as in a full-size frame. Also with antialiasing (its samples resolve at the scale).
+TEST_F(OffscreenRender, AScaledSceneIsTheSamePictureWithTheUiAtFullResolution) {
+    auto frame = [&](float scale, int samples) {
+        Scene scene;
+        auto* renderer = scene.AddSystem(std::make_unique<Renderer>(true));
+        renderer->renderScale = scale;
+        renderer->antialiasing = samples;
+        LookScene look;
+        look.Build(scene);
+        look.Run(scene, *renderer);
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer->ReadPixels(rgba, w, h));
+        look.Check(rgba);  // everything where it must be, in its colour
+        return rgba;
+    };
+    const std::vector<uint8_t> full = frame(1, 0);
+    ASSERT_FALSE(full.empty());
+    for (int samples : {0, 4}) {
+        SCOPED_TRACE(samples);
+        const std::vector<uint8_t> scaled = frame(0.5f, samples);
+        ASSERT_EQ(scaled.size(), full.size());
+        double diff = 0;
+        for (size_t i = 0; i < full.size(); ++i) diff += std::abs(int(full[i]) - int(scaled[i]));
+        EXPECT_LT(diff / double(full.size()), 4.0) << "mean difference per channel";
+        // The square spans x 200..260: its left edge is one step from the background to blue.
+        for (int x : {199, 200, 230, 259, 260}) {
+            Rgb a = PixelAt(full, LookScene::kWidth, x, 435), b = PixelAt(scaled, LookScene::kWidth, x, 435);
+            EXPECT_NEAR(a.b, b.b, 2) << "x " << x << ": " << a << " vs " << b;
+            EXPECT_NEAR(a.r, b.r, 2) << "x " << x << ": " << a << " vs " << b;
+        }
+    }
+    // Automatic: a phone-sized window draws at full size, a dense one at most kSceneWidth wide.
+    Renderer automatic(false);
+    EXPECT_FLOAT_EQ(automatic.SceneScale(540), 1.0f);
+    EXPECT_FLOAT_EQ(automatic.SceneScale(1080), float(Renderer::kSceneWidth) / 1080);
+}
+
 TEST_F(OffscreenRender, AntialiasingDefaultsOffOnASoftwareRasteriserAndFollowsTheOption) {
     Scene scene;
     auto* renderer = scene.AddSystem(std::make_unique<Renderer>(true));
