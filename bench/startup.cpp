@@ -68,6 +68,7 @@ int Floor(const char* shownFile, const char* programsDir) {
         engine::ProgramCache::directory = programsDir;
         device = engine::GlDevice::Create();
         if (!device) return 1;
+        device->WarmUp();
     }
     glClearColor(0.6f, 0.8f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -67,14 +67,20 @@ std::unique_ptr<GlDevice> GlDevice::Create() {
     DriverAllocations quiet;
     std::unique_ptr<GlDevice> device(new GlDevice());
     if (!device->Init()) return nullptr;
-    device->WarmUp();
     return device;
 }
 
 void GlDevice::WarmUp() {
     // Drivers finish a program for the blend and depth state of its first draw (a software
     // rasteriser compiles it then): one pixel drawn in every state a frame uses moves that work
-    // from the first frames to here. The first frame clears the pixel.
+    // from later frames (a first explosion, a first additive burst) to here. The frame drawn next
+    // clears the pixel.
+    warmedUp_ = true;
+    // Into the buffers the frames draw into: the driver finishes a program for each format.
+    const uint32_t sceneFbo = target_.fbo ? target_.fbo : scene_.fbo;
+    const uint32_t overlayFbo = scene_.fbo ? 0 : target_.fbo;
+    const Color clear{0, 0, 0, 1};
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     SetViewport({0, 0, 1, 1});
     SetScene(Mat4::Identity(), SceneLighting{});
     MeshInstance instance{};
@@ -94,9 +100,12 @@ void GlDevice::WarmUp() {
     for (const QuadVertex& v : quad) list.vertices.push_back({v.position, v.uv, Color{1, 1, 1, 1}});
     list.indices = {0, 1, 2, 0, 2, 3};
     list.batches.push_back({nullptr, false, 0, 6});
-    for (bool depth : {false, true}) Draw2D(list, Mat4::Identity(), depth);
-    const Color clear{0, 0, 0, 1};
+    Draw2D(list, Mat4::Identity(), true);  // a world-space canvas
     Clear({0, 0, 1, 1}, &clear, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, overlayFbo);
+    Draw2D(list, Mat4::Identity(), false);  // an overlay
+    Clear({0, 0, 1, 1}, &clear, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glFinish();
     drawCalls_ = 0;
     currentProgram_ = 0;

@@ -49,6 +49,11 @@ class GlDevice {
 public:
     // Null when no GL context is current or a program does not build (the reason is logged).
     static std::unique_ptr<GlDevice> Create();
+    // Draws one pixel in every program and state a frame can use, so the driver finishes them
+    // all now (a software rasteriser compiles a program for each state at its first draw). The
+    // renderer does it once, after its first frame: that frame compiles only what it draws.
+    void WarmUp();
+    bool warmedUp() const { return warmedUp_; }
     ~GlDevice();
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
@@ -95,6 +100,7 @@ public:
 private:
     GlDevice() = default;
     bool software_ = false;
+    bool warmedUp_ = false;
     std::string driver_;  // vendor, renderer and version: what a stored program binary is valid for
     struct Program {
         uint32_t id = 0;
@@ -114,7 +120,6 @@ private:
         uint32_t id = 0;
     };
     bool Init();
-    void WarmUp();
     // A program from the binary cache, or compiled (and then cached).
     bool Build(Program& p, const char* vs, const char* fs, const char* name);
     static bool Link(uint32_t program, const char* vs, const char* fs, const char* name);

@@ -411,6 +411,9 @@ void Renderer::PlanOverlays() {
 void Renderer::Execute() {
     GlDevice& d = *device_;
     DriverAllocations driver;
+    // The first frame compiles only the programs and states it draws; the rest are readied at
+    // the start of the second, once the first is on the screen.
+    if (framesDrawn_++ == 1) d.WarmUp();
     d.BeginFrame();
     // The 3D draws at the scene's scale; the overlays at the window's, once the scene is done.
     const float scale = SceneScale(frameWidth_);

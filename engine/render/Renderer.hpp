@@ -125,6 +125,7 @@ private:
     std::vector<QuadVertex> quads_;
     FrameStats stats_;
     int frameWidth_ = 0, frameHeight_ = 0;
+    int64_t framesDrawn_ = 0;
 };
 
 }  // namespace engine
