@@ -4,6 +4,17 @@
 #include "engine/render/Png.hpp"
 #include "engine/render/ProgramCache.hpp"
 
+// A private copy of the PNG reader for the reference picture.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
 #include <unistd.h>
 
 #include <chrono>
@@ -271,6 +282,49 @@ TEST_F(OffscreenRender, TexturesOnMeshesAndUiAndTheirUpdates) {
 namespace {
 
 // Multisampling costs a software rasteriser some 2.5 times a frame: off there unless asked for.
+// The picture the scene's programs draw, against the one drawn before the light moved to the
+// vertices and the sky's far point with it (tests/engine/render/fixtures/look-scene.png, this
+// scene drawn by the per-pixel programs with 4x antialiasing): the same to the eye, within a small
+// tolerance (the toon bands on the ball move by a pixel or two).
+TEST_F(OffscreenRender, TheProgramsDrawThePictureTheyDrewBeforeTheyWereMadeCheaper) {
+    Scene scene;
+    auto* renderer = scene.AddSystem(std::make_unique<Renderer>(true));
+    renderer->antialiasing = 4;  // as the reference was drawn
+    LookScene look;
+    look.Build(scene);
+    look.Run(scene, *renderer);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->ReadPixels(rgba, w, h));
+    int fw = 0, fh = 0, channels = 0;
+    stbi_uc* ref = stbi_load(RH_SOURCE_DIR "/tests/engine/render/fixtures/look-scene.png", &fw, &fh, &channels, 4);
+    ASSERT_NE(ref, nullptr);
+    ASSERT_EQ(fw, w);
+    ASSERT_EQ(fh, h);
+    // The burst's particles start where the process's earlier draws of the generator left it:
+    // their corner of the picture is left out.
+    const Vec3 burst = look.camera->WorldToScreenPoint(look.particleCentre);
+    auto inBurst = [&](int x, int y) { return std::abs(x - int(burst.x)) < 45 && std::abs(y - int(burst.y)) < 45; };
+    double total = 0;
+    int far = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (inBurst(x, y)) continue;
+            const uint8_t* a = &rgba[(size_t(y) * w + x) * 4];
+            const uint8_t* b = &ref[(size_t(h - 1 - y) * w + x) * 4];  // the file's rows run top down
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) {
+                int d = std::abs(int(a[c]) - int(b[c]));
+                total += d;
+                worst = std::max(worst, d);
+            }
+            far += worst > 24;
+        }
+    stbi_image_free(ref);
+    EXPECT_LT(total / (3.0 * w * h), 1.0) << "mean difference per channel";
+    EXPECT_LT(far, w * h / 1000) << "pixels more than 24 levels off";
+}
+
 // The 3D drawn at a lower scale and stretched over the window is the same picture, to within the
 // softening of its edges, and the overlays stay at the window's resolution: the UI square's edge
 // is as sharp as in a full-size frame. Also with antialiasing (its samples resolve at the scale).
