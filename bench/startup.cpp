@@ -295,6 +295,7 @@ void SessionMemory(const std::string& driver, double seconds) {
     int level = 0;
     std::vector<double> atLevel(1, 0);  // MB as each level began (index: level number)
     double peak = 0, peakAt = 0, at30s = 0;
+    std::string held = "renderer holds: no report (under a megabyte)";
     MemoryParts peakParts;
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -309,6 +310,9 @@ void SessionMemory(const std::string& driver, double seconds) {
                 }
                 auto j = nlohmann::json::parse(pending, nullptr, false);
                 pending.clear();
+                if (j.is_object() && j.value("event", "") == "log" &&
+                    j.value("text", "").rfind("renderer holds", 0) == 0)
+                    held = j.value("text", "");
                 if (j.is_object() && j.value("event", "") == "map") {
                     ++level;
                     atLevel.resize(size_t(level) + 1, 0);
@@ -335,6 +339,7 @@ void SessionMemory(const std::string& driver, double seconds) {
                 "  where the peak lives", peak, peakAt, peakParts.heap, peakParts.anonymous, peakParts.driver,
                 peakParts.other);
     std::printf("  %-44s %8.2f MB\n", "after 30 s", at30s);
+    std::printf("  last report: %s\n", held.c_str());
     if (level >= 3) {
         const int last = std::min(level, 30);
         std::printf("  %-44s %8.2f MB (level 3 %.2f MB, level %d %.2f MB)\n",

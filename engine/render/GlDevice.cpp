@@ -26,6 +26,10 @@ struct MeshVertex {
 
 constexpr GLuint kInstanceFirstAttribute = 3;
 constexpr size_t kSweepEveryFrames = 120;
+// A picture not drawn for this long (20 s at 60 frames a second) leaves the driver: drawn again,
+// it is uploaded again from its pixels (a picture its source remakes is decoded again). A session
+// then holds the pictures of the screens it shows, not of every screen it has shown.
+constexpr int64_t kIdleTextureFrames = 1200;
 
 // Without a current context (EGL or GLX) the GL library answers every query with nothing.
 bool HasContext() { return glGetString(GL_VERSION) != nullptr; }
@@ -289,7 +293,30 @@ void GlDevice::SetCull(bool cull) {
 void GlDevice::BeginFrame() {
     drawCalls_ = 0;
     currentProgram_ = 0;
-    if (++frames_ % kSweepEveryFrames == 0) Sweep();
+    if (++frames_ % kSweepEveryFrames == 0) {
+        Sweep();
+        ReportHeld();
+    }
+}
+
+GlDevice::Held GlDevice::held() const {
+    Held h;
+    h.meshes = meshes_.size();
+    h.textures = textures_.size();
+    for (auto& [ptr, m] : meshes_) h.meshBytes += m.bytes;
+    for (auto& [ptr, t] : textures_) h.textureBytes += t.bytes;
+    return h;
+}
+
+// A line in the log each time what the driver holds for the game moved by a megabyte since the
+// last one: a session's memory can be followed from its trace.
+void GlDevice::ReportHeld() {
+    Held h = held();
+    size_t total = h.textureBytes + h.meshBytes;
+    if (total < reportedBytes_ + (1u << 20) && total + (1u << 20) > reportedBytes_) return;
+    reportedBytes_ = total;
+    Log::Info("renderer holds {} pictures ({:.1f} MB) and {} meshes ({:.1f} MB) in the driver", h.textures,
+              double(h.textureBytes) / (1 << 20), h.meshes, double(h.meshBytes) / (1 << 20));
 }
 
 void GlDevice::Sweep() {
@@ -304,7 +331,8 @@ void GlDevice::Sweep() {
         }
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.owner.expired()) {
+        if (it->second.owner.expired() || frames_ - it->second.lastDrawn > kIdleTextureFrames) {
+            if (auto texture = it->second.owner.lock()) texture->gpuId = texture->gpuVersion = 0;
             glDeleteTextures(1, &it->second.id);
             it = textures_.erase(it);
         } else {
@@ -495,12 +523,14 @@ GlDevice::GpuMesh* GlDevice::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
                  GL_STATIC_DRAW);
     g.indexCount = int(mesh->indices.size());
+    g.bytes = verts.size() * sizeof(MeshVertex) + mesh->indices.size() * sizeof(uint32_t);
     return &g;
 }
 
 uint32_t GlDevice::TextureFor(const std::shared_ptr<Texture>& texture) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return whiteTexture_;
     GpuTexture& g = textures_[texture.get()];
+    g.lastDrawn = frames_;
     if (g.id && !g.owner.expired() && g.version == texture->version()) return g.id;
     bool fresh = !g.id || g.owner.expired();
     if (!g.id) glGenTextures(1, &g.id);
@@ -517,6 +547,7 @@ uint32_t GlDevice::TextureFor(const std::shared_ptr<Texture>& texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
+    g.bytes = size_t(texture->width()) * size_t(texture->height()) * 4;
     texture->gpuId = g.id;
     texture->gpuVersion = g.version;
     texture->ReleasePixels();  // the driver holds a copy now

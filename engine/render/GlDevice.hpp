@@ -61,6 +61,12 @@ public:
     // Starts a frame: counters to zero, buffers of meshes and textures that are gone freed.
     void BeginFrame();
     int drawCalls() const { return drawCalls_; }
+    // What the driver holds for the game's meshes and pictures (the frame buffers aside).
+    struct Held {
+        size_t textures = 0, meshes = 0;
+        size_t textureBytes = 0, meshBytes = 0;
+    };
+    Held held() const;
     // The driver rasterises on the CPU (llvmpipe, softpipe, SwiftShader): every sample costs.
     bool softwareRasteriser() const { return software_; }
 
@@ -113,11 +119,14 @@ private:
         uint64_t version = 0;
         uint32_t vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
+        size_t bytes = 0;
     };
     struct GpuTexture {
         std::weak_ptr<Texture> owner;
         uint64_t version = 0;
         uint32_t id = 0;
+        size_t bytes = 0;
+        int64_t lastDrawn = 0;  // frame
     };
     bool Init();
     // A program from the binary cache, or compiled (and then cached).
@@ -131,6 +140,8 @@ private:
     uint32_t TextureFor(const std::shared_ptr<Texture>& texture);
     void EnsureQuadIndices(size_t quads);
     void Sweep();
+    void ReportHeld();
+    size_t reportedBytes_ = 0;  // what the last report of the held memory said
 
     Program lit_, sky_, quad_, ui_;
     uint32_t currentProgram_ = 0;

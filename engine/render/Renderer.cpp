@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/platform/Platform.hpp"
 #include "engine/log/Log.hpp"
@@ -243,6 +244,7 @@ void Renderer::PlanCamera(const Scene& scene, const Camera& cam) {
         float depth;
         const MeshRenderer* renderer;
         const Material* material;
+        float runDepth = 0;  // opaque: the depth of the nearest copy of this mesh and texture
     };
     std::vector<Item> opaque, transparent;
     for (const MeshRenderer* r : renderers_) {
@@ -260,11 +262,21 @@ void Renderer::PlanCamera(const Scene& scene, const Camera& cam) {
         (mat.IsTransparent() ? transparent : opaque).push_back(item);
     }
 
-    // --- opaque: sorted into runs of one mesh and texture, each run one instanced draw -----------
+    // --- opaque: sorted into runs of one mesh and texture, each run one instanced draw, the runs
+    // nearest first (by their nearest copy) and each run's copies too, so what lies behind is
+    // mostly refused by the depth test before it is shaded (the water under the road, say) -------
+    std::map<std::pair<const Texture*, const Mesh*>, float> runDepth;
+    for (const Item& it : opaque) {
+        auto [at, fresh] = runDepth.try_emplace({it.texture, it.mesh}, it.depth);
+        if (!fresh) at->second = std::min(at->second, it.depth);
+    }
+    for (Item& it : opaque) it.runDepth = runDepth[{it.texture, it.mesh}];
     std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.runDepth != b.runDepth) return a.runDepth < b.runDepth;
         if (a.texture != b.texture) return a.texture < b.texture;
-        return a.mesh < b.mesh;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.depth < b.depth;
     });
     auto appendMesh = [&](const Item& it, BlendMode blend) {
         size_t index = instances_.size();

@@ -65,6 +65,8 @@ public:
     static Renderer* Of(const Scene& scene) { return scene.GetSystem<Renderer>(); }
 
     bool hasGraphics() const { return device_ != nullptr; }
+    // The backend, or null headless.
+    const GlDevice* device() const { return device_.get(); }
     // Plans frames even without graphics, so tests and tools can read the statistics headless.
     bool planWithoutGraphics = false;
     // Samples per pixel for antialiased edges (0 or 1: off). Clamped to what the GPU offers.

@@ -325,6 +325,42 @@ TEST_F(OffscreenRender, TheProgramsDrawThePictureTheyDrewBeforeTheyWereMadeCheap
     EXPECT_LT(far, w * h / 1000) << "pixels more than 24 levels off";
 }
 
+// A picture the frames have stopped drawing leaves the driver after 20 s (a session holds the
+// pictures of the screens it shows); drawn again, it is remade from its source and uploaded.
+TEST_F(OffscreenRender, AnIdlePictureLeavesTheDriverAndComesBackWhenDrawn) {
+    Scene scene;
+    auto* renderer = scene.AddSystem(std::make_unique<Renderer>(true));
+    renderer->antialiasing = 0;
+    auto picture = std::make_shared<Texture>();
+    int made = 0;
+    picture->SetPixelSource(4, 4, [&made](std::vector<uint8_t>& px) {
+        ++made;
+        for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 3] = 255;  // red
+    });
+    DrawList2D list;
+    const Vec3 corners[4] = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}};
+    const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    list.AddQuad(corners, uvs, Color(1, 1, 1), picture);
+    auto frame = [&](bool draw) {
+        if (draw) renderer->Submit2D(list);
+        scene.Tick(1.0 / 60.0);
+    };
+    frame(true);
+    EXPECT_EQ(renderer->device()->held().textures, 1u);
+    EXPECT_TRUE(picture->pixelsPending()) << "the driver's copy is the only one";
+    for (int i = 0; i < 1400; ++i) frame(false);
+    EXPECT_EQ(renderer->device()->held().textures, 0u);
+    frame(true);
+    EXPECT_EQ(renderer->device()->held().textures, 1u);
+    EXPECT_EQ(made, 2);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->ReadPixels(rgba, w, h));
+    Rgb at = PixelAt(rgba, w, 50, 50);
+    EXPECT_EQ(at.r, 255);
+    EXPECT_EQ(at.g, 0);
+}
+
 // The 3D drawn at a lower scale and stretched over the window is the same picture, to within the
 // softening of its edges, and the overlays stay at the window's resolution: the UI square's edge
 // is as sharp as in a full-size frame. Also with antialiasing (its samples resolve at the scale).
