@@ -434,7 +434,12 @@ void GlDevice::EndScene() {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, windowW_, windowH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // Exactly twice the scene's size (1080x2340 over the reference 540x1170) each scene pixel
+    // becomes a 2x2 block, as the reference phone's frame would look there; the software
+    // rasteriser's nearest blit also costs a third less than a filtered one. Other ratios filter.
+    const bool doubled = windowW_ == 2 * scene_.width && windowH_ == 2 * scene_.height;
+    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, windowW_, windowH_, GL_COLOR_BUFFER_BIT,
+                      doubled ? GL_NEAREST : GL_LINEAR);
     const GLenum depth[] = {GL_DEPTH_STENCIL_ATTACHMENT};
     glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 1, depth);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
