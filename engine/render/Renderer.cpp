@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/platform/Platform.hpp"
 #include "engine/log/Log.hpp"
@@ -146,6 +147,11 @@ int Renderer::DefaultAntialiasing(std::optional<int> chosen) const {
     return device_ && !device_->softwareRasteriser() ? 4 : 0;
 }
 
+float Renderer::SceneScale(int width) const {
+    if (renderScale > 0) return std::min(renderScale, 1.0f);
+    return width > kSceneWidth ? float(kSceneWidth) / float(width) : 1.0f;
+}
+
 void Renderer::Submit2D(const DrawList2D& list) {
     if (!device_ && !planWithoutGraphics) return;
     if (listCount_ == lists_.size()) lists_.emplace_back();
@@ -205,6 +211,7 @@ struct Renderer::MeshItem {
     float depth;
     const MeshRenderer* renderer;
     const Material* material;
+    float runDepth = 0;  // opaque: the depth of the nearest copy of this mesh and texture
 };
 
 // A camera's plan in four stages: its clear and lights; what it sees, culled; the opaque pass
@@ -298,11 +305,21 @@ void Renderer::AppendMesh(const MeshItem& it, BlendMode blend, const PixelRect& 
 }
 
 void Renderer::PlanOpaquePass(const CameraView& view, std::vector<MeshItem>& opaque) {
-    // Sorted into runs of one mesh and texture, each run one instanced draw.
+    // Sorted into runs of one mesh and texture, each run one instanced draw, the runs nearest
+    // first (by their nearest copy) and each run's copies too, so what lies behind is mostly
+    // refused by the depth test before it is shaded (the water under the road, say).
+    std::map<std::pair<const Texture*, const Mesh*>, float> runDepth;
+    for (const MeshItem& it : opaque) {
+        auto [at, fresh] = runDepth.try_emplace({it.texture, it.mesh}, it.depth);
+        if (!fresh) at->second = std::min(at->second, it.depth);
+    }
+    for (MeshItem& it : opaque) it.runDepth = runDepth[{it.texture, it.mesh}];
     std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.runDepth != b.runDepth) return a.runDepth < b.runDepth;
         if (a.texture != b.texture) return a.texture < b.texture;
-        return a.mesh < b.mesh;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.depth < b.depth;
     });
     for (const MeshItem& it : opaque) AppendMesh(it, BlendMode::Opaque, view.rect);
 
@@ -428,6 +445,7 @@ void Renderer::PlanOverlays() {
         draw.rect = {0, 0, float(frameWidth_), float(frameHeight_)};
         draw.list = list;
         draw.matrix = pixels;
+        draw.overlay = true;
         commands_.push_back(std::move(draw));
         ++stats_.lists2D;
     }
@@ -436,20 +454,39 @@ void Renderer::PlanOverlays() {
 void Renderer::Execute() {
     GlDevice& d = *device_;
     DriverAllocations driver;
+    // The first frame compiles only the programs and states it draws; the rest are readied at
+    // the start of the second, once the first is on the screen.
+    if (framesDrawn_++ == 1) d.WarmUp();
     d.BeginFrame();
-    d.BeginTarget(frameWidth_, frameHeight_, antialiasing);
+    // The 3D draws at the scene's scale; the overlays at the window's, once the scene is done.
+    const float scale = SceneScale(frameWidth_);
+    const int sceneW = std::max(1, int(std::lround(float(frameWidth_) * scale)));
+    const int sceneH = std::max(1, int(std::lround(float(frameHeight_) * scale)));
+    const float sx = frameWidth_ > 0 ? float(sceneW) / float(frameWidth_) : 1;
+    const float sy = frameHeight_ > 0 ? float(sceneH) / float(frameHeight_) : 1;
+    auto toScene = [&](const PixelRect& r) {
+        float x0 = std::round(r.x * sx), y0 = std::round(r.y * sy);
+        return PixelRect{x0, y0, std::round((r.x + r.width) * sx) - x0, std::round((r.y + r.height) * sy) - y0};
+    };
+    d.BeginTarget(frameWidth_, frameHeight_, antialiasing, sceneW, sceneH);
     d.UploadInstances(instances_);
     d.UploadQuads(quads_);
     PixelRect viewport{-1, -1, -1, -1};
+    bool inScene = true;
     for (const RenderCommand& c : commands_) {
-        if (c.rect.x != viewport.x || c.rect.y != viewport.y || c.rect.width != viewport.width ||
-            c.rect.height != viewport.height) {
-            viewport = c.rect;
+        if (c.overlay && inScene) {
+            d.EndScene();
+            inScene = false;
+        }
+        const PixelRect rect = inScene ? toScene(c.rect) : c.rect;
+        if (rect.x != viewport.x || rect.y != viewport.y || rect.width != viewport.width ||
+            rect.height != viewport.height) {
+            viewport = rect;
             d.SetViewport(viewport);
         }
         switch (c.kind) {
             case RenderCommand::Kind::Clear:
-                d.Clear(c.rect, c.clearColorBuffer ? &c.clearColor : nullptr, c.clearDepth);
+                d.Clear(rect, c.clearColorBuffer ? &c.clearColor : nullptr, c.clearDepth);
                 break;
             case RenderCommand::Kind::Sky:
                 d.DrawSky(c.matrix, c.lighting.cameraPosition, c.skyTop, c.skyHorizon);

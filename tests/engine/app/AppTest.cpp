@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
+#include <vector>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -118,13 +122,49 @@ TEST(FrameTimes, PercentilesAreNearestRanksInMilliseconds) {
     stats.Add(0.5, 12.5);
     FrameSummary s = stats.Summary();
     EXPECT_EQ(s.frames, 101u);
-    EXPECT_DOUBLE_EQ(s.median, 51);
-    EXPECT_DOUBLE_EQ(s.p90, 91);
-    EXPECT_DOUBLE_EQ(s.p99, 100);
+    EXPECT_NEAR(s.median, 51, 0.51);
+    EXPECT_NEAR(s.p90, 91, 0.91);
+    EXPECT_NEAR(s.p99, 100, 1.0);
     EXPECT_DOUBLE_EQ(s.worst, 500);
     EXPECT_DOUBLE_EQ(s.worstAt, 12.5);
     EXPECT_NEAR(s.fps, 101 / (5.050 + 0.5), 1e-9);
     EXPECT_NE(s.ToString().find("worst 500.00 ms"), std::string::npos) << s.ToString();
+}
+
+// The summary keeps a histogram, not every frame: on a long run with a realistic spread (mostly
+// vsync'd frames, a slow tail and rare stalls) every percentile stays within 1 % of the exact one.
+TEST(FrameTimes, PercentilesOfALongRunAreWithinOnePercentOfExact) {
+    FrameTimes stats;
+    std::vector<double> all;
+    std::mt19937 rng(7);
+    std::lognormal_distribution<double> vsync(std::log(0.0166), 0.08);
+    std::exponential_distribution<double> tail(40.0);
+    std::uniform_real_distribution<double> pick(0, 1);
+    for (int i = 0; i < 200000; ++i) {
+        double r = pick(rng);
+        double t = r < 0.9 ? vsync(rng) : r < 0.999 ? 0.02 + tail(rng) : 0.2 + pick(rng);
+        stats.Add(t);
+        all.push_back(t);
+    }
+    std::sort(all.begin(), all.end());
+    auto exact = [&](double p) { return all[static_cast<size_t>(std::ceil(p * all.size())) - 1]; };
+    for (double p : {0.01, 0.25, 0.5, 0.75, 0.9, 0.95, 0.99, 0.999, 1.0})
+        EXPECT_NEAR(stats.Percentile(p), exact(p), 0.01 * exact(p)) << "p = " << p;
+    FrameSummary s = stats.Summary();
+    EXPECT_EQ(s.frames, all.size());
+    EXPECT_NEAR(s.median, exact(0.5) * 1000, 0.01 * exact(0.5) * 1000);
+    EXPECT_NEAR(s.p99, exact(0.99) * 1000, 0.01 * exact(0.99) * 1000);
+    EXPECT_DOUBLE_EQ(s.worst, all.back() * 1000);
+}
+
+// Times outside the histogram's range (a frame under 10 us, a 3-minute stall) stay exact at the ends.
+TEST(FrameTimes, ExtremeTimesAreKeptAtTheEnds) {
+    FrameTimes stats;
+    for (int i = 0; i < 10; ++i) stats.Add(2e-6);
+    stats.Add(180.0);
+    EXPECT_DOUBLE_EQ(stats.Percentile(0.5), 2e-6);
+    EXPECT_DOUBLE_EQ(stats.Percentile(1.0), 180.0);
+    EXPECT_DOUBLE_EQ(stats.Summary().worst, 180000.0);
 }
 
 TEST(FrameTimes, StartUpIsTheFirstFrameAndTheFramesOfTheFirstWallSecond) {
