@@ -6,7 +6,10 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include "game/core/DataManager.hpp"
+#include "game/core/Game.hpp"
 #include "game/services/OVManager.hpp"
 #include "game/services/SoundManager.hpp"
 
@@ -22,7 +25,7 @@ bool ParseAdsPolicy(const std::string& text, AdsPolicy& out) {
 }
 
 void AdsManager::Reflect(engine::Fields& f) {
-    f("interstitialSpacing", interstitialSpacing);
+    f("pacing", pacing);
     f("interstitialLength", interstitialLength);
     f("rewardedLength", rewardedLength);
     f("adScreen", adScreen);
@@ -37,6 +40,24 @@ void AdsManager::Reflect(engine::Fields& f) {
 
 void AdsManager::Start() {
     if (bClose) bClose->AddListener(this, [this] { CloseAd(); });
+    WatchRuns();
+}
+
+// The pacing counts the levels won and the seconds played, and remembers how the last run ended.
+void AdsManager::WatchRuns() {
+    Game* g = game();
+    if (watchingRuns_ || !g) return;
+    watchingRuns_ = true;
+    if (DataManager* data = dataManager()) pacing.levelsWon = data->GetLevel() - 1;
+    g->onStateChange().AddListener(this, [this](Game::States s) {
+        if (s == Game::States::Win) {
+            // Told before the progress moves on: the level now won is the one stored.
+            if (DataManager* data = dataManager()) pacing.levelsWon = std::max(pacing.levelsWon, data->GetLevel());
+            pacing.RunEnded(true);
+        } else if (s == Game::States::Lose) {
+            pacing.RunEnded(false);
+        }
+    });
 }
 
 static void TraceAd(const char* kind, bool shown, bool rewarded) {
@@ -44,13 +65,16 @@ static void TraceAd(const char* kind, bool shown, bool rewarded) {
 }
 
 bool AdsManager::ShowInterstitial(std::function<void()> action, float, bool force) {
-    bool paced = engine::Time::unscaledTime - lastInterstitial_ >= interstitialSpacing || force;
-    if (policy != AdsPolicy::House || IsInterstitialOrRewardedVisible() || !paced) {
-        TraceAd("interstitial", false, false);
+    std::string_view held = force ? std::string_view{} : pacing.HeldBy();
+    if (policy != AdsPolicy::House || IsInterstitialOrRewardedVisible() || !held.empty()) {
+        if (held.empty()) TraceAd("interstitial", false, false);
+        else engine::Trace::Write({{"event", "ad"}, {"kind", "interstitial"}, {"shown", false}, {"rewarded", false},
+                                   {"held", std::string(held)}});
         if (action) action();
         return false;
     }
     interstitialAction_ = std::move(action);
+    pacing.Shown();
     Open(Showing::Interstitial, interstitialLength);
     TraceAd("interstitial", true, false);
     return true;
@@ -96,7 +120,11 @@ void AdsManager::ShowNoAdNotice() {
 }
 
 void AdsManager::Update() {
-    if (showing_ == Showing::Nothing) return;
+    if (showing_ == Showing::Nothing) {
+        Game* g = game();
+        if (g && g->state() == Game::States::Playing) pacing.Played(engine::Time::unscaledDeltaTime);
+        return;
+    }
     remaining_ -= engine::Time::unscaledDeltaTime;
     if (tCountdown) {
         int left = static_cast<int>(std::ceil(std::max(remaining_, 0.0f)));
@@ -119,7 +147,6 @@ void AdsManager::Finish(bool watched) {
     engine::Time::timeScale = savedTimeScale_;
     if (OVManager* ov = OVManager::instance(); ov && ov->soundManager()) ov->soundManager()->ResumeMusic();
     if (kind == Showing::Interstitial) {
-        lastInterstitial_ = engine::Time::unscaledTime;
         auto action = std::move(interstitialAction_);
         interstitialAction_ = nullptr;
         if (action) action();
