@@ -30,9 +30,10 @@ void Flash(engine::Scene& scene) {
         image->color.a = kFlashAlpha;
         engine::Tween::To<float>(
             image, [image] { return image->color.a; }, [image](const float& a) { image->color.a = a; }, 0.0f,
-            kFlashTime);
+            kFlashTime)
+            .SetDelay(kFlashHold);
     }
-    scene.Destroy(flash, kFlashTime + 0.02f);
+    scene.Destroy(flash, kFlashHold + kFlashTime + 0.02f);
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ void Play(OVBehaviour& by, std::string_view obstacle, const engine::Vec3& at) {
     Flash(scene);
     if (OVManager* ov = by.ovManager(); ov && ov->vibrationManager()) ov->vibrationManager()->HeavyImpact();
     engine::Trace::Write({{"event", "hit"}, {"obstacle", std::string(obstacle)}, {"at", {at.x, at.y, at.z}},
-                          {"effect", "Effects/Hit"}, {"flash", kFlashTime}});
+                          {"effect", "Effects/Hit"}, {"flash", kFlashHold + kFlashTime}});
 }
 
 }  // namespace Orvane::HitFeedback

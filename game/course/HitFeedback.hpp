@@ -13,7 +13,8 @@ class OVBehaviour;
 
 namespace HitFeedback {
 
-constexpr float kFlashTime = 0.18f;
+constexpr float kFlashHold = 0.08f;  // at full strength
+constexpr float kFlashTime = 0.2f;   // then fading out
 constexpr float kFlashAlpha = 0.6f;
 
 void Play(OVBehaviour& by, std::string_view obstacle, const engine::Vec3& at);
