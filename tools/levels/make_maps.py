@@ -19,8 +19,9 @@
 #                           from the K-th on every third one is hard
 #   call HELPER             a band where HELPER (HRunner, HThief, HHunter, HPirate) phones in
 #
-# Marks for the level checker (tools/levels/check), which does not change the map:
-#   needs=APP               after a stretch: a player who may not tap APP must lose there
+# Marks for the level checker (tools/levels/check):
+#   needs=APP               after a stretch: a player who may not tap APP must lose there (the map
+#                           shows it too: a sign with APP's picture ahead, the picture on its walls)
 #   APP:trap                a door of a gate: going through it loses the run within 3 s
 # and per level (the L(...) arguments): `intro`, the one new app or helper the level brings; `role`,
 # one of teach, practice, combine, breather, boss; `fail`, the band (percent) of the human bot's
