@@ -120,6 +120,24 @@ void BelowCourse(float y, bool finished) {
 
 void BatteryCut(float left) { engine::Trace::Write({{"event", "battery"}, {"op", "cut"}, {"left", left}}); }
 
+void FinishRunEnded(std::string_view ended) { engine::Trace::Write({{"event", "finish run"}, {"ended", S(ended)}}); }
+
+void Steer(float finger, float to) { engine::Trace::Write({{"event", "steer"}, {"finger", finger}, {"to", to}}); }
+
+void Strike(std::string_view app, engine::Vec3 from, engine::Vec3 to, float length) {
+    engine::Trace::Write({{"event", "strike"}, {"app", S(app)}, {"from", {from.x, from.y, from.z}},
+                          {"to", {to.x, to.y, to.z}}, {"length", length}});
+}
+
+void Hit(std::string_view obstacle, engine::Vec3 at, std::string_view effect, float flash) {
+    engine::Trace::Write({{"event", "hit"}, {"obstacle", S(obstacle)}, {"at", {at.x, at.y, at.z}},
+                          {"effect", S(effect)}, {"flash", flash}});
+}
+
+void AdHeld(std::string_view kind, std::string_view held) {
+    engine::Trace::Write({{"event", "ad"}, {"kind", S(kind)}, {"shown", false}, {"rewarded", false}, {"held", S(held)}});
+}
+
 void Pause(std::string_view why) { engine::Trace::Write({{"event", "pause"}, {"why", S(why)}}); }
 
 void Resume() { engine::Trace::Write({{"event", "resume"}}); }

@@ -58,14 +58,20 @@ inline constexpr TraceForm kTraceSchema[] = {
     {"bonus", "op=offer|shown app:string", "the bonus app offered on a map, and shown"},
     {"runner", "op=belowCourse y:number finished:bool", "the runner fell below the course: lost, or won past the line"},
     {"battery", "op=cut left:number", "the finish run reached its longest: the battery is emptied"},
+    {"finish run", "ended=home", "Home (or back) past the finish line: the finish run ends and the win is kept"},
+    {"steer", "finger:number to:number", "a drag let go: the finger's screen x and the road's x the phone heads for"},
+    {"strike", "app:string from:vec3 to:vec3 length:number", "the shock's bolt from the phone to what it strikes"},
+    {"hit", "obstacle:string at:vec3 effect:string flash:number", "the runner hit: the burst at the contact and the flash"},
     {"pause", "why=focus|gap", "a run the player was away from waits behind the pause screen"},
     {"resume", "", "the pause screen tapped: the run goes on"},
     // The services.
     {"setting", "name=Sound|Music|Vibration on:bool", "a setting's switch shown"},
     {"sound", "name:string volume:number pitch:number played:bool", "a sound effect asked for"},
-    {"haptic", "kind=light|soft played:bool", "a vibration asked for"},
+    {"haptic", "kind=light|soft|heavy played:bool", "a vibration asked for"},
     {"ad", "kind=interstitial|rewarded shown:bool rewarded:bool", "an ad asked for"},
     {"ad", "kind=notice text:string", "the notice that no ad came"},
+    {"ad", "kind=interstitial shown:bool rewarded:bool held=levels|firstMinutes|loss|spacing",
+     "an interstitial held back by the pacing, and why"},
     {"connection", "op=retry online:bool", "the no-connection screen's retry"},
     {"analytics", "op=OnGameStarted level:int accepted:bool", "a run's start reported"},
     {"analytics", "op=OnGameFinished complete:bool score:number accepted:bool", "a run's end reported"},
@@ -95,6 +101,11 @@ void Nuke(std::string_view op, std::string_view target);
 void Bonus(std::string_view op, std::string_view app);
 void BelowCourse(float y, bool finished);
 void BatteryCut(float left);
+void FinishRunEnded(std::string_view ended);
+void Steer(float finger, float to);
+void Strike(std::string_view app, engine::Vec3 from, engine::Vec3 to, float length);
+void Hit(std::string_view obstacle, engine::Vec3 at, std::string_view effect, float flash);
+void AdHeld(std::string_view kind, std::string_view held);
 void Pause(std::string_view why);
 void Resume();
 

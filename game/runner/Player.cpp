@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.hpp"
+#include "engine/app/Trace.hpp"
 #include "engine/input/PanGesture.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/PhysicMaterial.hpp"
@@ -20,6 +21,7 @@
 #include "game/runner/Cam.hpp"
 #include "game/runner/CameraFollow.hpp"
 #include "game/runner/Character.hpp"
+#include "game/runner/SteerFrame.hpp"
 #include "game/services/OVManager.hpp"
 #include "game/services/SoundManager.hpp"
 
@@ -103,15 +105,19 @@ void Player::GesturePanDelta(float, float, engine::PanGesture& pan) {
     if (!game() || game()->state() != Game::States::Playing || !character) return;
     if (_tweenRotation) _tweenRotation.Kill();
     Cam* c = cam();
-    if (!c || !c->ovCamera) return;
-    engine::Camera* lens = c->ovCamera.get();
+    if (!c) return;
     engine::Vec3 runner = character->transform()->position();
-    engine::Vec3 onScreen = lens->WorldToScreenPoint({runner.x, basePos.y, runner.z});
-    engine::Ray ray = lens->ScreenPointToRay(engine::Vec3{pan.focus().x, onScreen.y, 0});
-    engine::RaycastHit hit;
-    auto& world = engine::PhysicsWorld::Of(*scene());
-    if (!world.Raycast(ray.origin, ray.direction, 50, engine::Layers::Mask(engine::Layers::Ground), &hit)) return;
-    character->destination = {hit.point.x, transform()->position().y, transform()->position().z};
+    float x = SteerFrame::GroundX(*c, pan.focus().x, {runner.x, basePos.y, runner.z});
+    steerFinger_ = pan.focus().x;
+    steerTo_ = x;
+    character->destination = {x, transform()->position().y, transform()->position().z};
+}
+
+// Where the drag left the phone heading, once per drag: the finger's screen x and the ground's x.
+void Player::GesturePanUp(engine::PanGesture&) {
+    if (!steerTo_) return;
+    GameTrace::Steer(std::round(steerFinger_), std::round(*steerTo_ * 100) / 100);
+    steerTo_.reset();
 }
 
 void Player::WatchForward() {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/event/Event.hpp"
@@ -42,6 +44,7 @@ public:
     float lyingDrag = 2.5f;
 
     void GesturePanDelta(float x, float y, engine::PanGesture& pan) override;
+    void GesturePanUp(engine::PanGesture& pan) override;
     void WatchForward();
     void ResetCharacter();
     // The runner passes through obstacles and wears ghostMat for `time` seconds. A call while a
@@ -81,6 +84,8 @@ private:
     std::vector<engine::Ref<engine::MeshRenderer>> ghostRenderers_;
     std::vector<std::shared_ptr<engine::Material>> ghostSaved_;
     engine::Vec3 basePos;
+    float steerFinger_ = 0;
+    std::optional<float> steerTo_;
 };
 
 }  // namespace Orvane

@@ -5,8 +5,11 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include "game/core/GameTrace.hpp"
+#include "game/core/DataManager.hpp"
+#include "game/core/Game.hpp"
 #include "game/services/OVManager.hpp"
 #include "game/services/SoundManager.hpp"
 
@@ -22,7 +25,7 @@ bool ParseAdsPolicy(const std::string& text, AdsPolicy& out) {
 }
 
 void AdsManager::Reflect(engine::Fields& f) {
-    f("interstitialSpacing", interstitialSpacing);
+    f("pacing", pacing);
     f("interstitialLength", interstitialLength);
     f("rewardedLength", rewardedLength);
     f("adScreen", adScreen);
@@ -37,17 +40,37 @@ void AdsManager::Reflect(engine::Fields& f) {
 
 void AdsManager::Start() {
     if (bClose) bClose->AddListener(this, [this] { CloseAd(); });
+    WatchRuns();
+}
+
+// The pacing counts the levels won and the seconds played, and remembers how the last run ended.
+void AdsManager::WatchRuns() {
+    Game* g = game();
+    if (watchingRuns_ || !g) return;
+    watchingRuns_ = true;
+    if (DataManager* data = dataManager()) pacing.levelsWon = data->GetLevel() - 1;
+    g->onStateChange().AddListener(this, [this](Game::States s) {
+        if (s == Game::States::Win) {
+            // Told before the progress moves on: the level now won is the one stored.
+            if (DataManager* data = dataManager()) pacing.levelsWon = std::max(pacing.levelsWon, data->GetLevel());
+            pacing.RunEnded(true);
+        } else if (s == Game::States::Lose) {
+            pacing.RunEnded(false);
+        }
+    });
 }
 
 bool AdsManager::ShowInterstitial(std::function<void()> action, float, bool force) {
-    bool paced = engine::Time::unscaledTime - lastInterstitial_ >= interstitialSpacing || force;
+    std::string_view held = force ? std::string_view{} : pacing.HeldBy();
     const AdsPolicy policy = context().Value<ServiceOptions>().ads;
-    if (policy != AdsPolicy::House || IsInterstitialOrRewardedVisible() || !paced) {
-        GameTrace::Ad("interstitial", false, false);
+    if (policy != AdsPolicy::House || IsInterstitialOrRewardedVisible() || !held.empty()) {
+        if (held.empty()) GameTrace::Ad("interstitial", false, false);
+        else GameTrace::AdHeld("interstitial", held);
         if (action) action();
         return false;
     }
     interstitialAction_ = std::move(action);
+    pacing.Shown();
     Open(Showing::Interstitial, interstitialLength);
     GameTrace::Ad("interstitial", true, false);
     return true;
@@ -94,7 +117,11 @@ void AdsManager::ShowNoAdNotice() {
 }
 
 void AdsManager::Update() {
-    if (showing_ == Showing::Nothing) return;
+    if (showing_ == Showing::Nothing) {
+        Game* g = game();
+        if (g && g->state() == Game::States::Playing) pacing.Played(engine::Time::unscaledDeltaTime);
+        return;
+    }
     remaining_ -= engine::Time::unscaledDeltaTime;
     if (tCountdown) {
         int left = static_cast<int>(std::ceil(std::max(remaining_, 0.0f)));
@@ -117,7 +144,6 @@ void AdsManager::Finish(bool watched) {
     engine::Time::timeScale = savedTimeScale_;
     if (OVManager* ov = ovManager(); ov && ov->soundManager()) ov->soundManager()->ResumeMusic();
     if (kind == Showing::Interstitial) {
-        lastInterstitial_ = engine::Time::unscaledTime;
         auto action = std::move(interstitialAction_);
         interstitialAction_ = nullptr;
         if (action) action();

@@ -8,6 +8,7 @@
 namespace Orvane {
 
 bool VibrationManager::LightImpact(float delta, const std::string& key) { return Impact("light", 0.35f, 25, delta, key); }
+bool VibrationManager::HeavyImpact(float delta, const std::string& key) { return Impact("heavy", 1.0f, 90, delta, key); }
 bool VibrationManager::SoftImpact(float delta, const std::string& key) { return Impact("soft", 0.2f, 40, delta, key); }
 
 bool VibrationManager::Impact(const char* kind, float strength, int ms, float delta, const std::string& key) {

@@ -16,6 +16,7 @@ public:
 
     bool LightImpact(float delta = 0.03f, const std::string& key = "");
     bool SoftImpact(float delta = 0.03f, const std::string& key = "");
+    bool HeavyImpact(float delta = 0.03f, const std::string& key = "");  // a crash
 
     void Reflect(engine::Fields& f) override { f("vibrationEnabled", vibrationEnabled); }
 

@@ -179,6 +179,11 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     GameTrace::Bonus("offer", "BtJump");
     GameTrace::BelowCourse(-10.5f, false);
     GameTrace::BatteryCut(3.5f);
+    GameTrace::FinishRunEnded("home");
+    GameTrace::Steer(120, 1.5f);
+    GameTrace::Strike("BtElec", {0, 1, 0}, {0, 1, 30}, 30);
+    GameTrace::Hit("Block3", {0, 0.5f, 90}, "Effects/Hit", 0.28f);
+    GameTrace::AdHeld("interstitial", "spacing");
     GameTrace::Pause("focus");
     GameTrace::Resume();
     GameTrace::Setting("Music", false);
@@ -194,7 +199,7 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     engine::Log::Warning("a log line");
     ASSERT_TRUE(engine::Trace::Close());
     std::vector<json> lines = ReadTrace(dir_ / "t.jsonl");
-    ASSERT_EQ(lines.size(), 33u);
+    ASSERT_EQ(lines.size(), 38u);
     std::set<size_t> written;
     for (const json& l : lines) {
         size_t form = 0;

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "engine/physics/Collider.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
 #include "engine/time/Time.hpp"
@@ -21,6 +23,7 @@
 #include "game/helpers/HRunner.hpp"
 #include "game/helpers/HThief.hpp"
 #include "game/helpers/IncomingCall.hpp"
+#include "game/runner/Cam.hpp"
 #include "game/runner/Player.hpp"
 #include "tests/game/course/CourseWorld.hpp"
 
@@ -216,6 +219,62 @@ TEST_F(HelpersTest, APirateWithTwoCannonsAndOneTargetFiresOneBall) {
     for (auto& s : Traced("sound", "Nuke")) fired += std::fabs(s.value("volume", 0.0) - 0.5) < 1e-3;
     EXPECT_EQ(fired, 1);
     EXPECT_FALSE(go) << "sailed out and gone";
+}
+
+// Where the lens sees a point: x and y across the screen (0..1), z ahead of it.
+engine::Vec3 Seen(Orvane::Cam* cam, const engine::Vec3& p) { return cam->ovCamera->WorldToViewportPoint(p); }
+
+bool InView(const engine::Vec3& v) { return v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1; }
+
+TEST_F(HelpersTest, TheThiefRunsAcrossTheScreenInView) {
+    auto* thief = Spawn<Orvane::HThief>("HThief");
+    engine::Ref<engine::GameObject> go(thief->gameObject());
+    thief->Action();
+    Seconds(2 * Orvane::HThief::kTiltTime + 0.05);  // leaned in: now he runs
+    int frames = 0, seen = 0;
+    float firstX = 0, lastX = 0;
+    while (go && frames < 200) {
+        engine::Vec3 feet = thief->transform()->position(), head = feet + engine::Vec3{0, 1, 0};
+        engine::Vec3 v = Seen(cam, feet);
+        if (!frames) firstX = v.x;
+        lastX = v.x;
+        if (v.x > 0.05f && v.x < 0.95f) {  // across the screen: his feet and his head in view
+            ++seen;
+            EXPECT_TRUE(InView(v) && InView(Seen(cam, head))) << "frame " << frames << " at " << v.y;
+        }
+        ++frames;
+        Frames(1);
+    }
+    EXPECT_GT(firstX, 1) << "from past the right edge";
+    EXPECT_LT(lastX, 0) << "to past the left one";
+    EXPECT_GT(seen, 20);
+}
+
+TEST_F(HelpersTest, ThePiratesShipSailsInFromAndAwayToOutOfView) {
+    auto* pirate = Spawn<Orvane::HPirate>("HPirate");
+    engine::Ref<engine::GameObject> go(pirate->gameObject());
+    // The nearest part of the ship to the screen's middle, across the screen.
+    auto nearest = [&] {
+        float vx = 1e9f;
+        for (auto* r : pirate->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+            engine::Bounds b = r->worldBounds();
+            for (int i = 0; i < 8; ++i) {
+                engine::Vec3 c{i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z};
+                vx = std::min(vx, Seen(cam, c).x);
+            }
+        }
+        return vx;
+    };
+    pirate->Action();
+    EXPECT_GT(nearest(), 1) << "at the start";
+    float lastSeen = 0, least = 1e9f;
+    while (go) {
+        lastSeen = nearest();
+        least = std::min(least, lastSeen);
+        Frames(1);
+    }
+    EXPECT_LT(least, 1) << "it did come into view";
+    EXPECT_GT(lastSeen, 0.98f) << "at the end";
 }
 
 // A call: the phone shows it and covers the apps; answered or left ringing, the helper acts or goes.

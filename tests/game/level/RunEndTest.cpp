@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
@@ -62,6 +63,20 @@ protected:
         engine::Input::current()->Push({engine::PlatformEvent::Type::KeyDown, 0, 0, 0, engine::KeyCode::Escape});
         engine::Input::current()->Push({engine::PlatformEvent::Type::KeyUp, 0, 0, 0, engine::KeyCode::Escape});
         Frames(1);
+    }
+    void LeaveAfterTheLine(bool byKey) {
+        RunToTheFinish();
+        ASSERT_TRUE(Menus::Of(*game)->menuGame->bBack->gameObject()->activeInHierarchy());  // Home is on show
+        Seconds(1);
+        if (byKey) PressEscape();
+        else Menus::Of(*game)->menuGame->bBack->Press();
+        Frames(2);
+        ASSERT_EQ(game->state(), Game::States::Win);
+        EXPECT_EQ(engine::KeyValueStore::Default().GetInt("LEVEL1", 0), 2);  // the level advances
+        EXPECT_GT(player->dataManager()->GetScore(), 0);                        // the distance counts
+        Menus::Of(*game)->menuGame->bSkip->Press();  // Skip at the same moment: still the one win
+        Frames(2);
+        EXPECT_EQ(engine::KeyValueStore::Default().GetInt("LEVEL1", 0), 2);
     }
     std::vector<engine::GameObject*> VisibleSkins() {
         std::vector<engine::GameObject*> shown;
@@ -152,10 +167,28 @@ TEST_F(RunEndTest, HomeTappedInsideAPickupLeavesNoLatchForTheNextRun) {
         Frames(1);
     }
     ASSERT_TRUE(player->isBoosted);  // inside a pickup on the bonus track
-    Menus::Of(*game)->menuGame->bBack->Press();
+    Menus::Of(*game)->menuGame->bBack->Press();  // past the line: the win is kept
+    Frames(2);
+    ASSERT_EQ(game->state(), Game::States::Win);
+    Menus::Of(*game)->menuWin->bNext->Press();
+    Seconds(4);
+    Menus::Of(*game)->menuWin->bNext2->Press();
     Frames(2);
     ASSERT_EQ(game->state(), Game::States::Home);
     EXPECT_FALSE(player->isBoosted);
+}
+
+// Past the line the level is won: leaving by Home or the back key ends the finish run and keeps it.
+TEST_F(RunEndTest, HomeAfterTheLineEndsTheFinishRunAndKeepsTheWin) { LeaveAfterTheLine(false); }
+TEST_F(RunEndTest, BackKeyAfterTheLineEndsTheFinishRunAndKeepsTheWin) { LeaveAfterTheLine(true); }
+
+TEST_F(RunEndTest, HomeBeforeTheLineStillGivesTheRunUp) {
+    Play();
+    Seconds(1);
+    Menus::Of(*game)->menuGame->bBack->Press();
+    Seconds(0.5);
+    EXPECT_EQ(game->state(), Game::States::Home);
+    EXPECT_EQ(engine::KeyValueStore::Default().GetInt("LEVEL1", 1), 1);
 }
 
 TEST_F(RunEndTest, EscapeInTheSkinsMenuGoesHomeWearingTheWornSkin) {

@@ -16,6 +16,7 @@
 #include "game/core/SkinManager.hpp"
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
+#include "game/menus/MenuLose.hpp"
 #include "game/menus/MenuSkins.hpp"
 #include "game/menus/Menus.hpp"
 #include "game/runner/Character.hpp"
@@ -62,10 +63,12 @@ TEST_F(MainSceneTest, FirstFrameShowsHomeWithOneMapBuilt) {
 
 TEST_F(MainSceneTest, PlayGoesThroughTheInterstitialAndTheRunnerRuns) {
     Boot("house");
-    Seconds(31);  // past the pacing of the first interstitial
-    Press(kUi + "MenuHome/bPlay");
     auto* ads = app->scene().FindComponent<AdsManager>();
     ASSERT_TRUE(ads);
+    // A player well into the game: past the pacing of the first interstitial.
+    ads->pacing.levelsWon = ads->pacing.firstAfterWins;
+    ads->pacing.Played(ads->pacing.firstAfterPlay);
+    Press(kUi + "MenuHome/bPlay");
     EXPECT_TRUE(ads->IsInterstitialOrRewardedVisible());
     EXPECT_EQ(game->state(), Game::States::Home);  // the state changes after the ad
     EXPECT_EQ(engine::Time::timeScale, 0.0f);
@@ -75,6 +78,37 @@ TEST_F(MainSceneTest, PlayGoesThroughTheInterstitialAndTheRunnerRuns) {
     float z0 = player->character->transform()->position().z;
     Seconds(1);
     EXPECT_NEAR(player->character->transform()->position().z - z0, 31.25f, 1.5f);
+}
+
+TEST_F(MainSceneTest, InterstitialsCountTheGamesWinsAndNeverFollowALoss) {
+    Boot("house");
+    auto* ads = app->scene().FindComponent<AdsManager>();
+    ASSERT_TRUE(ads);
+    EXPECT_EQ(ads->pacing.levelsWon, 0);
+    Press(kUi + "MenuHome/bPlay");
+    EXPECT_FALSE(ads->IsInterstitialOrRewardedVisible());  // a new player: none yet
+    Seconds(2);
+    EXPECT_NEAR(ads->pacing.played, 2, 0.1);  // the seconds of play count
+    game->Win();
+    Frames(1);
+    EXPECT_EQ(ads->pacing.levelsWon, 1);
+
+    ads->pacing.levelsWon = ads->pacing.firstAfterWins;
+    ads->pacing.Played(ads->pacing.firstAfterPlay);
+    game->setState(Game::States::Home);
+    Frames(1);
+    Press(kUi + "MenuHome/bPlay");
+    ASSERT_TRUE(ads->IsInterstitialOrRewardedVisible());  // paced: one may come
+    ads->CloseAd();
+    Frames(1);
+    ASSERT_EQ(game->state(), Game::States::Playing);
+    ads->pacing.Played(ads->pacing.spacing);
+    game->Lose();
+    Frames(1);
+    Menus::Of(*game)->menuLose->bRetry->Press();  // right after the loss: straight back, no ad
+    Frames(1);
+    EXPECT_FALSE(ads->IsInterstitialOrRewardedVisible());
+    EXPECT_EQ(game->state(), Game::States::Home);
 }
 
 TEST_F(MainSceneTest, DraggingSteersTheRunnerTowardsTheFinger) {

@@ -149,15 +149,48 @@ TEST_F(ServicesTest, HouseAdsPauseTimeRewardOnlyWhenWatchedAndArePaced) {
     EXPECT_EQ(got, 1);
 
     int continued = 0;
-    EXPECT_FALSE(ads->ShowInterstitial([&] { ++continued; }));  // too soon after start
+    EXPECT_FALSE(ads->ShowInterstitial([&] { ++continued; }));  // no level won yet
     EXPECT_EQ(continued, 1);
-    Frames(int(ads->interstitialSpacing / 0.02f) + 1);
+    ads->pacing.levelsWon = ads->pacing.firstAfterWins;
+    ads->pacing.Played(ads->pacing.firstAfterPlay);
     EXPECT_TRUE(ads->ShowInterstitial([&] { ++continued; }));
     EXPECT_EQ(continued, 1);
     Frames(int(ads->interstitialLength / 0.02f) + 2);
     EXPECT_EQ(continued, 2);
     EXPECT_FALSE(ads->ShowInterstitial([&] { ++continued; }));  // paced
     EXPECT_EQ(continued, 3);
+}
+
+TEST(InterstitialPacing, ComesAfterTheFourthWinAndThreeMinutesAtMostOnceAMinuteNeverAfterALoss) {
+    // A session: seconds played before each finished run, how it ended, then whether the
+    // interstitial on the way to the next run may come.
+    struct Step {
+        double played;
+        bool won;
+        bool allowed;
+    };
+    const Step session[] = {
+        {42.7, true, false},  // first win: too early in every way
+        {43.8, true, false},
+        {45.3, true, false},  // third win, 131.8 s in
+        {40.0, true, false},  // fourth win, but under three minutes of play
+        {30.0, true, true},   // 201.8 s: the first one
+        {30.0, true, false},  // 30 s of play since: too soon
+        {35.0, false, false}, // a minute since, but right after a loss
+        {5.0, true, true},
+        {70.0, false, false},
+        {25.0, true, true},
+    };
+    InterstitialPacing pacing;
+    int won = 0;
+    for (size_t i = 0; i < std::size(session); ++i) {
+        const Step& s = session[i];
+        pacing.Played(s.played);
+        if (s.won) pacing.levelsWon = ++won;
+        pacing.RunEnded(s.won);
+        EXPECT_EQ(pacing.Allows(), s.allowed) << "step " << i << ": " << pacing.HeldBy();
+        if (pacing.Allows()) pacing.Shown();
+    }
 }
 
 TEST_F(ServicesTest, ConnectivityScreenFollowsTheReport) {
@@ -184,7 +217,8 @@ TEST_F(ServicesTest, TheHouseCloseButtonWarnsOnARewardedAdAndAMissingAdIsSaidBri
     ads->ShowRewarded([](bool) {});
     EXPECT_EQ(label->text, "Close: no reward");
     ads->CloseAd();
-    Frames(int(ads->interstitialSpacing / 0.02f) + 1);
+    ads->pacing.levelsWon = ads->pacing.firstAfterWins;
+    ads->pacing.Played(ads->pacing.firstAfterPlay);
     ads->ShowInterstitial([] {});
     EXPECT_EQ(label->text, "Close");
     ads->CloseAd();
