@@ -8,6 +8,7 @@
 #include "engine/ui/Button.hpp"
 #include "game/core/Game.hpp"
 #include "game/menus/MenuHome.hpp"
+#include "game/menus/Menus.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/scene/GameApp.hpp"
@@ -33,7 +34,7 @@ struct PlayingGame {
         app->app().RunFrame();
         game = app->scene().FindComponent<Orvane::Game>();
         player = app->scene().FindComponent<Orvane::Player>();
-        game->menuHome->bPlay->Press();
+        Orvane::Menus::Of(*game)->menuHome->bPlay->Press();
         app->app().RunFrame();
     }
 };

@@ -5,8 +5,9 @@
 #include <time.h>
 
 #include "engine/store/KeyValueStore.hpp"
-#include "game/apps/BatteryScreen.hpp"
 #include "game/course/End.hpp"
+#include "game/menus/Menus.hpp"
+#include "game/runner/BatteryScreen.hpp"
 #include "PlayingGame.hpp"
 
 namespace {
@@ -29,7 +30,7 @@ void BusiestMapFrame(benchmark::State& state) {
         if (run.game->state() != Orvane::Game::States::Playing) {
             state.PauseTiming();
             run.game->setState(Orvane::Game::States::Home);
-            run.game->menuHome->bPlay->Press();
+            Orvane::Menus::Of(*run.game)->menuHome->bPlay->Press();
             run.app->app().RunFrame();
             state.ResumeTiming();
         }

@@ -1,7 +1,7 @@
 // One frame of 10,000 live tweens: the goal is at most 1 ms (MixedKinds reports it in
 // "vs_goal", its frame over 1 ms). A three-tween sequence should cost little more than its three
 // tweens: SequenceOverhead runs 10,000 of them beside 30,000 free tweens of the same kinds and
-// reports the ratio of their frames ("seq_over_tweens", goal at most 1.2).
+// reports the ratio of their frames ("seq_over_tweens", goal at most 1.2), and again with 30,000.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -77,10 +77,12 @@ void MixedKinds(benchmark::State& state) {
 }
 
 // Each object: move up then back while it scales, then a turn; once as a sequence, once as three
-// free tweens with delays that place them the same way on the timeline.
+// free tweens with delays that place them the same way on the timeline. The argument is the number
+// of sequences (10,000 and 30,000: the ratio must hold once the records outgrow the caches).
 void SequenceOverhead(benchmark::State& state) {
-    World seqs(kTweens), free(kTweens);
-    for (int i = 0; i < kTweens; ++i) {
+    const int n = int(state.range(0));
+    World seqs(n), free(n);
+    for (int i = 0; i < n; ++i) {
         float d = 0.5f + float(i % 7) * 0.05f;
         Transform* t = seqs.objects[size_t(i)];
         Sequence::Create(t)
@@ -127,4 +129,4 @@ void Churn(benchmark::State& state) {
 BENCHMARK(LocalMoves)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixedKinds)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Churn)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SequenceOverhead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SequenceOverhead)->Arg(10000)->Arg(30000)->Unit(benchmark::kMicrosecond);

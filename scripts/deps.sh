@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config g++ clang
   libbullet-dev libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  libopenal-dev libopenal1 libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libfmt-dev libcli11-dev
+  libopenal-dev libopenal1 libvorbis-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   python3 emscripten tcl dpkg-dev chromium nodejs

@@ -1,14 +1,18 @@
 // Runs before the game starts: the progress folder lives in the browser's IndexedDB (read back
-// before main, saved by the game after each write), and the game's options come from the page's
-// address: ?level=3&seed=7 gives --level 3 --seed 7, a bare ?trace writes the trace to the console.
+// before main, once this tab is the one that plays: see player.js; saved by the game after each
+// write), and the game's options come from the page's address: ?level=3&seed=7 gives --level 3
+// --seed 7, a bare ?trace writes the trace to the console.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
+  Module.rhFilesMounted = true;
   addRunDependency('saved-progress');
-  FS.syncfs(true, function (err) {
-    if (err) console.error('the saved progress could not be read: ' + err);
-    removeRunDependency('saved-progress');
+  Module.rhTab.whenPlaying(function () {
+    FS.syncfs(true, function (err) {
+      if (err) console.error('the saved progress could not be read: ' + err);
+      removeRunDependency('saved-progress');
+    });
   });
 });
 

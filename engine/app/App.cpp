@@ -56,6 +56,8 @@ bool App::RunFrame() {
                            options_.seconds || !options_.screenshot.empty();
     events_.clear();
     platform_->PollEvents(events_);
+    // Scripted runs (a length, a screenshot) keep the simulated clock even in a window.
+    double dt = simulated ? kNominalFrame : ClockStep();
     for (auto& e : events_) {
         if (e.type == PlatformEvent::Type::Quit) quit_ = true;
         if (e.type == PlatformEvent::Type::Resized) {
@@ -67,13 +69,6 @@ bool App::RunFrame() {
     if (Input* input = Input::current())
         for (auto& e : events_) input->Push(e);
     if (onEvents) onEvents(events_);
-    // Scripted runs (a length, a screenshot) keep the simulated clock even in a window.
-    double dt = 1.0 / 60.0;
-    if (!simulated) {
-        double now = platform_->Now();
-        dt = std::clamp(now - lastClock_, 0.0, 0.25);
-        lastClock_ = now;
-    }
     scene_->Tick(dt);
     if (afterFrame) afterFrame();
     platform_->SwapBuffers();
@@ -82,13 +77,28 @@ bool App::RunFrame() {
     return !quit_;
 }
 
+// The real time since the last frame. A longer wait than kFrameGap (a hidden page runs no
+// frames, a stalled machine none either) is not time the player had: it is reported as a
+// FrameGap event and this frame steps as an ordinary one.
+double App::ClockStep() {
+    const double now = platform_->Now();
+    const double gap = now - lastClock_;
+    lastClock_ = now;
+    if (gap <= kFrameGap) return std::max(gap, 0.0);
+    PlatformEvent e;
+    e.type = PlatformEvent::Type::FrameGap;
+    e.x = float(gap);
+    events_.push_back(e);
+    return kNominalFrame;
+}
+
 // When the player first sees the game, on the clock other processes read too (a start-up
 // benchmark compares it with the moment it started the game).
 void App::TraceFirstFrameShown() {
     if (!Trace::enabled()) return;
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    Trace::Write({{"event", "shown"}, {"monotonicMs", now.tv_sec * 1e3 + now.tv_nsec / 1e6}});
+    Trace::Shown(now.tv_sec * 1e3 + now.tv_nsec / 1e6);
 }
 
 int App::Run() {

@@ -16,6 +16,10 @@ namespace engine {
 
 class App {
 public:
+    // Longer than this between two frames is a gap (see ClockStep); a frame's nominal length.
+    static constexpr double kFrameGap = 0.25;
+    static constexpr double kNominalFrame = 1.0 / 60.0;
+
     explicit App(AppOptions options);
     ~App();
 
@@ -45,6 +49,7 @@ public:
 
 private:
     void TraceFirstFrameShown();
+    double ClockStep();
     bool Done() const;
     AppOptions options_;
     std::unique_ptr<Platform> platform_;

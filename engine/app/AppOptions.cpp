@@ -1,5 +1,6 @@
 #include "engine/app/AppOptions.hpp"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +31,26 @@ CLI::Validator FiniteRange(double min, double max) {
         "FLOAT in " + range);
 }
 
+CLI::Validator NonEmpty() {
+    return CLI::Validator(
+        [](std::string& text) { return text.empty() ? std::string("expected a value, got an empty one") : std::string(); },
+        "");
+}
+
+// A seed is a whole number from 0 to 2^64 - 1, written in decimal; anything else (a sign, 2^64)
+// would be wrapped or clamped to another seed without a word.
+static CLI::Validator SeedValue() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const std::string expected = "expected a whole number from 0 to 18446744073709551615, got '" + text + "'";
+            if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return expected;
+            errno = 0;
+            std::strtoull(text.c_str(), nullptr, 10);
+            return errno == ERANGE ? expected : std::string();
+        },
+        "UINT64");
+}
+
 // A different seed for every launch (the clock's nanoseconds); the trace's start line names it.
 static uint64_t ClockSeed() {
     return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
@@ -41,10 +62,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o, const 
     app.add_flag("--headless", o.headless, "Run without a window, GL or audio device");
     app.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::Range(1, 1000000000));
     app.add_option("--seconds", o.seconds, "Quit after S simulated seconds")->check(FiniteRange(0.0, 1.0e7));
-    auto* seed = app.add_option("--seed", o.seed, "Seed of the random generator (default: from the clock)");
-    app.add_option("--data-dir", o.dataDir, "Folder of the progress store and reports");
+    auto* seed = app.add_option("--seed", o.seed, "Seed of the random generator (default: from the clock)")
+                     ->check(SeedValue());
+    // An empty folder, file or value would quietly mean the default (the player's own data folder).
+    app.add_option("--data-dir", o.dataDir, "Folder of the progress store and reports")->check(NonEmpty());
     app.add_option("--resources", o.resources, "Resources folder")->check(CLI::ExistingDirectory);
-    app.add_option("--trace", o.trace, "Write a JSON-lines trace to FILE");
+    app.add_option("--trace", o.trace, "Write a JSON-lines trace to FILE")->check(NonEmpty());
     app.add_option("--quit-on-state", o.quitOnStates, "Quit when the game enters one of these states")
         ->delimiter(',');
     std::string size;
@@ -53,16 +76,19 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o, const 
             int w, h;
             return ParseSize(s, w, h) ? std::string() : std::string("expected WxH, e.g. 624x1344");
         });
-    app.add_option("--screenshot", o.screenshot, "Write the frame at --screenshot-at as PNG to FILE");
+    auto* screenshot = app.add_option("--screenshot", o.screenshot, "Write the frame at --screenshot-at as PNG to FILE")
+                           ->check(NonEmpty());
     app.add_option("--screenshot-at", o.screenshotAt, "Simulated seconds at which to take the screenshot")
-        ->check(FiniteRange(0.0, 1.0e7));
-    app.add_option("--autoplay", o.autoplay,
-                   "The bot plays level after level: smart (default), straight (does nothing), human (a person's "
-                   "reaction and tap error), spam (taps every app, never steers) or lanes (holds --bot-lane)")
+        ->check(FiniteRange(0.0, 1.0e7))
+        ->needs(screenshot);
+    auto* autoplay = app.add_option("--autoplay", o.autoplay,
+                                    "The bot plays level after level: smart (default), straight (does nothing), human (a "
+                                    "person's reaction and tap error), spam (taps every app, never steers) or lanes (holds "
+                                    "--bot-lane)")
         ->expected(0, 1)->default_str("smart")->check(CLI::IsMember({"smart", "straight", "human", "spam", "lanes"}));
     app.add_flag("--stats", o.stats, "Print frame-time percentiles and frames per second at exit (and trace them)");
     app.add_option("--msaa", o.msaa, "Antialiasing samples: 0 (off), 2 or 4 (default: off on a software renderer, 4 on a GPU)")
-        ->check(CLI::IsMember({0, 2, 4}));
+        ->check(NonEmpty())->check(CLI::IsMember({0, 2, 4}));
     if (extra) extra(app);
     try {
         app.parse(argc, argv);
@@ -71,6 +97,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o, const 
         return 0;
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "usage error: %s\nRun with --help for the options.\n", e.what());
+        return 2;
+    }
+    // A value that may be left out is not validated when given empty: "--autoplay ''" arrives here
+    // as no mode at all (no bot), where "--autoplay" alone means the smart one.
+    if (autoplay->count() && o.autoplay.empty()) {
+        std::fprintf(stderr, "usage error: --autoplay: expected smart, straight, human, spam or lanes, got an empty value\n");
         return 2;
     }
     if (!size.empty()) ParseSize(size, o.width, o.height);

@@ -30,6 +30,8 @@ struct AppOptions {
 
 // A number option's check: a finite number (no NaN, no infinity) within [min, max].
 CLI::Validator FiniteRange(double min, double max);
+// A value that is not empty ("--trace ''" would otherwise mean no trace at all).
+CLI::Validator NonEmpty();
 
 // Parses into `options`; `extra` lets the game add its own options. Returns an exit code when
 // the program should stop now (0 after --help, 2 on a usage error), or nothing to go on.

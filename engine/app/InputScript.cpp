@@ -1,12 +1,20 @@
 #include "engine/app/InputScript.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/app/WidgetTap.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/log/Log.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/time/Time.hpp"
 
 namespace engine {
 
@@ -31,9 +39,11 @@ constexpr int kMaxFinger = 9;
 using FieldReader = std::string (*)(const json& e, ScriptedInput& in);
 
 bool IsFinite(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
+// Far outside any screen, yet a float holds it (1e300, though finite, would not).
+bool IsPixel(const json& j) { return IsFinite(j) && std::abs(j.get<double>()) <= 1e6; }
 
 std::string ReadPointer(const json& e, ScriptedInput& in) {
-    if (!e.contains("x") || !IsFinite(e["x"]) || !e.contains("y") || !IsFinite(e["y"]))
+    if (!e.contains("x") || !IsPixel(e["x"]) || !e.contains("y") || !IsPixel(e["y"]))
         return "a pointer event needs numbers \"x\" and \"y\" (screen pixels)";
     in.x = e["x"].get<float>();
     in.y = e["y"].get<float>();
@@ -98,21 +108,54 @@ std::string ReadEvent(const json& e, ScriptedInput& in) {
 
 }  // namespace
 
+namespace {
+
+// What a file that is not a regular one is, for the message.
+const char* KindOfSpecial(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISDIR(mode)) return "a folder";
+    return "not a regular file";
+}
+
+}  // namespace
+
 std::optional<InputScript> InputScript::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // A script is a regular file. A named pipe nobody writes would block the open (and the first
+    // frame) for ever, and a device may never end: both are refused before any read. The open
+    // does not block either, and the file is checked again once open, in case it was swapped.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = file + ": " + KindOfSpecial(st.st_mode) + ", not an input script";
+        return std::nullopt;
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         error = file + ": cannot read the file";
         return std::nullopt;
     }
-    // Read in bounded pieces: a device or a huge file must not fill the memory.
-    std::string text;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, static_cast<size_t>(in.gcount()));
-        if (text.size() > kMaxBytes) {
-            error = file + ": larger than " + std::to_string(kMaxBytes >> 20) + " MB; not an input script";
-            return std::nullopt;
+    std::string text, problem;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        problem = file + ": " + KindOfSpecial(st.st_mode) + ", not an input script";
+    } else {
+        // Read in bounded pieces: a huge file must not fill the memory.
+        char chunk[65536];
+        ssize_t got = 0;
+        while ((got = ::read(fd, chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR)) {
+            if (got < 0) continue;
+            text.append(chunk, static_cast<size_t>(got));
+            if (text.size() > kMaxBytes) {
+                problem = file + ": larger than " + std::to_string(kMaxBytes >> 20) + " MB; not an input script";
+                break;
+            }
         }
+        if (got < 0 && problem.empty()) problem = file + ": cannot read the file";
+    }
+    ::close(fd);
+    if (!problem.empty()) {
+        error = problem;
+        return std::nullopt;
     }
     return Parse(text, file, error);
 }
@@ -146,6 +189,38 @@ std::vector<ScriptedInput> InputScript::TakeDue(double time) {
     std::vector<ScriptedInput> out;
     while (next_ < events_.size() && events_[next_].at <= time + 1e-6) out.push_back(events_[next_++]);
     return out;
+}
+
+bool InputScript::Feed(Scene& scene, Input& input) {
+    using T = PlatformEvent::Type;
+    if (Time::frameCount < 1) return true;
+    for (const ScriptedInput& e : TakeDue(Time::time)) {
+        if (e.type == ScriptedInput::Type::Key) {
+            input.Push({T::KeyDown, 0, 0, 0, e.key});
+            input.Push({T::KeyUp, 0, 0, 0, e.key});
+            continue;
+        }
+        if (e.type != ScriptedInput::Type::Tap) {
+            T type = e.type == ScriptedInput::Type::Down ? T::PointerDown
+                     : e.type == ScriptedInput::Type::Move ? T::PointerMove
+                                                            : T::PointerUp;
+            input.Push({type, e.finger, e.x, e.y, 0});
+            continue;
+        }
+        waitingTaps_.push_back(e);
+    }
+    std::vector<ScriptedInput> still;
+    for (const ScriptedInput& e : waitingTaps_) {
+        GameObject* target = FindActiveByPathEnd(scene, e.target);
+        if (target && TapWidget(scene, *target)) continue;
+        if (Time::time > e.at + kTapPatience) {
+            Log::Error("scripted tap at {}s: no active object whose path ends with '{}'", e.at, e.target);
+            return false;
+        }
+        still.push_back(e);
+    }
+    waitingTaps_.swap(still);
+    return true;
 }
 
 }  // namespace engine

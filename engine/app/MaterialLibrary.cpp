@@ -6,6 +6,10 @@
 
 namespace engine {
 
+namespace {
+constexpr int kMaxRenderQueue = 5000;  // past the overlays (4000)
+}  // namespace
+
 int LoadMaterialLibrary(const std::string& resourcePath) {
     auto j = Resources::LoadJson(resourcePath);
     if (!j || !j->is_array()) {
@@ -29,7 +33,15 @@ int LoadMaterialLibrary(const std::string& resourcePath) {
             // An emission colour may wait for the game to switch it on ("emissionEnabled": false).
             if (e.value("emissionEnabled", true)) m->EnableKeyword(Material::kEmission);
         }
-        if (e.contains("queue") && e["queue"].is_number_integer()) m->renderQueue = e["queue"].get<int>();
+        if (e.contains("queue")) {
+            // Compared as a double: a huge number is refused, not wrapped into a queue.
+            const auto& q = e["queue"];
+            if (q.is_number_integer() && q.get<double>() >= 0 && q.get<double>() <= kMaxRenderQueue)
+                m->renderQueue = q.get<int>();
+            else
+                Log::Error("{}: /{}/queue: expected an integer from 0 to {}, got {}", resourcePath, i, kMaxRenderQueue,
+                           q.dump());
+        }
         ++count;
     }
     return count;

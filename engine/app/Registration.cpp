@@ -10,6 +10,7 @@
 #include "engine/app/UiBridge.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/Png.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/resources/Resources.hpp"
@@ -20,17 +21,6 @@
 #include "engine/ui/UiSprites.hpp"
 #include "engine/ui/UiSystem.hpp"
 
-// Private to this file, so another module may embed its own copy of the reader.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
 namespace engine {
 
 namespace {
@@ -38,26 +28,18 @@ namespace {
 // the header is read at load; the pixels are decoded when first drawn or read.
 std::shared_ptr<Sprite> LoadPngSprite(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
-    auto bytes = std::make_shared<std::vector<stbi_uc>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes->data(), int(bytes->size()), &w, &h, &channels)) {
-        error = std::string("not a readable PNG picture: ") + stbi_failure_reason();
-        return nullptr;
-    }
+    auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    int w = 0, h = 0;
+    if (!PngSize(*bytes, w, h, error)) return nullptr;
     auto tex = std::make_shared<Texture>();
     tex->name = file.stem().string();
     tex->SetPixelSource(w, h, [bytes, w, h, name = file.string()](std::vector<uint8_t>& px) {
-        int dw = 0, dh = 0, dc = 0;
-        stbi_uc* data = stbi_load_from_memory(bytes->data(), int(bytes->size()), &dw, &dh, &dc, 4);
-        if (!data || dw != w || dh != h) {
-            Log::Error("{}: the picture cannot be decoded: {}", name, stbi_failure_reason());
-            stbi_image_free(data);
-            return;
+        int dw = 0, dh = 0;
+        std::string why;
+        if (!ReadPng(*bytes, dw, dh, px, why) || dw != w || dh != h) {
+            Log::Error("{}: the picture cannot be decoded: {}", name, why.empty() ? "its size changed" : why);
+            px.assign(size_t(w) * h * 4, 0);  // clear, at the size the texture has
         }
-        const size_t stride = size_t(w) * 4;
-        // PNG rows run top to bottom; textures keep them bottom to top.
-        for (int y = 0; y < h; ++y) std::copy_n(data + size_t(h - 1 - y) * stride, stride, px.data() + size_t(y) * stride);
-        stbi_image_free(data);
     });
     auto sprite = Sprite::Create(tex, 0, 0, float(w), float(h));
     sprite->name = tex->name;

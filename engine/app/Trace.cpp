@@ -50,6 +50,8 @@ bool Trace::Close() {
     return !s.failed;
 }
 
+void Trace::Shown(double monotonicMs) { Write({{"event", "shown"}, {"monotonicMs", monotonicMs}}); }
+
 bool Trace::failed() { return state().failed; }
 
 bool Trace::enabled() { return state().file != nullptr; }

@@ -3,7 +3,6 @@
 #include <AL/al.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -12,7 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.hpp"
-#include "engine/audio/WavReader.hpp"
+#include "engine/audio/SoundFile.hpp"
 #include "engine/log/Log.hpp"
 
 namespace engine {
@@ -27,16 +26,13 @@ constexpr float MAX_PITCH = 16.0f;
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 float ClampPitch(float p) { return std::isfinite(p) ? std::clamp(p, MIN_PITCH, MAX_PITCH) : 1.0f; }
 
-bool IsWavFile(const fs::directory_entry& entry) {
+bool IsSoundFile(const fs::directory_entry& entry) {
     std::error_code ec;
-    if (!entry.is_regular_file(ec)) return false;
-    std::string ext = entry.path().extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == ".wav";
+    return entry.is_regular_file(ec) && SoundFile::HasSoundExtension(entry.path());
 }
 
 // Uploads a decoded sound into a new OpenAL buffer; 0 when OpenAL refuses it.
-ALuint Upload(const WavSound& sound) {
+ALuint Upload(const PcmSound& sound) {
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
@@ -94,6 +90,7 @@ struct AudioSystem::Impl {
     float musicVolume = 1.0f;
     bool effectsEnabled = true;
     bool musicEnabled = true;
+    bool deferred = false;  // silent until OpenDeferred
 
     bool Audible() const { return output == AudioOutput::Device || output == AudioOutput::Loopback; }
 
@@ -148,6 +145,16 @@ struct AudioSystem::Impl {
         }
     }
 
+    // Puts the music buffer on the music source, at its start.
+    void CueMusic() {
+        if (!Audible() || !music.source) return;
+        alSourceStop(music.source);
+        alSourcei(music.source, AL_BUFFER, static_cast<ALint>(music.buffer));
+        alSourcei(music.source, AL_LOOPING, music.loop ? AL_TRUE : AL_FALSE);
+        alSourcef(music.source, AL_GAIN, musicVolume);
+        alSourceRewind(music.source);  // back to the start, in the initial state
+    }
+
     void ApplyMusicState() {
         if (!Audible() || !music.source) return;
         const bool wanted = music.chosen && !music.paused && musicEnabled;
@@ -161,7 +168,8 @@ struct AudioSystem::Impl {
         const fs::path asGiven(fileOrName);
         if (fs::is_regular_file(asGiven, ec)) return asGiven;
         if (!options.musicDir.empty() && asGiven.has_filename() && !asGiven.has_parent_path()) {
-            for (const fs::path& candidate : {options.musicDir / asGiven, options.musicDir / (std::string(fileOrName) + ".wav")}) {
+            for (const fs::path& candidate : {options.musicDir / asGiven, options.musicDir / (std::string(fileOrName) + ".ogg"),
+                                              options.musicDir / (std::string(fileOrName) + ".wav")}) {
                 if (fs::is_regular_file(candidate, ec)) return candidate;
             }
         }
@@ -172,7 +180,7 @@ struct AudioSystem::Impl {
     ALuint BufferOf(const std::string& name, Effect& e) {
         if (e.buffer || e.refused) return e.buffer;
         std::string error;
-        std::optional<WavSound> sound = WavReader::ReadFile(e.file, error);
+        std::optional<PcmSound> sound = SoundFile::Read(e.file, error);
         if (sound) e.buffer = Upload(*sound);
         if (!e.buffer) {
             e.refused = true;
@@ -190,7 +198,7 @@ struct AudioSystem::Impl {
         if (music.file == file && (music.buffer || !Audible())) return true;
         std::string error;
         if (!Audible() || !music.source) {
-            if (!WavReader::CheckFile(file, error)) {
+            if (!SoundFile::Check(file, error)) {
                 Log::Error("Audio: music '{}' rejected: {}", file.string(), error);
                 return false;
             }
@@ -198,7 +206,7 @@ struct AudioSystem::Impl {
             music.file = file;
             return true;
         }
-        std::optional<WavSound> sound = WavReader::ReadFile(file, error);
+        std::optional<PcmSound> sound = SoundFile::Read(file, error);
         if (!sound) {
             Log::Error("Audio: music '{}' rejected: {}", file.string(), error);
             return false;
@@ -241,6 +249,7 @@ struct AudioSystem::Impl {
         reportedMissing.clear();
         music = Music{};
         output = AudioOutput::None;
+        deferred = false;
     }
 };
 
@@ -258,6 +267,33 @@ void AudioSystem::InitSilent(const Options& options) {
     impl->options = options;
     impl->output = AudioOutput::Silent;
     Log::Info("Audio: no output in this run; the game runs silent");
+}
+
+void AudioSystem::InitDeferred(const Options& options) {
+    Shutdown();
+    impl->options = options;
+    impl->output = AudioOutput::Silent;
+    impl->deferred = true;
+    Log::Info("Audio: the sound starts with the first touch");
+}
+
+bool AudioSystem::OpenDeferred(int loopbackRate) {
+    if (!impl->deferred) return impl->Audible();
+    impl->deferred = false;
+    const bool opened = loopbackRate > 0
+                            ? impl->Start(impl->device.OpenLoopback(loopbackRate), AudioOutput::Loopback)
+                            : impl->Start(impl->device.OpenOutput(impl->options.deviceName), AudioOutput::Device);
+    if (!opened) return false;
+    // The music chosen while silent was only checked: decode it now and start it where it was chosen.
+    Music& m = impl->music;
+    if (m.file.empty()) return true;
+    const fs::path file = m.file;
+    m.file.clear();
+    if (impl->LoadMusic(file) && m.chosen) {
+        impl->CueMusic();
+        impl->ApplyMusicState();
+    }
+    return true;
 }
 
 bool AudioSystem::InitLoopback(int sampleRate, const Options& options) {
@@ -281,7 +317,7 @@ int AudioSystem::LoadEffects(const fs::path& dir) {
     std::error_code ec;
     std::vector<fs::path> files;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (IsWavFile(*it)) files.push_back(it->path());
+        if (IsSoundFile(*it)) files.push_back(it->path());
     }
     if (ec) {
         Log::Error("Audio: cannot read the effects folder '{}': {}", dir.string(), ec.message());
@@ -296,7 +332,7 @@ int AudioSystem::LoadEffects(const fs::path& dir) {
 
 bool AudioSystem::LoadEffect(const std::string& name, const fs::path& file) {
     std::string error;
-    if (!WavReader::CheckFile(file, error)) {
+    if (!SoundFile::Check(file, error)) {
         Log::Error("Audio: effect '{}' rejected: {}", file.string(), error);
         return false;
     }
@@ -379,13 +415,7 @@ bool AudioSystem::PlayMusic(std::string_view fileOrName, bool loop) {
     m.chosen = true;
     m.paused = false;
     m.loop = loop;
-    if (impl->Audible() && m.source) {
-        alSourceStop(m.source);
-        alSourcei(m.source, AL_BUFFER, static_cast<ALint>(m.buffer));
-        alSourcei(m.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-        alSourcef(m.source, AL_GAIN, impl->musicVolume);
-        alSourceRewind(m.source);  // back to the start, in the initial state
-    }
+    impl->CueMusic();
     impl->ApplyMusicState();
     return true;
 }

@@ -23,7 +23,7 @@ public:
     struct Options {
         int voices = 16;                 // effects heard at once; a new one cuts the oldest when all are busy
         std::string deviceName;          // empty: the system's default output
-        std::filesystem::path musicDir;  // where PlayMusic finds a bare name ("Music" -> musicDir/Music.wav)
+        std::filesystem::path musicDir;  // where PlayMusic finds a bare name ("Music" -> musicDir/Music.ogg or .wav)
     };
 
     AudioSystem();
@@ -39,6 +39,14 @@ public:
     // A run with no sound at all (headless): silent from the start, without asking the system for
     // a device (opening one starts the sound server's client: milliseconds a headless start need not pay).
     void InitSilent(const Options& options);
+    // Silent for now, with a device to come: a browser lets a page make sound only after the
+    // player's first touch, and a page that asks earlier gets a stopped context and a console
+    // warning. OpenDeferred then opens the device: the effects loaded meanwhile carry over, the
+    // music chosen meanwhile starts, and the effects asked for meanwhile are not played late.
+    // Returns whether the system is audible (false, silent, when no device opens). A sample rate
+    // opens the loopback mixer instead of the device (tests).
+    void InitDeferred(const Options& options);
+    bool OpenDeferred(int loopbackRate = 0);
     // Mixes into memory instead of a device: mono float samples at `sampleRate`, read with
     // RenderLoopback. Returns false (and runs silent) when OpenAL cannot do it.
     bool InitLoopback(int sampleRate, const Options& options);
@@ -51,8 +59,8 @@ public:
     AudioOutput output() const;
     bool IsAudible() const;  // a device or the loopback is mixing
 
-    // Loads every .wav in `dir` as an effect named after the file's stem; returns how many loaded.
-    // Files that are not valid WAV are skipped with an error naming them. Loading only checks a
+    // Loads every .ogg (Ogg Vorbis) and .wav in `dir` as an effect named after the file's stem;
+    // returns how many loaded. Files that are neither are skipped with an error naming them. Loading only checks a
     // file: its samples are decoded on its first play on a mixing output (never without one).
     int LoadEffects(const std::filesystem::path& dir);
     bool LoadEffect(const std::string& name, const std::filesystem::path& file);
@@ -73,11 +81,12 @@ public:
     bool effectsEnabled() const;
     void setEffectsEnabled(bool enabled);  // switching off also stops the effects playing
 
-    // Plays a WAV file, or a bare name looked up in Options::musicDir, replacing the current
-    // music. Returns false, with a log line, when there is no such file or it is not valid WAV.
+    // Plays a sound file (Ogg Vorbis or WAV), or a bare name looked up in Options::musicDir,
+    // replacing the current music. Returns false, with a log line, when there is no such file or
+    // it is neither.
     bool PlayMusic(std::string_view fileOrName, bool loop = true);
     // Decodes a track ahead of its first PlayMusic (which then starts it at once); false, with a
-    // log line, when it is missing or not valid WAV.
+    // log line, when it is missing or unreadable.
     bool PreloadMusic(std::string_view fileOrName);
     void PauseMusic();
     void ResumeMusic();

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/audio/SoundBytes.hpp"
+
 namespace engine {
 
 namespace {
@@ -160,7 +162,7 @@ struct FileSource {
 };
 
 // Validates the file and, when `out` is given, converts its samples into it.
-bool Parse(Bytes bytes, std::string& error, WavSound* out) {
+bool Parse(Bytes bytes, std::string& error, PcmSound* out) {
     MemorySource source{bytes};
     std::optional<Layout> layout = ReadLayout(source, error);
     if (!layout) return false;
@@ -168,7 +170,7 @@ bool Parse(Bytes bytes, std::string& error, WavSound* out) {
     const Format& format = layout->format;
     const std::size_t frames = layout->dataSize / static_cast<std::size_t>(format.blockAlign);
     const std::uint8_t* data = bytes.data() + layout->dataAt;
-    WavSound& sound = *out;
+    PcmSound& sound = *out;
     sound.sampleRate = static_cast<int>(format.sampleRate);
     sound.channels = format.channels;
     sound.bitsPerSample = format.bits;
@@ -179,51 +181,25 @@ bool Parse(Bytes bytes, std::string& error, WavSound* out) {
     return true;
 }
 
-std::optional<std::uintmax_t> FileSize(const std::filesystem::path& path, std::string& error) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = fmt::format("cannot read it: {}", ec.message());
-        return std::nullopt;
-    }
-    if (size > WavReader::MAX_FILE_BYTES) {
-        error = fmt::format("it is too large ({} bytes)", size);
-        return std::nullopt;
-    }
-    return size;
-}
-
-std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path, std::string& error) {
-    std::optional<std::uintmax_t> size = FileSize(path, error);
-    if (!size) return std::nullopt;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(*size));
-    std::ifstream in(path, std::ios::binary);
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        error = "cannot read it";
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 }  // namespace
 
-std::optional<WavSound> WavReader::Decode(Bytes bytes, std::string& error) {
-    WavSound sound;
+std::optional<PcmSound> WavReader::Decode(Bytes bytes, std::string& error) {
+    PcmSound sound;
     if (!Parse(bytes, error, &sound)) return std::nullopt;
     return sound;
 }
 
 bool WavReader::Check(Bytes bytes, std::string& error) { return Parse(bytes, error, nullptr); }
 
-std::optional<WavSound> WavReader::ReadFile(const std::filesystem::path& path, std::string& error) {
-    auto bytes = ReadBytes(path, error);
+std::optional<PcmSound> WavReader::ReadFile(const std::filesystem::path& path, std::string& error) {
+    auto bytes = ReadSoundBytes(path, error);
     if (!bytes) return std::nullopt;
     return Decode(*bytes, error);
 }
 
 // Reads the chunk headers and the format only: checking a file costs no more than its header.
 bool WavReader::CheckFile(const std::filesystem::path& path, std::string& error) {
-    std::optional<std::uintmax_t> size = FileSize(path, error);
+    std::optional<std::uintmax_t> size = SoundFileSize(path, error);
     if (!size) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) {

@@ -53,6 +53,10 @@ void Input::Handle(const PlatformEvent& e) {
             break;
         case PlatformEvent::Type::Quit: quitRequested_ = true; break;
         case PlatformEvent::Type::Resized: break;  // the app resizes Screen
+        // Fingers and buttons held when the player went away are let go of, without clicks.
+        case PlatformEvent::Type::FocusLost: CancelAll(); break;
+        case PlatformEvent::Type::FocusGained:
+        case PlatformEvent::Type::FrameGap: break;
     }
 }
 

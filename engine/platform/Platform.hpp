@@ -12,10 +12,13 @@
 namespace engine {
 
 struct PlatformEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit, Resized };
+    // FocusLost: the player is away (the window lost focus, the page was hidden, the page covers
+    // the game with a screen of its own); FocusGained: back. FrameGap: the app saw no frame for
+    // longer than App::kFrameGap (x holds the seconds); the frame after it runs no longer step.
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit, Resized, FocusLost, FocusGained, FrameGap };
     Type type = Type::Quit;
     int pointerId = 0;  // mouse = 0; touches 1, 2, ...
-    float x = 0, y = 0; // screen pixels, origin bottom left, y up
+    float x = 0, y = 0; // screen pixels, origin bottom left, y up (FrameGap: seconds)
     int key = 0;        // KeyCode below
 };
 
@@ -59,6 +62,9 @@ public:
     }
     // A haptic tap where the device has one; false where it has none.
     virtual bool Vibrate(float strength, int milliseconds) { return false; }
+    // Whether sound may start now: a browser lets a page make sound only after the player's
+    // first touch, click or key; a desktop always may.
+    virtual bool soundAllowed() const { return true; }
 };
 
 // The windowed backend of this build (not yet opened); null when it cannot be loaded (the reason

@@ -185,6 +185,12 @@ void PlatformSdl::Translate(const SDL_Event& e, std::vector<PlatformEvent>& out)
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 pe.type = T::Quit;
                 out.push_back(pe);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                pe.type = T::FocusLost;
+                out.push_back(pe);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                pe.type = T::FocusGained;
+                out.push_back(pe);
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 int oldW = drawableW_, oldH = drawableH_;
                 RefreshSize();

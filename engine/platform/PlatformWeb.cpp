@@ -37,8 +37,11 @@ EM_JS(void, rh_pause_audio, (int paused), {
 
 // IndexedDB is asynchronous: a save asked for while one runs is made once it ends, so the last
 // write is always the one kept. Module.rhFiles.saved counts the saves done (the browser test reads it).
+// A tab that handed the game over to another (Module.rhFiles.stopped) saves nothing more: its
+// copy of the files is older than what the other tab writes.
 EM_JS(void, rh_persist_files, (), {
     var s = Module.rhFiles || (Module.rhFiles = {busy : false, again : false, saved : 0});
+    if (s.stopped) return;
     if (s.busy) {
         s.again = true;
         return;
@@ -67,6 +70,10 @@ EM_JS(void, rh_first_frame, (), {
 EM_JS(void, rh_loop_ended, (), {
     if (Module.onQuit) Module.onQuit();
 });
+
+// The page that shows this game: its screens (a phone turned sideways, the game taken over by
+// another tab) reach the game through it.
+PlatformWeb* page = nullptr;
 
 EM_BOOL TouchCallback(int type, const EmscriptenTouchEvent* e, void* self) {
     static_cast<PlatformWeb*>(self)->OnTouch(type, e);
@@ -111,6 +118,7 @@ bool PlatformWeb::Open(const WindowOptions& options) {
     }
     context_ = intptr_t(ctx);
     emscripten_webgl_make_context_current(ctx);
+    pixelRatio_ = PixelRatio(emscripten_get_device_pixel_ratio());
     RefreshSize();
     emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, TouchCallback);
     emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, TouchCallback);
@@ -123,12 +131,14 @@ bool PlatformWeb::Open(const WindowOptions& options) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, KeyCallback);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, KeyCallback);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, VisibilityCallback);
+    page = this;
     Log::Info("canvas {}x{} (css {}x{}) with WebGL 2", width_, height_, cssW_, cssH_);
     return true;
 }
 
 void PlatformWeb::Close() {
     if (!context_) return;
+    if (page == this) page = nullptr;
     emscripten_html5_remove_all_event_listeners();
     emscripten_webgl_destroy_context(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(context_));
     context_ = 0;
@@ -140,7 +150,7 @@ void PlatformWeb::Close() {
 bool PlatformWeb::RefreshSize() {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-    double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    double ratio = pixelRatio_.For(emscripten_get_device_pixel_ratio());
     int w = std::max(1, int(std::lround(cssW * ratio))), h = std::max(1, int(std::lround(cssH * ratio)));
     cssW_ = std::max(cssW, 1.0);
     cssH_ = std::max(cssH, 1.0);
@@ -167,8 +177,10 @@ int PlatformWeb::PointerForTouch(long identifier, bool create) {
     return pointer;
 }
 
+// Each touch, click or key lets the page make sound: the first one lets the game open its audio
+// (soundAllowed), and any one restarts a context the browser left stopped.
 void PlatformWeb::StartAudio() {
-    if (audioStarted_) return;
+    if (handedOver_) return;
     audioStarted_ = true;
     rh_resume_audio();
 }
@@ -176,6 +188,7 @@ void PlatformWeb::StartAudio() {
 void PlatformWeb::OnTouch(int type, const void* event) {
     using T = PlatformEvent::Type;
     const auto& e = *static_cast<const EmscriptenTouchEvent*>(event);
+    if (handedOver_) return;  // no frame will take it
     StartAudio();
     bool down = type == EMSCRIPTEN_EVENT_TOUCHSTART;
     bool up = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
@@ -196,6 +209,7 @@ void PlatformWeb::OnTouch(int type, const void* event) {
 void PlatformWeb::OnMouse(int type, const void* event) {
     using T = PlatformEvent::Type;
     const auto& e = *static_cast<const EmscriptenMouseEvent*>(event);
+    if (handedOver_) return;
     PlatformEvent pe;
     pe.pointerId = 0;
     ToPixels(double(e.targetX), double(e.targetY), pe.x, pe.y);
@@ -235,7 +249,7 @@ int PlatformWeb::TranslateKey(const char* key) {
 bool PlatformWeb::OnKey(int type, const void* event) {
     const auto& e = *static_cast<const EmscriptenKeyboardEvent*>(event);
     int key = TranslateKey(e.key);
-    if (!key) return false;  // the browser keeps its own keys (reload, developer tools)
+    if (!key || handedOver_) return false;  // the browser keeps its own keys (reload, developer tools)
     StartAudio();
     if (e.repeat) return true;
     PlatformEvent pe;
@@ -247,9 +261,29 @@ bool PlatformWeb::OnKey(int type, const void* event) {
 
 void PlatformWeb::OnVisibility(bool hidden) {
     // A hidden page may be closed without another word: what is written must be saved now.
+    if (handedOver_) return;
     if (hidden) PersistFiles();
     if (audioStarted_) rh_pause_audio(hidden ? 1 : 0);
+    OnCovered(hidden);
     Log::Info("page {}", hidden ? "hidden" : "visible");
+}
+
+void PlatformWeb::OnCovered(bool covered) {
+    // The fingers on the screen then are gone (the game lets go of them too): their ends may never come.
+    if (covered) {
+        touches_.clear();
+        mouseDown_ = false;
+    }
+    PlatformEvent pe;
+    pe.type = covered ? PlatformEvent::Type::FocusLost : PlatformEvent::Type::FocusGained;
+    pending_.push_back(pe);
+}
+
+void PlatformWeb::HandOver() {
+    handedOver_ = true;
+    emscripten_pause_main_loop();
+    if (audioStarted_) rh_pause_audio(1);
+    Log::Info("the game went on in another tab");
 }
 
 void PlatformWeb::PollEvents(std::vector<PlatformEvent>& out) {
@@ -282,6 +316,7 @@ void PlatformWeb::RunLoop(const std::function<bool()>& frame) {
     emscripten_set_main_loop_arg(
         [](void* self) {
             auto* p = static_cast<PlatformWeb*>(self);
+            p->TimeFrame();
             if (p->frame_()) {
                 if (!p->framesShown_++) rh_first_frame();
                 return;
@@ -293,6 +328,17 @@ void PlatformWeb::RunLoop(const std::function<bool()>& frame) {
         this, 0, EM_TRUE);
 }
 
+void PlatformWeb::TimeFrame() {
+    double now = emscripten_get_now();
+    double interval = (now - lastFrameAt_) / 1000.0;
+    bool first = lastFrameAt_ == 0;
+    lastFrameAt_ = now;
+    // The canvas takes its new size at the next PollEvents, which tells the game it was resized.
+    if (!first && pixelRatio_.AddFrame(interval))
+        Log::Info("canvas at {} pixels per CSS pixel: frames took {:.1f} ms", pixelRatio_.ratio(),
+                  1000.0 * pixelRatio_.lastMedian());
+}
+
 bool PlatformWeb::Vibrate(float strength, int milliseconds) {
     // The Vibration API has no strength: a weaker tap is a shorter one.
     int ms = std::max(1, int(std::lround(milliseconds * std::clamp(strength * 2.0f, 0.25f, 1.0f))));
@@ -300,6 +346,23 @@ bool PlatformWeb::Vibrate(float strength, int milliseconds) {
 }
 
 std::unique_ptr<Platform> MakeWindowPlatform() { return std::make_unique<PlatformWeb>(); }
+
+}  // namespace engine
+
+// Called by the page (web/player.js): its own screen covers the game (1) or is gone (0); the
+// game is taken over by another tab (the page then saves the files one last time).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void rh_page_covered(int covered) {
+    if (!engine::page) return;
+    engine::page->OnCovered(covered != 0);
+    engine::Log::Info("the page's own screen {}", covered ? "covers the game" : "is gone");
+}
+EMSCRIPTEN_KEEPALIVE void rh_hand_over() {
+    if (engine::page) engine::page->HandOver();
+}
+}
+
+namespace engine {
 
 void PersistFiles() { rh_persist_files(); }
 

@@ -1,7 +1,9 @@
 // The browser platform over emscripten's html5 interface: the page's canvas with a WebGL 2
-// context at the device's pixel ratio (capped for speed), touches and the mouse as pointers, the
+// context at the device's pixel ratio (up to 3, lowered while the frames cannot keep up: see
+// PixelRatio), touches and the mouse as pointers, the
 // few keys the game reads, visibility (the sound pauses and the files are saved while the page is
-// hidden), vibration, and the page's animation frames as the frame loop.
+// hidden, and the game hears the player went away, as it does when the page covers it with a
+// screen of its own), vibration, and the page's animation frames as the frame loop.
 #pragma once
 
 #include <cstdint>
@@ -9,15 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/PixelRatio.hpp"
 #include "engine/platform/Platform.hpp"
 
 namespace engine {
 
 class PlatformWeb final : public Platform {
 public:
-    // Canvas pixels per CSS pixel at most: sharper costs more fill than a phone's GPU has.
-    static constexpr double kMaxPixelRatio = 2.0;
-
     PlatformWeb() = default;
     ~PlatformWeb() override;
     PlatformWeb(const PlatformWeb&) = delete;
@@ -43,6 +43,11 @@ public:
     void OnMouse(int type, const void* mouseEvent);
     bool OnKey(int type, const void* keyEvent);
     void OnVisibility(bool hidden);
+    // The page's own screen covers the game, or is gone: the game hears it as focus lost/gained.
+    void OnCovered(bool covered);
+    // Another tab plays now: no more frames, no sound.
+    void HandOver();
+    bool soundAllowed() const override { return audioStarted_; }
 
 private:
     bool RefreshSize();
@@ -50,13 +55,18 @@ private:
     void ToPixels(double cssX, double cssY, float& x, float& y) const;
     int PointerForTouch(long identifier, bool create);
     void StartAudio();
+    // Judges the frame that just ended for the canvas's sharpness.
+    void TimeFrame();
 
     intptr_t context_ = 0;
     int width_ = 0, height_ = 0;
     double cssW_ = 1, cssH_ = 1;
     bool mouseDown_ = false;
     bool audioStarted_ = false;
+    bool handedOver_ = false;  // another tab plays: this one stays still and silent
     int64_t framesShown_ = 0;
+    PixelRatio pixelRatio_{1.0};
+    double lastFrameAt_ = 0;  // ms, emscripten_get_now
     std::vector<std::pair<long, int>> touches_;  // DOM touch identifier -> pointer id (1, 2, ...)
     std::vector<PlatformEvent> pending_;
     std::function<bool()> frame_;

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/platform/Platform.hpp"
@@ -110,7 +111,7 @@ void Camera::Reflect(Fields& f) {
     f("clearFlags", clearFlags);
     f("backgroundColor", backgroundColor);
     f("depth", depth);
-    f("cullingMask", cullingMask);
+    f("cullingMask", cullingMask, {INT_MIN, INT_MAX});  // a bit per layer
 }
 
 }  // namespace engine

@@ -26,6 +26,10 @@ struct MeshVertex {
 
 constexpr GLuint kInstanceFirstAttribute = 3;
 constexpr size_t kSweepEveryFrames = 120;
+// A picture not drawn for this long (20 s at 60 frames a second) leaves the driver: drawn again,
+// it is uploaded again from its pixels (a picture its source remakes is decoded again). A session
+// then holds the pictures of the screens it shows, not of every screen it has shown.
+constexpr int64_t kIdleTextureFrames = 1200;
 
 // Without a current context (EGL or GLX) the GL library answers every query with nothing.
 bool HasContext() { return glGetString(GL_VERSION) != nullptr; }
@@ -67,14 +71,20 @@ std::unique_ptr<GlDevice> GlDevice::Create() {
     DriverAllocations quiet;
     std::unique_ptr<GlDevice> device(new GlDevice());
     if (!device->Init()) return nullptr;
-    device->WarmUp();
     return device;
 }
 
 void GlDevice::WarmUp() {
     // Drivers finish a program for the blend and depth state of its first draw (a software
     // rasteriser compiles it then): one pixel drawn in every state a frame uses moves that work
-    // from the first frames to here. The first frame clears the pixel.
+    // from later frames (a first explosion, a first additive burst) to here. The frame drawn next
+    // clears the pixel.
+    warmedUp_ = true;
+    // Into the buffers the frames draw into: the driver finishes a program for each format.
+    const uint32_t sceneFbo = target_.fbo ? target_.fbo : scene_.fbo;
+    const uint32_t overlayFbo = scene_.fbo ? 0 : target_.fbo;
+    const Color clear{0, 0, 0, 1};
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     SetViewport({0, 0, 1, 1});
     SetScene(Mat4::Identity(), SceneLighting{});
     MeshInstance instance{};
@@ -94,9 +104,12 @@ void GlDevice::WarmUp() {
     for (const QuadVertex& v : quad) list.vertices.push_back({v.position, v.uv, Color{1, 1, 1, 1}});
     list.indices = {0, 1, 2, 0, 2, 3};
     list.batches.push_back({nullptr, false, 0, 6});
-    for (bool depth : {false, true}) Draw2D(list, Mat4::Identity(), depth);
-    const Color clear{0, 0, 0, 1};
+    Draw2D(list, Mat4::Identity(), true);  // a world-space canvas
     Clear({0, 0, 1, 1}, &clear, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, overlayFbo);
+    Draw2D(list, Mat4::Identity(), false);  // an overlay
+    Clear({0, 0, 1, 1}, &clear, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glFinish();
     drawCalls_ = 0;
     currentProgram_ = 0;
@@ -232,7 +245,8 @@ GlDevice::~GlDevice() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [ptr, t] : textures_) glDeleteTextures(1, &t.id);
-    FreeTarget();
+    FreeTarget(target_);
+    FreeTarget(scene_);
     GLuint buffers[] = {instanceBuffer_, quadVbo_, quadIbo_, uiVbo_, uiIbo_};
     glDeleteBuffers(5, buffers);
     GLuint vaos[] = {emptyVao_, quadVao_, uiVao_};
@@ -279,7 +293,30 @@ void GlDevice::SetCull(bool cull) {
 void GlDevice::BeginFrame() {
     drawCalls_ = 0;
     currentProgram_ = 0;
-    if (++frames_ % kSweepEveryFrames == 0) Sweep();
+    if (++frames_ % kSweepEveryFrames == 0) {
+        Sweep();
+        ReportHeld();
+    }
+}
+
+GlDevice::Held GlDevice::held() const {
+    Held h;
+    h.meshes = meshes_.size();
+    h.textures = textures_.size();
+    for (auto& [ptr, m] : meshes_) h.meshBytes += m.bytes;
+    for (auto& [ptr, t] : textures_) h.textureBytes += t.bytes;
+    return h;
+}
+
+// A line in the log each time what the driver holds for the game moved by a megabyte since the
+// last one: a session's memory can be followed from its trace.
+void GlDevice::ReportHeld() {
+    Held h = held();
+    size_t total = h.textureBytes + h.meshBytes;
+    if (total < reportedBytes_ + (1u << 20) && total + (1u << 20) > reportedBytes_) return;
+    reportedBytes_ = total;
+    Log::Info("renderer holds {} pictures ({:.1f} MB) and {} meshes ({:.1f} MB) in the driver", h.textures,
+              double(h.textureBytes) / (1 << 20), h.meshes, double(h.meshBytes) / (1 << 20));
 }
 
 void GlDevice::Sweep() {
@@ -294,7 +331,8 @@ void GlDevice::Sweep() {
         }
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.owner.expired()) {
+        if (it->second.owner.expired() || frames_ - it->second.lastDrawn > kIdleTextureFrames) {
+            if (auto texture = it->second.owner.lock()) texture->gpuId = texture->gpuVersion = 0;
             glDeleteTextures(1, &it->second.id);
             it = textures_.erase(it);
         } else {
@@ -303,12 +341,11 @@ void GlDevice::Sweep() {
     }
 }
 
-void GlDevice::FreeTarget() {
-    if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
-    GLuint rbs[] = {targetColor_, targetDepth_};
-    if (targetColor_) glDeleteRenderbuffers(2, rbs);
-    targetFbo_ = targetColor_ = targetDepth_ = 0;
-    targetW_ = targetH_ = targetSamples_ = 0;
+void GlDevice::FreeTarget(Target& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    GLuint rbs[] = {t.color, t.depth};
+    if (t.color) glDeleteRenderbuffers(2, rbs);
+    t = Target{};
 }
 
 namespace {
@@ -322,38 +359,91 @@ GLenum ScreenColorFormat() {
 }
 }  // namespace
 
-void GlDevice::BeginTarget(int width, int height, int samples) {
-    samples = std::min(samples, maxSamples_);
-    targetBound_ = samples > 1 && width > 0 && height > 0;
-    if (!targetBound_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return;
-    }
-    if (targetFbo_ && (targetW_ != width || targetH_ != height || targetSamples_ != samples)) FreeTarget();
-    if (!targetFbo_) {
-        glGenFramebuffers(1, &targetFbo_);
-        glGenRenderbuffers(1, &targetColor_);
-        glGenRenderbuffers(1, &targetDepth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, ScreenColorFormat(), width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+// Keeps `t` at this shape (made again when it changed) and binds it; false if the driver has none.
+bool GlDevice::MakeTarget(Target& t, int width, int height, int samples, uint32_t colorFormat) {
+    if (t.fbo && (t.width != width || t.height != height || t.samples != samples)) FreeTarget(t);
+    if (!t.fbo) {
+        glGenFramebuffers(1, &t.fbo);
+        glGenRenderbuffers(1, &t.color);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
-        glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Warning("no {}x multisampled target: drawing without antialiasing", samples);
-            FreeTarget();
-            maxSamples_ = 0;
-            targetBound_ = false;
+            FreeTarget(t);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+        t.width = width;
+        t.height = height;
+        t.samples = samples;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    return true;
+}
+
+void GlDevice::BeginTarget(int width, int height, int samples, int sceneWidth, int sceneHeight) {
+    samples = std::min(samples, maxSamples_);
+    windowW_ = width;
+    windowH_ = height;
+    targetBound_ = sceneBound_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (width <= 0 || height <= 0) return;
+    const bool scaled = sceneWidth > 0 && sceneHeight > 0 && (sceneWidth < width || sceneHeight < height);
+    if (scaled) {
+        if (!MakeTarget(scene_, sceneWidth, sceneHeight, 0, GL_RGBA8)) {
+            Log::Warning("no {}x{} scene buffer: drawing the 3D at full size", sceneWidth, sceneHeight);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             return;
         }
-        targetW_ = width;
-        targetH_ = height;
-        targetSamples_ = samples;
+        sceneBound_ = true;
+        width = sceneWidth;
+        height = sceneHeight;
+    } else if (scene_.fbo) {
+        FreeTarget(scene_);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    if (samples <= 1) {
+        if (target_.fbo) FreeTarget(target_);
+        return;
+    }
+    // A scaled scene's samples resolve into the scene buffer, of its format; the frame's into the window.
+    if (!MakeTarget(target_, width, height, samples, scaled ? GL_RGBA8 : ScreenColorFormat())) {
+        Log::Warning("no {}x multisampled target: drawing without antialiasing", samples);
+        maxSamples_ = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, scaled ? scene_.fbo : 0);
+        return;
+    }
+    targetBound_ = true;
+}
+
+void GlDevice::EndScene() {
+    if (!sceneBound_) return;
+    glDisable(GL_SCISSOR_TEST);
+    if (targetBound_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
+        glBlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, scene_.width, scene_.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
+        glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, attachments);
+        targetBound_ = false;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // Exactly twice the scene's size (1080x2340 over the reference 540x1170) each scene pixel
+    // becomes a 2x2 block, as the reference phone's frame would look there; the software
+    // rasteriser's nearest blit also costs a third less than a filtered one. Other ratios filter.
+    const bool doubled = windowW_ == 2 * scene_.width && windowH_ == 2 * scene_.height;
+    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, windowW_, windowH_, GL_COLOR_BUFFER_BIT,
+                      doubled ? GL_NEAREST : GL_LINEAR);
+    const GLenum depth[] = {GL_DEPTH_STENCIL_ATTACHMENT};
+    glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 1, depth);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneBound_ = false;
 }
 
 void GlDevice::EndFrame() {
@@ -363,11 +453,13 @@ void GlDevice::EndFrame() {
         Log::Error("OpenGL error {:#x} while drawing a frame", err);
     }
 #endif
+    EndScene();
     if (!targetBound_) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, target_.width, target_.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     // Tiled GPUs need not write the samples back to memory.
     const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
     glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, attachments);
@@ -436,12 +528,14 @@ GlDevice::GpuMesh* GlDevice::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
                  GL_STATIC_DRAW);
     g.indexCount = int(mesh->indices.size());
+    g.bytes = verts.size() * sizeof(MeshVertex) + mesh->indices.size() * sizeof(uint32_t);
     return &g;
 }
 
 uint32_t GlDevice::TextureFor(const std::shared_ptr<Texture>& texture) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return whiteTexture_;
     GpuTexture& g = textures_[texture.get()];
+    g.lastDrawn = frames_;
     if (g.id && !g.owner.expired() && g.version == texture->version()) return g.id;
     bool fresh = !g.id || g.owner.expired();
     if (!g.id) glGenTextures(1, &g.id);
@@ -458,6 +552,7 @@ uint32_t GlDevice::TextureFor(const std::shared_ptr<Texture>& texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
+    g.bytes = size_t(texture->width()) * size_t(texture->height()) * 4;
     texture->gpuId = g.id;
     texture->gpuVersion = g.version;
     texture->ReleasePixels();  // the driver holds a copy now

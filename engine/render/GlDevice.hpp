@@ -49,6 +49,11 @@ class GlDevice {
 public:
     // Null when no GL context is current or a program does not build (the reason is logged).
     static std::unique_ptr<GlDevice> Create();
+    // Draws one pixel in every program and state a frame can use, so the driver finishes them
+    // all now (a software rasteriser compiles a program for each state at its first draw). The
+    // renderer does it once, after its first frame: that frame compiles only what it draws.
+    void WarmUp();
+    bool warmedUp() const { return warmedUp_; }
     ~GlDevice();
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
@@ -56,12 +61,23 @@ public:
     // Starts a frame: counters to zero, buffers of meshes and textures that are gone freed.
     void BeginFrame();
     int drawCalls() const { return drawCalls_; }
+    // What the driver holds for the game's meshes and pictures (the frame buffers aside).
+    struct Held {
+        size_t textures = 0, meshes = 0;
+        size_t textureBytes = 0, meshBytes = 0;
+    };
+    Held held() const;
     // The driver rasterises on the CPU (llvmpipe, softpipe, SwiftShader): every sample costs.
     bool softwareRasteriser() const { return software_; }
 
     // Draws the coming commands into a multisampled buffer of the frame's size (samples > 1),
     // resolved into the window by EndFrame; samples <= 1 draws into the window directly.
-    void BeginTarget(int width, int height, int samples);
+    // A smaller scene size (sceneWidth x sceneHeight) draws the 3D into a buffer of that size
+    // instead (multisampled when asked), stretched over the window by EndScene, so what follows
+    // it (the UI) draws at the window's full resolution.
+    void BeginTarget(int width, int height, int samples, int sceneWidth = 0, int sceneHeight = 0);
+    // Ends the scene's part of the frame: a scaled scene is stretched into the window here.
+    void EndScene();
     void EndFrame();
 
     void SetViewport(const PixelRect& r);
@@ -90,6 +106,7 @@ public:
 private:
     GlDevice() = default;
     bool software_ = false;
+    bool warmedUp_ = false;
     std::string driver_;  // vendor, renderer and version: what a stored program binary is valid for
     struct Program {
         uint32_t id = 0;
@@ -102,14 +119,16 @@ private:
         uint64_t version = 0;
         uint32_t vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
+        size_t bytes = 0;
     };
     struct GpuTexture {
         std::weak_ptr<Texture> owner;
         uint64_t version = 0;
         uint32_t id = 0;
+        size_t bytes = 0;
+        int64_t lastDrawn = 0;  // frame
     };
     bool Init();
-    void WarmUp();
     // A program from the binary cache, or compiled (and then cached).
     bool Build(Program& p, const char* vs, const char* fs, const char* name);
     static bool Link(uint32_t program, const char* vs, const char* fs, const char* name);
@@ -121,7 +140,8 @@ private:
     uint32_t TextureFor(const std::shared_ptr<Texture>& texture);
     void EnsureQuadIndices(size_t quads);
     void Sweep();
-    void FreeTarget();
+    void ReportHeld();
+    size_t reportedBytes_ = 0;  // what the last report of the held memory said
 
     Program lit_, sky_, quad_, ui_;
     uint32_t currentProgram_ = 0;
@@ -131,10 +151,17 @@ private:
     uint32_t quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
     size_t quadIndexCapacity_ = 0;  // quads the index buffer covers
     uint32_t uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
-    // The multisampled target and its shape.
-    uint32_t targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
-    int targetW_ = 0, targetH_ = 0, targetSamples_ = 0;
-    bool targetBound_ = false;
+    // An offscreen colour and depth buffer pair and its shape.
+    struct Target {
+        uint32_t fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0, samples = 0;
+    };
+    bool MakeTarget(Target& t, int width, int height, int samples, uint32_t colorFormat);
+    static void FreeTarget(Target& t);
+    Target target_;  // multisampled: the frame's, or a scaled scene's
+    Target scene_;   // the scaled scene, one sample a pixel: what is stretched into the window
+    bool targetBound_ = false, sceneBound_ = false;
+    int windowW_ = 0, windowH_ = 0;
     int maxSamples_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;

@@ -237,8 +237,10 @@ std::shared_ptr<Mesh> Mesh::Generate(MeshShape shape, const Vec3& size, float ra
 
 namespace {
 using Key = std::tuple<int, float, float, float, float>;
-std::map<Key, std::shared_ptr<const Mesh>>& Cache() {
-    static std::map<Key, std::shared_ptr<const Mesh>> cache;
+// The primitives alive, by shape and size: shared while something draws them, let go (and the
+// driver's copy with them) once nothing does, so a session does not keep every course's sizes.
+std::map<Key, std::weak_ptr<const Mesh>>& Cache() {
+    static std::map<Key, std::weak_ptr<const Mesh>> cache;
     return cache;
 }
 std::map<std::string, std::shared_ptr<const Mesh>, std::less<>>& Named() {
@@ -251,8 +253,12 @@ std::shared_ptr<const Mesh> Mesh::Get(MeshShape shape, const Vec3& size, float r
     if (shape != MeshShape::RoundedBox) radius = 0;
     Key key{int(shape), size.x, size.y, size.z, radius};
     auto& slot = Cache()[key];
-    if (!slot) slot = Generate(shape, size, radius);
-    return slot;
+    std::shared_ptr<const Mesh> mesh = slot.lock();
+    if (!mesh) {
+        mesh = Generate(shape, size, radius);
+        slot = mesh;
+    }
+    return mesh;
 }
 
 void Mesh::Register(const std::string& name, std::shared_ptr<const Mesh> mesh) { Named()[name] = std::move(mesh); }

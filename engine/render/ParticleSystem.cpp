@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/scene/GameObject.hpp"
@@ -32,8 +33,8 @@ const EnumInfo& EnumTraits<ParticleBlend>::Info() {
 
 void ParticleBurst::Reflect(Fields& f) {
     f("time", time);
-    f("count", count);
-    f("cycles", cycles);
+    f("count", count, {0, ParticleSystem::kMaxParticles});
+    f("cycles", cycles, {0, 1000});
     f("interval", interval);
 }
 
@@ -122,8 +123,11 @@ void ParticleSystem::EmitOver(float from, float to) {
             if (t >= from && t < to) count += b.count;
         }
     rateCarry_ += std::max(rateOverTime, 0.0f) * (to - from);
-    int byRate = int(std::floor(rateCarry_));
-    rateCarry_ -= float(byRate);
+    // Never more than a system may hold at once, whatever the rate (one set from code too); a
+    // saturated carry is dropped rather than owed for ever.
+    const float due = std::floor(rateCarry_);
+    const int byRate = due >= 1 ? int(std::min(due, float(kMaxParticles))) : 0;
+    rateCarry_ = byRate == kMaxParticles ? 0 : rateCarry_ - float(byRate);
     Emit(count + byRate);
 }
 
@@ -199,7 +203,7 @@ void ParticleSystem::Reflect(Fields& f) {
     f("duration", duration);
     f("looping", looping);
     f("playOnAwake", playOnAwake);
-    f("maxParticles", maxParticles);
+    f("maxParticles", maxParticles, {0, kMaxParticles});
     f("startLifetime", startLifetime);
     f("startSpeed", startSpeed);
     f("startSize", startSize);
@@ -209,7 +213,7 @@ void ParticleSystem::Reflect(Fields& f) {
     f("gravityModifier", gravityModifier);
     f("drag", drag);
     f("simulationSpace", simulationSpace);
-    f("rateOverTime", rateOverTime);
+    f("rateOverTime", rateOverTime, {0, kMaxParticles * 10});
     f("bursts", bursts);
     f("shape", shape);
     f("radius", radius);
@@ -217,7 +221,7 @@ void ParticleSystem::Reflect(Fields& f) {
     f("boxSize", boxSize);
     f("blend", blend);
     f("softness", softness);
-    f("randomSeed", randomSeed);
+    f("randomSeed", randomSeed, {INT_MIN, INT_MAX});
 }
 
 }  // namespace engine

@@ -57,6 +57,7 @@ public:
     bool looping = true;
     bool playOnAwake = true;
     int maxParticles = 200;
+    static constexpr int kMaxParticles = 10000;  // the most a template may ask for (alive or burst)
     Vec2 startLifetime{1, 1};  // random between x and y
     Vec2 startSpeed{2, 2};
     Vec2 startSize{0.3f, 0.3f};

@@ -1,15 +1,22 @@
 #include "engine/render/Png.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/log/Log.hpp"
 
-// Private to this file, so another module may embed its own copy of the writer.
+// The one reader and writer of the runtime, private to this file.
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
@@ -39,6 +46,32 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     STBIW_FREE(png);
     if (!written) Log::Error("cannot write '{}': {}", path, f ? "the write failed" : "cannot create the file");
     return written;
+}
+
+bool PngSize(const std::vector<uint8_t>& bytes, int& width, int& height, std::string& error) {
+    int channels = 0;
+    if (bytes.size() > size_t(INT32_MAX) ||
+        !stbi_info_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels)) {
+        error = std::string("not a readable PNG picture: ") + (bytes.size() > size_t(INT32_MAX) ? "too large" : stbi_failure_reason());
+        return false;
+    }
+    return true;
+}
+
+bool ReadPng(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) {
+    int channels = 0;
+    stbi_uc* data = bytes.size() > size_t(INT32_MAX)
+                        ? nullptr
+                        : stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, 4);
+    if (!data) {
+        error = bytes.size() > size_t(INT32_MAX) ? "too large" : stbi_failure_reason();
+        return false;
+    }
+    const size_t stride = size_t(width) * 4;
+    rgba.resize(stride * size_t(height));
+    for (int y = 0; y < height; ++y) std::copy_n(data + size_t(height - 1 - y) * stride, stride, rgba.data() + size_t(y) * stride);
+    stbi_image_free(data);
+    return true;
 }
 
 }  // namespace engine

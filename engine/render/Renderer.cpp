@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/platform/Platform.hpp"
 #include "engine/log/Log.hpp"
@@ -146,6 +147,11 @@ int Renderer::DefaultAntialiasing(std::optional<int> chosen) const {
     return device_ && !device_->softwareRasteriser() ? 4 : 0;
 }
 
+float Renderer::SceneScale(int width) const {
+    if (renderScale > 0) return std::min(renderScale, 1.0f);
+    return width > kSceneWidth ? float(kSceneWidth) / float(width) : 1.0f;
+}
+
 void Renderer::Submit2D(const DrawList2D& list) {
     if (!device_ && !planWithoutGraphics) return;
     if (listCount_ == lists_.size()) lists_.emplace_back();
@@ -188,20 +194,49 @@ void Renderer::RenderFrame(const Scene& scene) {
     listCount_ = 0;
 }
 
+// What every stage of a camera's plan reads: where it looks from and what it can see.
+struct Renderer::CameraView {
+    const Camera& cam;
+    PixelRect rect;
+    Vec3 eye, forward, right, up;
+    Mat4 viewProj;
+    Frustum frustum;
+};
+
+// A mesh the camera sees, with what its draw is sorted by.
+struct Renderer::MeshItem {
+    int queue;
+    const Texture* texture;
+    const Mesh* mesh;
+    float depth;
+    const MeshRenderer* renderer;
+    const Material* material;
+    float runDepth = 0;  // opaque: the depth of the nearest copy of this mesh and texture
+};
+
+// A camera's plan in four stages: its clear and lights; what it sees, culled; the opaque pass
+// (with the sky behind it and the blob shadows on it); then, back to front, what blends.
 void Renderer::PlanCamera(const Scene& scene, const Camera& cam) {
     PixelRect vp = cam.pixelRect();
     if (vp.width < 1 || vp.height < 1) return;
     ++stats_.cameras;
     const Transform* ct = cam.transform();
-    Vec3 eye = ct->position();
     Quat rot = ct->rotation();
-    Vec3 forward = rot * Vec3::Forward(), right = rot * Vec3::Right(), up = rot * Vec3::Up();
     Mat4 viewProj = cam.viewProjectionMatrix();
-    Frustum frustum(viewProj);
-    const EnvironmentLook& look = RenderSettings::look;
+    const CameraView view{cam, vp, ct->position(), rot * Vec3::Forward(), rot * Vec3::Right(), rot * Vec3::Up(),
+                          viewProj, Frustum(viewProj)};
+    PlanClearAndLights(scene, view);
+    std::vector<MeshItem> opaque, transparent;
+    GatherMeshes(view, opaque, transparent);
+    PlanOpaquePass(view, opaque);
+    PlanBlendedPass(view, transparent);
+}
 
+void Renderer::PlanClearAndLights(const Scene& scene, const CameraView& view) {
+    const Camera& cam = view.cam;
+    const EnvironmentLook& look = RenderSettings::look;
     RenderCommand clear;
-    clear.rect = vp;
+    clear.rect = view.rect;
     clear.clearDepth = cam.clearFlags != CameraClear::Nothing;
     clear.clearColorBuffer = cam.clearFlags == CameraClear::Sky || cam.clearFlags == CameraClear::SolidColor;
     clear.clearColor = cam.clearFlags == CameraClear::Sky ? look.skyHorizon : cam.backgroundColor;
@@ -209,10 +244,10 @@ void Renderer::PlanCamera(const Scene& scene, const Camera& cam) {
 
     RenderCommand setup;
     setup.kind = RenderCommand::Kind::Scene;
-    setup.rect = vp;
-    setup.matrix = viewProj;
+    setup.rect = view.rect;
+    setup.matrix = view.viewProj;
     SceneLighting& l = setup.lighting;
-    l.cameraPosition = eye;
+    l.cameraPosition = view.eye;
     l.lightDirection = Light::DefaultDirection();
     l.lightColor = Color(1.0f, 0.97f, 0.92f);
     for (const Light* light : Light::allLights())
@@ -229,95 +264,104 @@ void Renderer::PlanCamera(const Scene& scene, const Camera& cam) {
     l.fogEnd = look.fogEnd;
     l.fogOpacity = look.fogMaxOpacity;
     commands_.push_back(setup);
+}
 
-    // --- gather what this camera sees ----------------------------------------------------------
-    struct Item {
-        int queue;
-        const Texture* texture;
-        const Mesh* mesh;
-        float depth;
-        const MeshRenderer* renderer;
-        const Material* material;
-    };
-    std::vector<Item> opaque, transparent;
+void Renderer::GatherMeshes(const CameraView& view, std::vector<MeshItem>& opaque, std::vector<MeshItem>& transparent) {
     for (const MeshRenderer* r : renderers_) {
-        if (!cam.Draws(r->gameObject()->layer)) continue;
+        if (!view.cam.Draws(r->gameObject()->layer)) continue;
         const auto& mesh = r->sharedMesh();
         if (!mesh || mesh->indices.empty()) continue;
         Bounds wb = mesh->bounds().Transformed(r->transform()->localToWorldMatrix());
-        if (!frustum.Sees(wb)) {
+        if (!view.frustum.Sees(wb)) {
             ++stats_.meshesCulled;
             continue;
         }
         ++stats_.meshesDrawn;
         const Material& mat = r->currentMaterial();
-        Item item{mat.renderQueue, mat.mainTexture.get(), mesh.get(), Vec3::Dot(wb.center - eye, forward), r, &mat};
+        MeshItem item{mat.renderQueue, mat.mainTexture.get(), mesh.get(), Vec3::Dot(wb.center - view.eye, view.forward), r, &mat};
         (mat.IsTransparent() ? transparent : opaque).push_back(item);
     }
+}
 
-    // --- opaque: sorted into runs of one mesh and texture, each run one instanced draw -----------
-    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+// One instance more, joined to the last draw when it is of the same mesh, texture and blending.
+void Renderer::AppendMesh(const MeshItem& it, BlendMode blend, const PixelRect& rect) {
+    size_t index = instances_.size();
+    instances_.push_back(InstanceOf(it.renderer->transform()->localToWorldMatrix(), *it.material));
+    RenderCommand* last = commands_.empty() ? nullptr : &commands_.back();
+    if (last && last->kind == RenderCommand::Kind::Meshes && last->mesh.get() == it.mesh &&
+        last->texture.get() == it.texture && last->blend == blend && last->first + last->count == index) {
+        ++last->count;
+        return;
+    }
+    RenderCommand draw;
+    draw.kind = RenderCommand::Kind::Meshes;
+    draw.rect = rect;
+    draw.mesh = it.renderer->sharedMesh();
+    draw.texture = it.material->mainTexture;
+    draw.blend = blend;
+    draw.first = index;
+    draw.count = 1;
+    commands_.push_back(std::move(draw));
+}
+
+void Renderer::PlanOpaquePass(const CameraView& view, std::vector<MeshItem>& opaque) {
+    // Sorted into runs of one mesh and texture, each run one instanced draw, the runs nearest
+    // first (by their nearest copy) and each run's copies too, so what lies behind is mostly
+    // refused by the depth test before it is shaded (the water under the road, say).
+    std::map<std::pair<const Texture*, const Mesh*>, float> runDepth;
+    for (const MeshItem& it : opaque) {
+        auto [at, fresh] = runDepth.try_emplace({it.texture, it.mesh}, it.depth);
+        if (!fresh) at->second = std::min(at->second, it.depth);
+    }
+    for (MeshItem& it : opaque) it.runDepth = runDepth[{it.texture, it.mesh}];
+    std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.runDepth != b.runDepth) return a.runDepth < b.runDepth;
         if (a.texture != b.texture) return a.texture < b.texture;
-        return a.mesh < b.mesh;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.depth < b.depth;
     });
-    auto appendMesh = [&](const Item& it, BlendMode blend) {
-        size_t index = instances_.size();
-        instances_.push_back(InstanceOf(it.renderer->transform()->localToWorldMatrix(), *it.material));
-        RenderCommand* last = commands_.empty() ? nullptr : &commands_.back();
-        if (last && last->kind == RenderCommand::Kind::Meshes && last->mesh.get() == it.mesh &&
-            last->texture.get() == it.texture && last->blend == blend && last->first + last->count == index) {
-            ++last->count;
-            return;
-        }
-        RenderCommand draw;
-        draw.kind = RenderCommand::Kind::Meshes;
-        draw.rect = vp;
-        draw.mesh = it.renderer->sharedMesh();
-        draw.texture = it.material->mainTexture;
-        draw.blend = blend;
-        draw.first = index;
-        draw.count = 1;
-        commands_.push_back(std::move(draw));
-    };
-    for (const Item& it : opaque) appendMesh(it, BlendMode::Opaque);
+    for (const MeshItem& it : opaque) AppendMesh(it, BlendMode::Opaque, view.rect);
 
-    // --- the sky, behind everything opaque: on a software rasteriser a full-screen pass is a
-    // large share of the frame, so it shades only the pixels nothing covered ---------------------
-    if (cam.clearFlags == CameraClear::Sky) {
+    // The sky, behind everything opaque: on a software rasteriser a full-screen pass is a large
+    // share of the frame, so it shades only the pixels nothing covered.
+    const EnvironmentLook& look = RenderSettings::look;
+    if (view.cam.clearFlags == CameraClear::Sky) {
         RenderCommand sky;
         sky.kind = RenderCommand::Kind::Sky;
-        sky.rect = vp;
-        sky.matrix = viewProj.Inverse();
-        sky.lighting.cameraPosition = eye;
+        sky.rect = view.rect;
+        sky.matrix = view.viewProj.Inverse();
+        sky.lighting.cameraPosition = view.eye;
         sky.skyTop = look.skyTop;
         sky.skyHorizon = look.skyHorizon;
         commands_.push_back(sky);
     }
 
-    // --- blob shadows: one draw for all ---------------------------------------------------------
+    // Blob shadows: one draw for all.
     size_t firstShadow = quads_.size() / 4;
     for (const BlobShadow* s : shadows_) {
-        if (!cam.Draws(s->gameObject()->layer)) continue;
+        if (!view.cam.Draws(s->gameObject()->layer)) continue;
         BlobShadow::Placement p;
         if (!s->Place(p)) continue;
         Vec3 centre = p.center + Vec3{0, kShadowLift, 0};
-        if (!frustum.Sees({centre, {p.radius, 0.01f, p.radius}})) continue;
+        if (!view.frustum.Sees({centre, {p.radius, 0.01f, p.radius}})) continue;
         PushQuad(quads_, centre, {p.radius, 0, 0}, {0, 0, p.radius}, Color(0.05f, 0.08f, 0.15f, p.alpha));
         ++stats_.blobShadows;
     }
     if (size_t n = quads_.size() / 4 - firstShadow) {
         RenderCommand draw;
         draw.kind = RenderCommand::Kind::Quads;
-        draw.rect = vp;
+        draw.rect = view.rect;
         draw.blend = BlendMode::Alpha;
         draw.softness = kShadowSoftness;
         draw.first = firstShadow;
         draw.count = n;
         commands_.push_back(std::move(draw));
     }
+}
 
-    // --- transparent meshes, particles and world-space UI, back to front -------------------------
+// Transparent meshes, particles and world-space UI, back to front.
+void Renderer::PlanBlendedPass(const CameraView& view, const std::vector<MeshItem>& transparent) {
     enum class Kind { Mesh, Particles, List };
     struct Late {
         int queue;
@@ -330,13 +374,13 @@ void Renderer::PlanCamera(const Scene& scene, const Camera& cam) {
         late.push_back({transparent[i].queue, transparent[i].depth, Kind::Mesh, i});
     for (size_t i = 0; i < systems_.size(); ++i) {
         const ParticleSystem* ps = systems_[i];
-        if (ps->particleCount() == 0 || !cam.Draws(ps->gameObject()->layer)) continue;
-        float d = Vec3::Dot(ps->transform()->position() - eye, forward);
+        if (ps->particleCount() == 0 || !view.cam.Draws(ps->gameObject()->layer)) continue;
+        float d = Vec3::Dot(ps->transform()->position() - view.eye, view.forward);
         late.push_back({RenderQueue::Transparent, d, Kind::Particles, i});
     }
     for (size_t i = 0; i < listCount_; ++i) {
         if (!lists_[i].worldSpace) continue;
-        float d = Vec3::Dot(lists_[i].localToWorld.Translation() - eye, forward);
+        float d = Vec3::Dot(lists_[i].localToWorld.Translation() - view.eye, view.forward);
         late.push_back({RenderQueue::Transparent, d, Kind::List, i});
     }
     std::stable_sort(late.begin(), late.end(), [](const Late& a, const Late& b) {
@@ -344,44 +388,48 @@ void Renderer::PlanCamera(const Scene& scene, const Camera& cam) {
         return a.depth > b.depth;
     });
     for (const Late& it : late) {
-        if (it.kind == Kind::Mesh) {
-            appendMesh(transparent[it.index], BlendMode::Alpha);
-        } else if (it.kind == Kind::Particles) {
-            const ParticleSystem& ps = *systems_[it.index];
-            size_t first = quads_.size() / 4;
-            for (const Particle& p : ps.particles()) {
-                float h = ps.SizeOf(p) * 0.5f;
-                PushQuad(quads_, ps.WorldPosition(p), right * h, up * h, ps.ColorOf(p));
-            }
-            size_t n = quads_.size() / 4 - first;
-            stats_.particles += int(n);
-            BlendMode blend = ps.blend == ParticleBlend::Additive ? BlendMode::Additive : BlendMode::Alpha;
-            RenderCommand* last = &commands_.back();
-            if (last->kind == RenderCommand::Kind::Quads && last->texture == ps.texture && last->blend == blend &&
-                last->softness == ps.softness && last->first + last->count == first) {
-                last->count += n;
-                continue;
-            }
-            RenderCommand draw;
-            draw.kind = RenderCommand::Kind::Quads;
-            draw.rect = vp;
-            draw.texture = ps.texture;
-            draw.blend = blend;
-            draw.softness = ps.softness;
-            draw.first = first;
-            draw.count = n;
-            commands_.push_back(std::move(draw));
-        } else {
-            RenderCommand draw;
-            draw.kind = RenderCommand::Kind::List2D;
-            draw.rect = vp;
-            draw.list = &lists_[it.index];
-            draw.matrix = viewProj * lists_[it.index].localToWorld;
-            draw.depthTest = true;
-            commands_.push_back(std::move(draw));
-            ++stats_.lists2D;
-        }
+        if (it.kind == Kind::Mesh) AppendMesh(transparent[it.index], BlendMode::Alpha, view.rect);
+        else if (it.kind == Kind::Particles) AppendParticles(view, *systems_[it.index]);
+        else AppendWorldList(view, lists_[it.index]);
     }
+}
+
+// A particle system's quads, facing the camera; joined to the last draw when it can be.
+void Renderer::AppendParticles(const CameraView& view, const ParticleSystem& ps) {
+    size_t first = quads_.size() / 4;
+    for (const Particle& p : ps.particles()) {
+        float h = ps.SizeOf(p) * 0.5f;
+        PushQuad(quads_, ps.WorldPosition(p), view.right * h, view.up * h, ps.ColorOf(p));
+    }
+    size_t n = quads_.size() / 4 - first;
+    stats_.particles += int(n);
+    BlendMode blend = ps.blend == ParticleBlend::Additive ? BlendMode::Additive : BlendMode::Alpha;
+    RenderCommand* last = &commands_.back();
+    if (last->kind == RenderCommand::Kind::Quads && last->texture == ps.texture && last->blend == blend &&
+        last->softness == ps.softness && last->first + last->count == first) {
+        last->count += n;
+        return;
+    }
+    RenderCommand draw;
+    draw.kind = RenderCommand::Kind::Quads;
+    draw.rect = view.rect;
+    draw.texture = ps.texture;
+    draw.blend = blend;
+    draw.softness = ps.softness;
+    draw.first = first;
+    draw.count = n;
+    commands_.push_back(std::move(draw));
+}
+
+void Renderer::AppendWorldList(const CameraView& view, const DrawList2D& list) {
+    RenderCommand draw;
+    draw.kind = RenderCommand::Kind::List2D;
+    draw.rect = view.rect;
+    draw.list = &list;
+    draw.matrix = view.viewProj * list.localToWorld;
+    draw.depthTest = true;
+    commands_.push_back(std::move(draw));
+    ++stats_.lists2D;
 }
 
 void Renderer::PlanOverlays() {
@@ -397,6 +445,7 @@ void Renderer::PlanOverlays() {
         draw.rect = {0, 0, float(frameWidth_), float(frameHeight_)};
         draw.list = list;
         draw.matrix = pixels;
+        draw.overlay = true;
         commands_.push_back(std::move(draw));
         ++stats_.lists2D;
     }
@@ -405,20 +454,39 @@ void Renderer::PlanOverlays() {
 void Renderer::Execute() {
     GlDevice& d = *device_;
     DriverAllocations driver;
+    // The first frame compiles only the programs and states it draws; the rest are readied at
+    // the start of the second, once the first is on the screen.
+    if (framesDrawn_++ == 1) d.WarmUp();
     d.BeginFrame();
-    d.BeginTarget(frameWidth_, frameHeight_, antialiasing);
+    // The 3D draws at the scene's scale; the overlays at the window's, once the scene is done.
+    const float scale = SceneScale(frameWidth_);
+    const int sceneW = std::max(1, int(std::lround(float(frameWidth_) * scale)));
+    const int sceneH = std::max(1, int(std::lround(float(frameHeight_) * scale)));
+    const float sx = frameWidth_ > 0 ? float(sceneW) / float(frameWidth_) : 1;
+    const float sy = frameHeight_ > 0 ? float(sceneH) / float(frameHeight_) : 1;
+    auto toScene = [&](const PixelRect& r) {
+        float x0 = std::round(r.x * sx), y0 = std::round(r.y * sy);
+        return PixelRect{x0, y0, std::round((r.x + r.width) * sx) - x0, std::round((r.y + r.height) * sy) - y0};
+    };
+    d.BeginTarget(frameWidth_, frameHeight_, antialiasing, sceneW, sceneH);
     d.UploadInstances(instances_);
     d.UploadQuads(quads_);
     PixelRect viewport{-1, -1, -1, -1};
+    bool inScene = true;
     for (const RenderCommand& c : commands_) {
-        if (c.rect.x != viewport.x || c.rect.y != viewport.y || c.rect.width != viewport.width ||
-            c.rect.height != viewport.height) {
-            viewport = c.rect;
+        if (c.overlay && inScene) {
+            d.EndScene();
+            inScene = false;
+        }
+        const PixelRect rect = inScene ? toScene(c.rect) : c.rect;
+        if (rect.x != viewport.x || rect.y != viewport.y || rect.width != viewport.width ||
+            rect.height != viewport.height) {
+            viewport = rect;
             d.SetViewport(viewport);
         }
         switch (c.kind) {
             case RenderCommand::Kind::Clear:
-                d.Clear(c.rect, c.clearColorBuffer ? &c.clearColor : nullptr, c.clearDepth);
+                d.Clear(rect, c.clearColorBuffer ? &c.clearColor : nullptr, c.clearDepth);
                 break;
             case RenderCommand::Kind::Sky:
                 d.DrawSky(c.matrix, c.lighting.cameraPosition, c.skyTop, c.skyHorizon);

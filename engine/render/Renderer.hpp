@@ -53,6 +53,7 @@ struct RenderCommand {
     size_t first = 0, count = 0;  // instances or quads
     const DrawList2D* list = nullptr;
     bool depthTest = false;
+    bool overlay = false;      // drawn over the finished 3D, at the window's resolution
 };
 
 class Renderer : public SceneSystem {
@@ -64,6 +65,8 @@ public:
     static Renderer* Of(const Scene& scene) { return scene.GetSystem<Renderer>(); }
 
     bool hasGraphics() const { return device_ != nullptr; }
+    // The backend, or null headless.
+    const GlDevice* device() const { return device_.get(); }
     // Plans frames even without graphics, so tests and tools can read the statistics headless.
     bool planWithoutGraphics = false;
     // Samples per pixel for antialiased edges (0 or 1: off). Clamped to what the GPU offers.
@@ -71,6 +74,14 @@ public:
     // The sample count a game should start with: `chosen` when given, else 4 on a GPU and off
     // on a software rasteriser (where 4x costs some 2.5 times a frame and 20 MB at 540x1170).
     int DefaultAntialiasing(std::optional<int> chosen) const;
+    // The 3D's resolution over the screen's (0 < scale <= 1); 0: chosen for the screen, so a dense
+    // one draws its 3D at most kSceneWidth pixels wide (the reference phone's), stretched over the
+    // window, while the overlays (the UI and its text) keep the window's full resolution. A
+    // software rasteriser's frame costs by the pixel: at 1080x2340 the 3D shades a quarter of them.
+    float renderScale = 0;
+    static constexpr int kSceneWidth = 540;
+    // The scale a frame of this width draws its 3D at.
+    float SceneScale(int width) const;
 
     // A UI draw list for the coming frame (copied); world-space lists draw with the 3D scene,
     // overlays after it in sortingOrder. Lists are dropped after each frame.
@@ -97,7 +108,16 @@ private:
     void Track(Component& c);
     void Untrack(Component& c);
     void ScanScene(const Scene& scene);
+    struct CameraView;
+    struct MeshItem;
     void PlanCamera(const Scene& scene, const Camera& cam);
+    void PlanClearAndLights(const Scene& scene, const CameraView& view);
+    void GatherMeshes(const CameraView& view, std::vector<MeshItem>& opaque, std::vector<MeshItem>& transparent);
+    void PlanOpaquePass(const CameraView& view, std::vector<MeshItem>& opaque);
+    void PlanBlendedPass(const CameraView& view, const std::vector<MeshItem>& transparent);
+    void AppendMesh(const MeshItem& item, BlendMode blend, const PixelRect& rect);
+    void AppendParticles(const CameraView& view, const ParticleSystem& ps);
+    void AppendWorldList(const CameraView& view, const DrawList2D& list);
     void PlanOverlays();
     void Execute();
 
@@ -116,6 +136,7 @@ private:
     std::vector<QuadVertex> quads_;
     FrameStats stats_;
     int frameWidth_ = 0, frameHeight_ = 0;
+    int64_t framesDrawn_ = 0;
 };
 
 }  // namespace engine

@@ -12,11 +12,17 @@ layout(location = 5) in vec4 iRow2;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iEmission;
 uniform mat4 uViewProj;
+uniform vec3 uLightDir;     // the direction the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vEmission;
+out vec3 vLight;            // ambient and banded diffuse light
+out float vToon;
 void main() {
     vec4 p = vec4(aPosition, 1.0);
     vWorld = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
@@ -27,6 +33,13 @@ void main() {
     vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
     vec3 n = aNormal / max(vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2)), vec3(1e-8));
     vNormal = vec3(dot(iRow0.xyz, n), dot(iRow1.xyz, n), dot(iRow2.xyz, n));
+    // The light depends on the normal alone: per vertex it is exact on flat faces and, with the
+    // meshes' tessellation, the same to the eye on round ones, for a fraction of the pixels' work.
+    vec3 nn = normalize(vNormal);
+    // Wrapped diffuse cut into three soft bands: a toon look without hard lines.
+    float wrapped = clamp((dot(nn, -uLightDir) + 0.45) / 1.45, 0.0, 1.0);
+    vToon = 0.65 * smoothstep(0.25, 0.35, wrapped) + 0.35 * smoothstep(0.70, 0.80, wrapped);
+    vLight = mix(uAmbientGround, uAmbientSky, nn.y * 0.5 + 0.5) + uLightColor * (0.06 + 0.34 * vToon);
     vUv = aUv;
     vColor = iColor;
     vEmission = iEmission;
@@ -41,55 +54,53 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vEmission;
+in vec3 vLight;
+in float vToon;
 uniform sampler2D uTexture;
 uniform vec3 uCameraPos;
-uniform vec3 uLightDir;     // the direction the light travels
 uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
 uniform vec4 uFog;          // start, end, max opacity, on
 out vec4 fragColor;
 void main() {
     vec4 base = texture(uTexture, vUv) * vColor;
     vec3 color = base.rgb;
+    vec3 toCamera = uCameraPos - vWorld;
+    float dist = length(toCamera);
     if (vEmission.a < 0.5) {
-        vec3 n = normalize(vNormal);
-        // Wrapped diffuse cut into three soft bands: a toon look without hard lines.
-        float wrapped = clamp((dot(n, -uLightDir) + 0.45) / 1.45, 0.0, 1.0);
-        float toon = 0.65 * smoothstep(0.25, 0.35, wrapped) + 0.35 * smoothstep(0.70, 0.80, wrapped);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 toEye = normalize(uCameraPos - vWorld);
-        float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 4.0) * 0.12 * (0.3 + 0.7 * toon);
-        color = base.rgb * (ambient + uLightColor * (0.06 + 0.34 * toon)) + uLightColor * rim;
+        // The rim follows the eye across a face, so it stays per pixel.
+        float facing = 1.0 - clamp(dot(normalize(vNormal), toCamera / dist), 0.0, 1.0);
+        facing *= facing;
+        float rim = facing * facing * 0.12 * (0.3 + 0.7 * vToon);
+        color = base.rgb * vLight + uLightColor * rim;
     }
     color += vEmission.rgb;
-    float dist = length(vWorld - uCameraPos);
     float fog = uFog.w * uFog.z * smoothstep(uFog.x, uFog.y, dist);
     fragColor = vec4(mix(color, uFogColor, fog), base.a);
 }
 )";
 
 const char* const kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vFar;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    // The far plane's point in homogeneous world space: linear across the screen, so it is
+    // interpolated exactly and each pixel only divides.
+    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);  // the far plane
 }
 )";
 
 const char* const kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec4 vFar;
 uniform vec3 uCameraPos;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
     float t = smoothstep(-0.02, 0.6, dir.y);
     fragColor = vec4(mix(uHorizon, uTop, pow(t, 0.85)), 1.0);
 }

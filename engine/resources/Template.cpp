@@ -1,6 +1,8 @@
 #include "engine/resources/Template.hpp"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -44,6 +46,18 @@ const char* KindOf(const json& j) {
 // once per level, so this bounds its stack.
 constexpr size_t kMaxJsonDepth = 100;
 constexpr size_t kMaxTemplateNesting = 16;  // templates instancing templates
+// Objects in one template, its instances' objects included: the largest map holds some 600, and
+// a few templates that each instance the next ten times would otherwise fill the memory.
+constexpr size_t kMaxTemplateObjects = 100000;
+
+std::string RangeText(const Range& r) { return fmt::format("from {} to {}", r.min, r.max); }
+
+// The number in `j` when it lies in `range`, else nothing (an infinity or NaN never does).
+std::optional<double> InRange(const json& j, const Range& range) {
+    double d = j.get<double>();
+    if (!range.Holds(d)) return std::nullopt;
+    return d;
+}
 
 // The JSON pointer of the first value nested deeper than kMaxJsonDepth, walked without recursion;
 // empty when the document is shallow enough.
@@ -109,11 +123,20 @@ private:
     void LoadComponents(GameObject* go, const json& list, const std::string& at, bool patch);
     void ApplyOverrides(GameObject* root, const json& j, const std::string& at);
     bool ReadVec3(const json& j, Vec3& out, const std::string& at);
+    // Whether `more` objects still fit under kMaxTemplateObjects; says so once when they do not.
+    bool Room(size_t more, const std::string& at) {
+        if (scene().objectCount() + more <= kMaxTemplateObjects) return true;
+        if (!full_) Error(at, "the template holds more than " + std::to_string(kMaxTemplateObjects) +
+                                  " objects with its instances");
+        full_ = true;
+        return false;
+    }
 
     Template& t_;
     std::string file_;
     std::vector<TemplateError>& errors_;
     GameObject* scopeRoot_ = nullptr;
+    bool full_ = false;
 };
 
 // Reads one component's fields from its JSON object; unknown keys are errors.
@@ -133,17 +156,20 @@ public:
         }
     }
     void Visit(const char* n, int& v) override {
-        if (auto* j = Get(n)) {
-            if (j->is_number_integer()) v = j->get<int>();
-            else if (j->is_number_float() && j->get<double>() == double(int(j->get<double>()))) v = int(j->get<double>());
-            else Expect(n, "an integer", *j);
-        }
+        auto* j = Get(n);
+        if (!j) return;
+        // Whole floats (3.0) are integers too; the range keeps the conversion inside int.
+        Range r{std::max(range().min, double(INT_MIN)), std::min(range().max, double(INT_MAX))};
+        if (!j->is_number() || std::floor(j->get<double>()) != j->get<double>()) Expect(n, "an integer", *j);
+        else if (auto d = InRange(*j, r)) v = int(*d);
+        else OutOfRange(Where(n), "an integer", r, *j);
     }
     void Visit(const char* n, float& v) override {
-        if (auto* j = Get(n)) {
-            if (j->is_number()) v = j->get<float>();
-            else Expect(n, "a number", *j);
-        }
+        auto* j = Get(n);
+        if (!j) return;
+        if (!j->is_number()) Expect(n, "a number", *j);
+        else if (auto d = InRange(*j, range())) v = float(*d);
+        else OutOfRange(Where(n), "a number", range(), *j);
     }
     void Visit(const char* n, std::string& v) override {
         if (auto* j = Get(n)) {
@@ -152,33 +178,24 @@ public:
         }
     }
     void Visit(const char* n, Vec2& v) override {
-        if (auto* j = Get(n)) {
-            if (!Floats(*j, &v.x, 2)) Expect(n, "[x, y]", *j);
-        }
+        if (auto* j = Get(n)) ReadFloats(n, *j, &v.x, 2, "[x, y]");
     }
     void Visit(const char* n, Vec3& v) override {
-        if (auto* j = Get(n)) {
-            if (!Floats(*j, &v.x, 3)) Expect(n, "[x, y, z]", *j);
-        }
+        if (auto* j = Get(n)) ReadFloats(n, *j, &v.x, 3, "[x, y, z]");
     }
     void Visit(const char* n, Vec4& v) override {
-        if (auto* j = Get(n)) {
-            if (!Floats(*j, &v.x, 4)) Expect(n, "[x, y, z, w]", *j);
-        }
+        if (auto* j = Get(n)) ReadFloats(n, *j, &v.x, 4, "[x, y, z, w]");
     }
     void Visit(const char* n, Quat& v) override {
-        if (auto* j = Get(n)) {
-            Vec3 e;
-            if (Floats(*j, &e.x, 3)) v = Quat::Euler(e);
-            else Expect(n, "Euler angles [pitch, yaw, roll]", *j);
-        }
+        Vec3 e;
+        if (auto* j = Get(n); j && ReadFloats(n, *j, &e.x, 3, "Euler angles [pitch, yaw, roll]")) v = Quat::Euler(e);
     }
     void Visit(const char* n, Color& v) override {
         if (auto* j = Get(n)) {
             float c[4] = {1, 1, 1, 1};
             if (j->is_string() && Color::FromHex(j->get<std::string>().c_str(), v)) return;
-            if (j->is_array() && (j->size() == 3 || j->size() == 4) && Floats(*j, c, j->size())) {
-                v = {c[0], c[1], c[2], j->size() == 4 ? c[3] : 1.0f};
+            if (j->is_array() && (j->size() == 3 || j->size() == 4)) {
+                if (ReadFloats(n, *j, c, j->size(), "")) v = {c[0], c[1], c[2], j->size() == 4 ? c[3] : 1.0f};
                 return;
             }
             Expect(n, "a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a])", *j);
@@ -188,8 +205,11 @@ public:
         auto* j = Get(n);
         if (!j) return;
         if (j->is_number_integer()) {
-            v = j->get<int>();
-            return;
+            for (auto& [name, value] : info.values)
+                if (j->get<double>() == value) {
+                    v = value;
+                    return;
+                }
         }
         if (j->is_string()) {
             for (auto& [name, value] : info.values)
@@ -241,6 +261,7 @@ public:
             json wrapper = json::object({{"v", (*j)[i]}});
             JsonFieldReader inner(b_, wrapper, at_ + "/" + n + "/" + std::to_string(i));
             inner.renameV_ = true;
+            inner.range_ = range_;
             list.VisitElement(i, "v", inner);
         }
     }
@@ -272,13 +293,27 @@ private:
     void Expect(const char* n, const std::string& what, const json& got) {
         b_.Error(Where(n), "expected " + what + ", got " + KindOf(got));
     }
-    static bool Floats(const json& j, float* out, size_t n) {
-        if (!j.is_array() || j.size() != n) return false;
-        for (size_t i = 0; i < n; ++i) {
-            if (!j[i].is_number()) return false;
-            out[i] = j[i].get<float>();
+    // An array of n numbers in the field's range into out; false, with the error, for anything
+    // else (`shape` names the expected form, empty when the caller reports a wrong shape itself).
+    bool ReadFloats(const char* n, const json& j, float* out, size_t count, const char* shape) {
+        bool numbers = j.is_array() && j.size() == count;
+        for (size_t i = 0; numbers && i < count; ++i) numbers = j[i].is_number();
+        if (!numbers) {
+            if (*shape) Expect(n, shape, j);
+            return numbers;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            auto d = InRange(j[i], range());
+            if (!d) {
+                OutOfRange(Where(n) + "/" + std::to_string(i), "a number", range(), j[i]);
+                return false;
+            }
+            out[i] = float(*d);
         }
         return true;
+    }
+    void OutOfRange(const std::string& where, const char* what, const Range& r, const json& got) {
+        b_.Error(where, std::string("expected ") + what + " " + RangeText(r) + ", got " + got.dump());
     }
 
     TemplateBuilder& b_;
@@ -292,17 +327,23 @@ public:
 };
 
 bool TemplateBuilder::ReadVec3(const json& j, Vec3& out, const std::string& at) {
-    if (j.is_number()) {
-        float s = j.get<float>();
-        out = {s, s, s};
-        return true;
+    const bool one = j.is_number();
+    if (!one && !(j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())) {
+        Error(at, std::string("expected [x, y, z], got ") + KindOf(j));
+        return false;
     }
-    if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number()) {
-        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-        return true;
+    float v[3];
+    for (size_t i = 0; i < 3; ++i) {
+        const json& e = one ? j : j[i];
+        auto d = InRange(e, Range{});
+        if (!d) {
+            Error(one ? at : at + "/" + std::to_string(i), "expected a number " + RangeText(Range{}) + ", got " + e.dump());
+            return false;
+        }
+        v[i] = float(*d);
     }
-    Error(at, std::string("expected [x, y, z], got ") + KindOf(j));
-    return false;
+    out = {v[0], v[1], v[2]};
+    return true;
 }
 
 void TemplateBuilder::ApplyTransform(GameObject* go, const json& j, const std::string& at) {
@@ -337,10 +378,10 @@ void TemplateBuilder::ApplyObjectProps(GameObject* go, const json& j, const std:
             if (v.is_string()) go->tag = v.get<std::string>();
             else Error(where, std::string("expected a string, got ") + KindOf(v));
         } else if (k == "layer") {
-            int layer = v.is_string() ? Layers::NameToLayer(v.get<std::string>())
-                                      : (v.is_number_integer() ? v.get<int>() : -1);
+            double layer = v.is_string() ? Layers::NameToLayer(v.get<std::string>())
+                                         : (v.is_number_integer() ? v.get<double>() : -1);
             if (layer < 0 || layer > 31) Error(where, "expected a layer name or a number 0..31");
-            else go->layer = layer;
+            else go->layer = int(layer);
         } else if (k == "active") {
             if (v.is_boolean()) go->SetActive(v.get<bool>());
             else Error(where, std::string("expected a boolean, got ") + KindOf(v));
@@ -416,6 +457,7 @@ GameObject* TemplateBuilder::BuildInstance(const json& j, Transform* parent, con
         Error(at + "/template", "template '" + path + "' is missing or malformed");
         return nullptr;
     }
+    if (!Room(sub->scene_->objectCount(), at + "/template")) return nullptr;
     GameObject* go = scene().Instantiate(*sub->root(), parent);
     ApplyObjectProps(go, j, at, true);
     if (auto c = j.find("components"); c != j.end()) LoadComponents(go, *c, at + "/components", true);
@@ -464,6 +506,7 @@ GameObject* TemplateBuilder::BuildObject(const json& j, Transform* parent, const
         return nullptr;
     }
     if (j.contains("template")) return BuildInstance(j, parent, at);
+    if (!Room(1, at)) return nullptr;
     GameObject* go = scene().CreateGameObject("GameObject", parent);
     if (!scopeRoot_) scopeRoot_ = go;
     ApplyObjectProps(go, j, at, false);

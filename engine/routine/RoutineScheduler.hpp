@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/id/ObjectHandle.hpp"
 #include "engine/routine/Routine.hpp"
-#include "engine/scene/Handle.hpp"
 
 namespace engine {
 

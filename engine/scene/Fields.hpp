@@ -41,6 +41,18 @@ public:
     virtual void Visit(Fields& f) = 0;
 };
 
+// The values a number field may hold. Loading refuses anything else (with the file and the JSON
+// pointer), so no value from a file reaches the game as an infinity, a float that does not fit its
+// integer, or a count that would exhaust memory. A field without a range of its own gets the
+// default: finite and within kDefaultBound, larger than anything a world measured in metres or a
+// screen measured in pixels holds. Give a range to every field that sizes work or memory.
+struct Range {
+    static constexpr double kDefaultBound = 1e6;
+    double min = -kDefaultBound;
+    double max = kDefaultBound;
+    bool Holds(double v) const { return v >= min && v <= max; }  // false for NaN
+};
+
 struct EnumInfo {
     const char* typeName;
     std::vector<std::pair<const char*, int>> values;
@@ -66,6 +78,20 @@ public:
 
     template <typename T>
     void operator()(const char* name, T& v);
+    // The same, with the values the field may hold (each element's, for a list).
+    template <typename T>
+    void operator()(const char* name, T& v, Range range) {
+        Range outer = range_;
+        range_ = range;
+        (*this)(name, v);
+        range_ = outer;
+    }
+
+    // The range of the number being visited (the default outside a ranged field).
+    const Range& range() const { return range_; }
+
+protected:
+    Range range_;
 };
 
 // Enumerations opt in by specialising EnumTraits<E> with a static `Info()`.

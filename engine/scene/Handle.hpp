@@ -1,22 +1,15 @@
-// Weak handles to engine objects: {slot, generation} in one process-wide slot table, so a stale
-// handle resolves to nothing and an object created at a reused slot never inherits old timers,
-// tweens or listeners.
+// Weak handles to engine objects: {slot, generation} (engine/id/ObjectHandle.hpp) in one process-wide
+// slot table, so a stale handle resolves to nothing and an object created at a reused slot never
+// inherits old timers, tweens or listeners.
 #pragma once
 
 #include <cstdint>
-#include <functional>
+
+#include "engine/id/ObjectHandle.hpp"
 
 namespace engine {
 
 class Object;
-
-struct Handle {
-    uint32_t slot = 0;
-    uint32_t generation = 0;
-    constexpr explicit operator bool() const { return slot != 0; }
-    constexpr bool operator==(const Handle&) const = default;
-    uint64_t Key() const { return (uint64_t(slot) << 32) | generation; }
-};
 
 class HandleTable {
 public:
@@ -58,8 +51,3 @@ private:
 };
 
 }  // namespace engine
-
-template <>
-struct std::hash<engine::Handle> {
-    size_t operator()(const engine::Handle& h) const noexcept { return std::hash<uint64_t>{}(h.Key()); }
-};

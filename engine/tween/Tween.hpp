@@ -90,7 +90,12 @@ public:
         if (TweenManager* m = Manager()) m->Bind(id_, owner, true);
         return self();
     }
-    Self OnUpdate(std::function<void()> fn) const { return Edit([&](TweenRecord& r) { r.onUpdate = std::move(fn); }); }
+    Self OnUpdate(std::function<void()> fn) const {
+        return Edit([&](TweenRecord& r) {
+            r.onUpdate = std::move(fn);
+            r.hasOnUpdate = bool(r.onUpdate);
+        });
+    }
     Self OnComplete(std::function<void()> fn) const {
         return Edit([&](TweenRecord& r) { r.onComplete = std::move(fn); });
     }
@@ -100,7 +105,10 @@ protected:
     Self self() const { return Self(id_); }
     template <typename Fn>
     Self Edit(Fn&& fn) const {
-        if (TweenRecord* r = Record(); r && !r->killed) fn(*r);
+        if (TweenRecord* r = Record(); r && !r->killed) {
+            fn(*r);
+            if (r->parent) Manager()->ChildChanged(id_);
+        }
         return self();
     }
 };

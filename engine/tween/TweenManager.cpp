@@ -31,6 +31,14 @@ uint8_t ListBit(UpdateType t) { return uint8_t(1u << unsigned(t)); }
 
 bool IsTransformKind(TweenKind k) { return k <= TweenKind::LocalJump; }
 
+// A step reads a record's first two cache lines, and a sequence's third (its timeline).
+void Prefetch(const TweenRecord& r, bool timeline = false) {
+    const char* p = reinterpret_cast<const char*>(&r);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    if (timeline) __builtin_prefetch(p + 128);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------- managers
@@ -88,6 +96,7 @@ void TweenManager::Advance(UpdateType type, double dt) {
         auto& list = lists_[size_t(type)];
         size_t n = list.size();  // tweens created during the pass wait for the next one
         for (size_t i = 0; i < n; ++i) {
+            ReadAhead(list, i);
             TweenId id = list[i];
             TweenRecord& r = At(id.slot);
             if (r.generation != id.generation || !r.inUse || r.killed || r.parent || r.update != type || r.paused ||
@@ -98,6 +107,29 @@ void TweenManager::Advance(UpdateType type, double dt) {
         --depth_;
     }
     Sweep();
+}
+
+// The records a pass steps through are scattered over the heap, and a sequence's children are
+// only found through it: each step asks for what the steps a little later will read (records
+// eight ahead, a sequence's timeline four ahead, its moving children two ahead), so the memory
+// fetches overlap instead of each step waiting for its own.
+void TweenManager::ReadAhead(const std::vector<TweenId>& list, size_t i) {
+    size_t n = list.size();
+    if (i + 8 < n) Prefetch(At(list[i + 8].slot), true);
+    if (i + 4 < n) {
+        const TweenRecord& r = At(list[i + 4].slot);
+        if (r.kind == TweenKind::Sequence && !r.children.empty()) {
+            const char* p = reinterpret_cast<const char*>(r.children.data());
+            __builtin_prefetch(p);
+            if (r.children.size() > 2) __builtin_prefetch(p + 64);
+        }
+    }
+    if (i + 2 < n) {
+        const TweenRecord& r = At(list[i + 2].slot);
+        if (r.kind == TweenKind::Sequence)
+            for (const auto& c : r.children)
+                if (c.at != c.at || c.at != c.length) Prefetch(At(c.slot));
+    }
 }
 
 // ---------------------------------------------------------------------------------- records
@@ -211,7 +243,7 @@ bool TweenManager::Goto(uint32_t slot, double position) {
         ApplyTween(slot, loop, EvaluateEase(r.ease, progress));
     }
     if (r.killed) return false;
-    if (r.onUpdate) {
+    if (r.hasOnUpdate) {
         r.onUpdate();
         if (r.killed) return false;
     }
@@ -269,8 +301,10 @@ void TweenManager::Startup(uint32_t slot) {
             std::stable_sort(r.children.begin(), r.children.end(),
                              [](const auto& a, const auto& b) { return a.start < b.start; });
             for (auto& c : r.children)
-                if (TweenRecord* k = Get({id_, c.slot, c.generation}))
-                    r.duration = float(std::max(double(r.duration), c.start + TotalLength(*k)));
+                if (TweenRecord* k = Get({id_, c.slot, c.generation})) {
+                    c.length = TotalLength(*k);
+                    r.duration = float(std::max(double(r.duration), c.start + c.length));
+                }
             return;
         }
         case TweenKind::Callback: return;
@@ -350,14 +384,19 @@ bool TweenManager::MoveTimeline(uint32_t slot, double from, double to) {
     size_t n = s.children.size();
     for (size_t step = 0; step < n; ++step) {
         // Forwards in start order, backwards in reverse, so shared targets end up right.
-        TweenRecord::Child c = s.children[forward ? step : n - 1 - step];
+        TweenRecord::Child& c = s.children[forward ? step : n - 1 - step];
+        double p = to - c.start;
+        double clamped = p < 0 ? kBeforeStart : std::min(p, c.length);
+        if (clamped == c.at) continue;  // still waiting or done where it was left
         TweenRecord& k = At(c.slot);
         if (k.generation != c.generation || !k.inUse || k.killed) continue;
-        double p = to - c.start;
-        double clamped = p < 0 ? kBeforeStart : std::min(p, TotalLength(k));
-        if (k.position == clamped && (k.started || clamped < 0)) continue;
-        Goto(c.slot, clamped);
-        if (s.killed) return false;
+        if (!(k.position == clamped && (k.started || clamped < 0))) {
+            uint32_t slot = c.slot;
+            Goto(slot, clamped);
+            if (s.killed) return false;
+        }
+        c.length = TotalLength(k);  // a nested sequence settles its length as it begins
+        c.at = k.started || k.position < 0 ? k.position : std::numeric_limits<double>::quiet_NaN();
     }
     s.timeline = to;
     return true;
@@ -406,6 +445,7 @@ void TweenManager::Complete(TweenId id) {
     ++depth_;
     Goto(id.slot, TotalLength(*r));
     --depth_;
+    ChildChanged(id);
 }
 
 void TweenManager::Restart(TweenId id) {
@@ -470,10 +510,20 @@ bool TweenManager::Insert(TweenId sequence, double time, TweenId child, bool joi
     c->position = kBeforeStart;
     listsDirty_ = true;
     time = std::max(0.0, time);
-    s->children.push_back({time, child.slot, child.generation});
+    s->children.push_back({time, child.slot, child.generation, TotalLength(*c)});
     if (joinPoint) s->lastStart = time;
     s->duration = float(std::max(double(s->duration), time + TotalLength(*c)));
     return true;
+}
+
+void TweenManager::ChildChanged(TweenId child) {
+    TweenRecord* r = Get(child);
+    if (!r || !r->parent) return;
+    for (auto& c : At(r->parent).children)
+        if (c.slot == child.slot && c.generation == child.generation) {
+            c.length = TotalLength(*r);
+            c.at = std::numeric_limits<double>::quiet_NaN();
+        }
 }
 
 void TweenManager::Shift(TweenId sequence, double interval) {

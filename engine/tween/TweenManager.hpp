@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <unordered_set>
 #include <vector>
 
@@ -45,7 +46,9 @@ enum class TweenKind : uint8_t {
     Jump, LocalJump, Path, Value, Sequence, Callback,
 };
 
-// One tween, sequence or sequence callback. Hot fields first: the per-frame step reads little else.
+// One tween, sequence or sequence callback. A step reads the first two cache lines of a tween
+// (the state, the handles, the values) and the first three of a sequence (its timeline follows);
+// the rest is read when a tween begins, ends or is found by target.
 struct TweenRecord {
     uint32_t generation = 1;
     uint32_t parent = 0;  // slot of the owning sequence; 0 at the top level
@@ -67,14 +70,29 @@ struct TweenRecord {
     double position = 0;  // seconds since the tween began, delay included; below 0 inside a sequence before its start
     uint8_t listed = 0;   // bit per clock: which of the manager's lists hold it
     bool quatEnd = false; // rotations: `to` is a quaternion, not Euler angles
+    bool hasOnUpdate = false;  // onUpdate is set (read here, not in the function far below)
     Handle subject;       // the transform a transform tween moves (dies with it)
     Handle target;        // what it is bound to, or empty for a free tween
-    Handle targetObject;  // the game object of a component target (KillTweensOf(gameObject) reaches it)
     Handle link;          // an extra owner it dies with
     Vec4 from, to, change;  // value space of the kind (positions, Euler angles, quaternions, scales, colours)
+
+    // A sequence's child also keeps its length and where the sequence last left it, so a step past
+    // a child that waits for its start or is done does not reach into the child's record.
+    struct Child {
+        double start;
+        uint32_t slot;
+        uint32_t generation;
+        double length = 0;                                    // the child's TotalLength
+        double at = std::numeric_limits<double>::quiet_NaN();  // its settled position; NaN: unknown
+    };
+    std::vector<Child> children;  // sequences: the timeline, sorted by start when it begins
+    double lastStart = 0;         // sequences: where Join puts the next child
+    double timeline = 0;          // sequences: timeline time last applied
+    int64_t lastLoop = 0;         // sequences: loop of that time
+
+    Handle targetObject;  // the game object of a component target (KillTweensOf(gameObject) reaches it)
     float height = 0;       // jump height
     int count = 0;          // jump hops
-
     std::function<void()> onUpdate, onComplete, onKill;
     std::function<Vec4()> get;                 // value tweens
     std::function<void(const Vec4&)> set;      // value and path tweens
@@ -85,16 +103,6 @@ struct TweenRecord {
     bool fadeOut = true;
     std::vector<Vec3> keys;                    // punch and shake offsets
     TweenShapes::Path path;
-
-    struct Child {
-        double start;
-        uint32_t slot;
-        uint32_t generation;
-    };
-    std::vector<Child> children;  // sequences: the timeline, sorted by start when it begins
-    double lastStart = 0;         // sequences: where Join puts the next child
-    double timeline = 0;          // sequences: timeline time last applied
-    int64_t lastLoop = 0;         // sequences: loop of that time
 };
 
 class TweenManager : public SceneSystem {
@@ -133,6 +141,8 @@ public:
     // Places `child` on the timeline of `sequence` at `time`; it stops running on its own.
     bool Insert(TweenId sequence, double time, TweenId child, bool joinPoint = true);
     void Shift(TweenId sequence, double interval);
+    // A handle changed a sequence's child (its length or its position): the sequence looks again.
+    void ChildChanged(TweenId child);
     // Length in seconds: the delay and every loop (infinite for endless loops).
     double TotalLength(const TweenRecord& r) const;
 
@@ -147,6 +157,7 @@ public:
     uint32_t id() const { return id_; }
 
 private:
+    void ReadAhead(const std::vector<TweenId>& list, size_t i);
     uint32_t Allocate();
     TweenRecord& At(uint32_t slot) { return records_[slot]; }
     bool Matches(const TweenRecord& r, Handle h) const;

@@ -31,25 +31,27 @@ uint64_t gAtlasResizes = 0;
 uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
 
+struct Table {
+    size_t offset = 0, length = 0;
+    bool present = false;
+};
+
+// The table `tag` in the directory at `start` (which CheckTables has found sound).
+Table FindTable(const std::vector<uint8_t>& d, size_t start, const char* tag) {
+    const size_t count = U16(&d[start + 4]);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* rec = &d[start + 12 + i * 16];
+        if (std::memcmp(rec, tag, 4) == 0) return {U32(rec + 8), U32(rec + 12), true};
+    }
+    return {};
+}
+
 std::string CheckTables(const std::vector<uint8_t>& d, size_t start) {
     const size_t size = d.size();
     if (start > size || size - start < 12) return "shorter than its header";
     const size_t count = U16(&d[start + 4]);
     if (size - start - 12 < count * 16) return "its table directory runs past the end of the file";
-    struct Table {
-        size_t offset = 0, length = 0;
-        bool present = false;
-    };
-    auto find = [&](const char* tag) {
-        Table t;
-        for (size_t i = 0; i < count; ++i) {
-            const uint8_t* rec = &d[start + 12 + i * 16];
-            if (std::memcmp(rec, tag, 4) != 0) continue;
-            t = {U32(rec + 8), U32(rec + 12), true};
-            break;
-        }
-        return t;
-    };
+    auto find = [&](const char* tag) { return FindTable(d, start, tag); };
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* rec = &d[start + 12 + i * 16];
         uint64_t offset = U32(rec + 8), length = U32(rec + 12);
@@ -82,6 +84,41 @@ std::string CheckTables(const std::vector<uint8_t>& d, size_t start) {
         const uint8_t* p = &d[loca.offset + i * entry];
         uint64_t at = wide ? U32(p) : uint64_t(U16(p)) * 2;
         if (at > glyf.length) return "glyph " + std::to_string(i) + " lies outside the 'glyf' table";
+    }
+    return "";
+}
+
+// The character map stb chose (at `indexMap`) must be one of the formats stb reads (it asserts on
+// the others) and hold every entry stb's lookup can reach, inside the 'cmap' table.
+std::string CheckCharMap(const std::vector<uint8_t>& d, size_t start, size_t indexMap) {
+    const Table cmap = FindTable(d, start, "cmap");
+    const size_t end = cmap.offset + cmap.length;
+    auto fits = [&](uint64_t from, uint64_t bytes) { return from >= indexMap && from + bytes <= end; };
+    if (!fits(indexMap, 4)) return "its character map lies outside the 'cmap' table";
+    const uint8_t* m = &d[indexMap];
+    const unsigned format = U16(m);
+    const char* overrun = "its character map runs past the 'cmap' table";
+    switch (format) {
+        case 0: return fits(indexMap, std::max<size_t>(U16(m + 2), 6)) ? "" : overrun;
+        case 6: return fits(indexMap, 10) && fits(indexMap, 10 + uint64_t(U16(m + 8)) * 2) ? "" : overrun;
+        case 12:
+        case 13: return fits(indexMap, 16) && fits(indexMap, 16 + uint64_t(U32(m + 12)) * 12) ? "" : overrun;
+        case 4: break;
+        default: return "its character map has format " + std::to_string(format) + ", which cannot be read";
+    }
+    // Format 4: the binary search steps over searchRange and rangeShift (both in words), which
+    // together span the segment count; each segment's glyph ids lie where its idRangeOffset says.
+    if (!fits(indexMap, 14)) return overrun;
+    const size_t segments = U16(m + 6) / 2, searchRange = U16(m + 8) / 2, rangeShift = U16(m + 12) / 2;
+    if (segments == 0 || searchRange + rangeShift > segments || U16(m + 10) > 16)
+        return "its character map's search fields do not match its segments";
+    const uint64_t ends = indexMap + 14, starts = ends + segments * 2 + 2, rangeOffsets = starts + segments * 4;
+    if (!fits(ends, segments * 8 + 2)) return overrun;
+    for (size_t i = 0; i < segments; ++i) {
+        const unsigned first = U16(&d[starts + i * 2]), last = U16(&d[ends + i * 2]);
+        const uint64_t offset = U16(&d[rangeOffsets + i * 2]);
+        if (offset == 0 || last < first) continue;
+        if (!fits(rangeOffsets + i * 2 + offset, (uint64_t(last - first) + 1) * 2)) return overrun;
     }
     return "";
 }
@@ -206,6 +243,10 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<uint8_t> data, std::string nam
     }
     if (!stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
         Log::Error("font '{}': not a TrueType font", name);
+        return nullptr;
+    }
+    if (damage = CheckCharMap(impl->data, size_t(offset), size_t(impl->info.index_map)); !damage.empty()) {
+        Log::Error("font '{}': damaged or not a font: {}", name, damage);
         return nullptr;
     }
     // unitsPerEm from the 'head' table; stb exposes the scale, not the number.

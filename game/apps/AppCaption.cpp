@@ -29,10 +29,7 @@ void AppCaption::Refresh() {
     // An app gone (worn out, its map rebuilt) takes its caption with it.
     std::erase_if(waiting_, [](const Waiting& w) { return !engine::HandleTable::Resolve(w.app); });
     shown_ = waiting_.empty() ? std::string() : waiting_.back().caption;
-    if (engine::Text* t = label.get()) {
-        t->text = shown_;
-        t->gameObject()->SetActive(!shown_.empty());
-    }
+    if (engine::Text* t = label.get()) t->text = shown_;
 }
 
 AppCaption* AppCaption::Of(const BtApp& app) {

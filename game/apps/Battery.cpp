@@ -8,7 +8,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Random.hpp"
 #include "engine/tween/Tween.hpp"
-#include "game/apps/BatteryScreen.hpp"
+#include "game/runner/BatteryScreen.hpp"
 #include "game/runner/Cam.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"

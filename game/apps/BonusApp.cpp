@@ -5,9 +5,11 @@
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/GameTrace.hpp"
+#include "game/course/Gate.hpp"
 #include "game/runner/Player.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/OVManager.hpp"
@@ -17,10 +19,7 @@ namespace Orvane {
 
 namespace {
 // An app's icon: the picture on its button.
-const engine::Image* IconOf(const engine::Template& app) {
-    const BtApp* bt = app.root() ? app.root()->GetComponent<BtApp>() : nullptr;
-    return bt && bt->bAction ? bt->bAction->gameObject()->GetComponent<engine::Image>() : nullptr;
-}
+const engine::Image* IconOf(const engine::Template& app) { return Gate::AppPicture(app); }
 }  // namespace
 
 void BonusApp::Reflect(engine::Fields& f) {
@@ -97,9 +96,8 @@ void BonusApp::ShowIcon(const engine::Template& app) {
 }
 
 void BonusApp::AddApp() {
-    Player* p = player();
-    if (!p || !_app) return;
-    if (engine::GameObject* copy = p->AddApp(*_app, "bonus")) {
+    if (!player() || !_app) return;
+    if (engine::GameObject* copy = AppTray::Of(context()).Add(*_app, "bonus")) {
         if (auto* bt = copy->GetComponent<BtApp>()) bt->hp = kBonusRuns;
         // It joins the phone at full size: no pop.
         engine::Tween::KillTweensOf(copy->transform());

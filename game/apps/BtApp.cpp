@@ -1,7 +1,6 @@
 #include "game/apps/BtApp.hpp"
 
 #include "engine/anim/Animator.hpp"
-#include "engine/app/Trace.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
@@ -12,11 +11,12 @@
 #include "engine/ui/LayoutGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/apps/AppCaption.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/GameTrace.hpp"
 #include "game/helpers/IncomingCall.hpp"
-#include "game/menus/UnlockManager.hpp"
+#include "game/progress/UnlockManager.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/services/OVManager.hpp"
@@ -32,9 +32,16 @@ void BtApp::Reflect(engine::Fields& f) {
     f("caption", caption);
 }
 
+// An app on the phone lives by the tray's rules (worn by each new map, its finger hidden for the
+// finish run): the tray listens from the first app on.
+void BtApp::OnCreate() {
+    OVBehaviour::OnCreate();
+    AppTray::Of(context());
+}
+
 // The level whose map first hands this app out (its gates, in the unlock schedule), or 0.
 int BtApp::IntroLevel() const {
-    UnlockManager* schedule = UnlockManager::Instance();
+    UnlockManager* schedule = context().Get<UnlockManager>();
     auto* icon = bAction ? bAction->gameObject()->GetComponent<engine::Image>() : nullptr;
     if (!schedule || !icon || !icon->sprite) return 0;
     for (const AppUnlockInfo& e : schedule->Unlocks())
@@ -52,8 +59,7 @@ void BtApp::Start() {
         finger->SetActive(true);
         introduced_ = true;
         if (AppCaption* board = AppCaption::Of(*this)) board->Show(*this, caption);
-        engine::Trace::Write({{"event", "app"}, {"name", gameObject()->name}, {"op", "introduced"}, {"level", level},
-                              {"caption", caption}});
+        GameTrace::AppIntroduced(gameObject()->name, level, caption);
     }
 }
 
@@ -101,7 +107,7 @@ void BtApp::Learnt() {
 void BtApp::OnEnable() {
     if (auto* a = gameObject()->GetComponent<engine::Animator>()) _animator = a->handle();
     if (bAction) {
-        clickListener_ = bAction->onClick.AddListener(this, [this] { StartCooldown(); });
+        clickListener_ = bAction->onClick.AddListener(this, [this] { Tap(); });
         bAction->setInteractable(true);
     }
 }
@@ -111,7 +117,7 @@ void BtApp::OnDisable() {
     clickListener_ = {};
 }
 
-void BtApp::StartCooldown() {
+void BtApp::Tap() {
     engine::Log::Info("App button clicked {}", gameObject()->name);
     if (!player() || !player()->canUseApps) return;
     if (bAction) bAction->setInteractable(false);

@@ -45,6 +45,7 @@ public:
     void LoseHitPoint();
 
     void Reflect(engine::Fields& f) override;
+    void OnCreate() override;
     void Start() override;
     // The level whose map first hands this app out, from the unlock schedule; 0 when none does.
     int IntroLevel() const;
@@ -68,7 +69,9 @@ protected:
     Map* map() const;
 
 private:
-    void StartCooldown();
+    // A tap on the app: fires its ability (unless the runner cannot use apps) and keeps the button
+    // off for the cooldown. A ringing call does not cover the apps: only its own buttons answer it.
+    void Tap();
     void AddHitArea();
     // The player has used the app: its finger and caption go.
     void Learnt();

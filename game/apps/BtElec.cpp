@@ -1,7 +1,10 @@
+#include "game/core/GameTrace.hpp"
 #include "game/apps/BtElec.hpp"
 
+#include "engine/app/Trace.hpp"
 #include "game/apps/AttackHelpers.hpp"
 #include "game/core/Map.hpp"
+#include "game/course/Obstacles.hpp"
 #include "game/runner/Cam.hpp"
 #include "game/runner/Character.hpp"
 
@@ -10,6 +13,7 @@ namespace Orvane {
 void BtElec::Reflect(engine::Fields& f) {
     BtApp::Reflect(f);
     f("fxElec", fxElec);
+    f("fxBolt", fxBolt);
 }
 
 void BtElec::Action() {
@@ -19,9 +23,25 @@ void BtElec::Action() {
     _objectToKill = ChooseTarget();
     if (!_objectToKill) return;
     engine::GameObject& target = *_objectToKill;
-    AttackHelpers::SpawnOnMap(m, fxElec, target.transform()->position());
+    const engine::Vec3 at = target.transform()->position();
+    Bolt(*m, at);
+    AttackHelpers::SpawnOnMap(m, fxElec, at);
+    if (auto* o = target.GetComponent<Obstacles>()) AttackHelpers::SpawnOnMap(m, o->fxDestroy, at);  // it bursts
     if (cam()) cam()->CamShakeLight();
     AttackHelpers::RemoveObstacle(m, target, "BtElec");
+}
+
+// The link a player sees between the tap and what goes, however far ahead that is.
+void BtElec::Bolt(Map& map, const engine::Vec3& to) const {
+    const engine::Vec3 lift{0, kBoltHeight, 0};
+    const engine::Vec3 from = runner()->transform()->position() + lift, end = to + lift;
+    const engine::Vec3 d = end - from;
+    const float length = d.Length();
+    engine::GameObject* bolt = length > 0.01f ? AttackHelpers::SpawnOnMap(&map, fxBolt, (from + end) * 0.5f) : nullptr;
+    if (!bolt) return;
+    bolt->transform()->setRotation(engine::Quat::LookRotation(d / length));
+    bolt->transform()->setLocalScale({1, 1, length});
+    GameTrace::Strike("BtElec", from, end, length);
 }
 
 engine::GameObject* BtElec::ChooseTarget() const {

@@ -9,9 +9,13 @@
 
 namespace Orvane {
 
+class Map;
+
 class BtElec : public BtApp {
 public:
-    engine::AssetRef<engine::Template> fxElec;
+    engine::AssetRef<engine::Template> fxElec;  // the strike where the obstacle stood
+    engine::AssetRef<engine::Template> fxBolt;  // from the phone to it, stretched over the distance
+    static constexpr float kBoltHeight = 1.0f;  // above the ground at both ends
 
     static constexpr float kRange = 100;
     static constexpr float kMinAhead = 0.5f;
@@ -25,6 +29,7 @@ public:
     void Reflect(engine::Fields& f) override;
 
 private:
+    void Bolt(Map& map, const engine::Vec3& to) const;
     // The nearest qualifying obstacle (the first in list order among equals), or null.
     engine::GameObject* ChooseTarget() const;
     engine::Ref<engine::GameObject> _objectToKill;

@@ -2,7 +2,7 @@
 
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/tween/Tween.hpp"
-#include "game/menus/SkinManager.hpp"
+#include "game/core/SkinManager.hpp"
 #include "game/runner/Cam.hpp"
 #include "game/runner/Character.hpp"
 
@@ -34,7 +34,7 @@ void BtShootingStar::Action() {
 }
 
 void BtShootingStar::FlashSkin() const {
-    SkinManager* skins = SkinManager::Instance();
+    SkinManager* skins = context().Get<SkinManager>();
     engine::GameObject* model = skins ? skins->GetModel() : nullptr;
     auto* renderer = model ? model->GetComponent<engine::MeshRenderer>() : nullptr;
     if (!renderer) return;

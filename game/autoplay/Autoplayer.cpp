@@ -12,7 +12,9 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "game/core/Game.hpp"
+#include "game/menus/MenuPause.hpp"
 #include "game/runner/Cam.hpp"
+#include "game/runner/SteerFrame.hpp"
 
 namespace Orvane::Autoplay {
 
@@ -48,6 +50,15 @@ void Autoplayer::BeforeFrame() {
         seen_.clear(), planned_.clear();
         ringingSince_ = answerAt_ = -1;
         widened_ = false;
+        return;
+    }
+    // A run the player was away from waits behind the pause screen (a window's bot, after a
+    // lost focus or a stall): a player taps it.
+    MenuPause* pause = static_cast<MenuPause*>(engine::HandleTable::Resolve(pause_));
+    if (!pause && (pause = scene_.FindComponent<MenuPause>())) pause_ = pause->handle();
+    if (pause && pause->paused() && pause->screen && pause->screen->activeInHierarchy()) {
+        LiftFinger();
+        Tap(pause->screen.get());
         return;
     }
     switch (profile_.mode) {
@@ -208,9 +219,8 @@ void Autoplayer::Steer(float roadX, const View& v) {
         finger_ = Finger::Panning;
         return;
     }
-    // The finger over the road's point at the runner's depth: the steering casts it back there.
-    engine::Vec3 onScreen = cam->ovCamera->WorldToScreenPoint({roadX, 0, v.z});
-    float x = std::clamp(onScreen.x, 1.0f, static_cast<float>(engine::Screen::width) - 1);
+    // The finger where the steering reads the road's point at the runner's depth.
+    float x = std::clamp(SteerFrame::ScreenX(*cam, roadX, {0, 0, v.z}), 1.0f, static_cast<float>(engine::Screen::width) - 1);
     if (std::fabs(x - fingerAt_.x) < 0.01f) return;
     fingerAt_.x = x;
     input->Push({T::PointerMove, kSteerFinger, fingerAt_.x, fingerAt_.y, 0});

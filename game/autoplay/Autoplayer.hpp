@@ -55,7 +55,7 @@ private:
     SceneReader reader_;
     Bot bot_;
     Bot steerBot_;  // the human's steering, planned on the course as it is now (bot_ plans its taps a little ahead)
-    engine::Handle game_, cam_;
+    engine::Handle game_, cam_, pause_;
     int state_ = -1;
     double stateSince_ = 0, lastMenuTap_ = -10;
     bool winNextTapped_ = false;

@@ -15,6 +15,7 @@
 #include "game/apps/Battery.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/GameContext.hpp"
 #include "game/core/Map.hpp"
 #include "game/course/End.hpp"
 #include "game/course/Gate.hpp"
@@ -155,7 +156,7 @@ View SceneReader::Read(engine::Scene& scene) {
         ReadBonusTrack(v);
     }
     ReadPhone(v);
-    ReadCall(v);
+    ReadCall(scene, v);
     return v;
 }
 
@@ -318,12 +319,12 @@ void SceneReader::ReadPhone(View& v) {
     }
 }
 
-void SceneReader::ReadCall(View& v) {
+void SceneReader::ReadCall(engine::Scene& scene, View& v) {
     // A player glances at the phone now and then: looked for every tenth of a second.
     if (frame_++ % 6 == 0) {
         call_ = {};
         // The caller's face and name are on the screen: a player knows the thief when he calls.
-        if (IncomingCall* call = IncomingCall::Showing()) {
+        if (IncomingCall* call = IncomingCall::Showing(GameContext::Of(scene))) {
             engine::GameObject& screen = *call->gameObject();
             call_.ringing = true;
             call_.positive = call->isPositive;

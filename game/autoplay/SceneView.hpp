@@ -101,7 +101,7 @@ private:
     void ReadCourse(View& v);
     void ReadBonusTrack(View& v);
     void ReadPhone(View& v);
-    void ReadCall(View& v);
+    void ReadCall(engine::Scene& scene, View& v);
 
     uint64_t mapKey_ = 0;
     std::unordered_map<uint64_t, std::deque<Seen>> history_;

@@ -21,23 +21,5 @@ bool ADataManager::GetBool(const std::string& key, bool defaultValue) const {
     return GetInt(key, defaultValue ? 1 : 0) == 1;
 }
 void ADataManager::SetBool(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
-float ADataManager::GetFloat(const std::string& key, float defaultValue) const {
-    return store().GetFloat(GetKey(key), defaultValue);
-}
-void ADataManager::SetFloat(const std::string& key, float value) {
-    store().SetFloat(GetKey(key), value);
-}
-std::string ADataManager::GetString(const std::string& key, const std::string& value) const {
-    return store().GetString(GetKey(key), value);
-}
-void ADataManager::SetString(const std::string& key, const std::string& value) {
-    store().SetString(GetKey(key), value);
-}
-bool ADataManager::HasKey(const std::string& key) const { return store().HasKey(GetKey(key)); }
-void ADataManager::DeleteKey(const std::string& key) { store().DeleteKey(GetKey(key)); }
-void ADataManager::DeleteAll(bool forceDeletion) {
-    if (forceDeletion) store().DeleteAll();
-}
-void ADataManager::ForceSave() { store().Save(); }
 
 }  // namespace Orvane

@@ -20,15 +20,6 @@ public:
     void SetInt(const std::string& key, int value);
     bool GetBool(const std::string& key, bool defaultValue) const;
     void SetBool(const std::string& key, bool value);
-    float GetFloat(const std::string& key, float defaultValue) const;
-    void SetFloat(const std::string& key, float value);
-    std::string GetString(const std::string& key, const std::string& value) const;
-    void SetString(const std::string& key, const std::string& value);
-    bool HasKey(const std::string& key) const;
-    void DeleteKey(const std::string& key);
-    // Clears the whole store (every owner's keys) when forced; otherwise does nothing.
-    void DeleteAll(bool forceDeletion);
-    void ForceSave();
     std::string GetKey(const std::string& key) const;
 
 protected:

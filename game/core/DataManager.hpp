@@ -20,36 +20,22 @@ public:
     // The best score is shown and traced in metres (ten per unit): read so that stays an int.
     static constexpr int MAX_BESTSCORE = std::numeric_limits<int>::max() / 10;
     static inline const std::string BATTERYLEVEL = "BatteryLvl";
-    static inline const std::string CURRENTPHONESKIN = "PHONESKIN";
+    // The current skin is PHONESKIN1; skin i unlocked is PHONESKIN<i>1.
     static inline const std::string PHONESKIN = "PHONESKIN";
-    static inline const std::string NUMCHARACTER = "NUMCHARACTER";
-    static inline const std::string PSEUDO = "PSEUDO";
-    static inline const std::string COINS = "COINS";
 
     DataManager() : ADataManager("", 1) {}
     void OnCreate() override;
 
     int GetLevel() const;
     int NextLevel();
-    int PrevLevel();
     int GetScore() const;
     void SetScore(int score);
     int GetBatteryLevel() const;
-    void SetBatteryLevel(int level);
     int NextBatteryLevel();
     int GetCurrentSkin() const;
     void SetCurrentSkin(int id);
     void UnlockSkin(int id, bool state);
     bool IsSkinUnlocked(int id) const;
-    int GetNumCharacter() const;
-    void SetNumCharacter(int num);
-    void UnlockNumCharacter(int num);
-    bool IsUnlockNumCharacter(int num);
-    std::string GetPseudo() const;
-    void SetPseudo(const std::string& pseudo);
-    int GetCoins() const;
-    void SetCoins(int val);
-    void AddCoin();
 };
 
 }  // namespace Orvane

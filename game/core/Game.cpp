@@ -1,27 +1,19 @@
 #include "game/core/Game.hpp"
 
 #include "engine/app/App.hpp"
-#include "engine/app/Trace.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Random.hpp"
 #include "game/core/DataManager.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/core/Map.hpp"
 #include "game/core/ResourcesManager.hpp"
-#include "game/menus/MenuGame.hpp"
-#include "game/menus/MenuHome.hpp"
-#include "game/menus/MenuLose.hpp"
-#include "game/menus/MenuSkins.hpp"
-#include "game/menus/MenuWin.hpp"
-#include "game/runner/Character.hpp"
-#include "game/runner/Player.hpp"
-#include "game/services/OVManager.hpp"
 
 namespace Orvane {
 
-Game* OVBehaviour::game() const { return Slot<Game>(GAME); }
+Game* OVBehaviour::game() const { return context().Get<Game>(); }
 
 const char* Game::StateName(States s) {
     switch (s) {
@@ -34,17 +26,20 @@ const char* Game::StateName(States s) {
     return "None";
 }
 
-void Game::Reflect(engine::Fields& f) {
-    f("menuHome", menuHome);
-    f("menuGame", menuGame);
-    f("menuLose", menuLose);
-    f("menuWin", menuWin);
-    f("menuSkins", menuSkins);
-}
-
 void Game::OnCreate() {
     OVBehaviour::OnCreate();
-    setGame(this);
+    context().Set(this);
+    onStateChange_.AddListener(this, StateOrder::Trace, [](States s) {
+        GameTrace::State(StateName(s));
+    });
+    onStateChange_.AddListener(this, StateOrder::Progress, [this](States s) {
+        if (s != States::Win) return;
+        resourcesManager()->setMapLast(nullptr);
+        dataManager()->NextLevel();
+    });
+    onStateChange_.AddListener(this, StateOrder::Map, [this](States s) {
+        if (s == States::Home) Reset();
+    });
 }
 
 void Game::Start() { setState(States::Home); }
@@ -56,42 +51,8 @@ void Game::setState(States v) {
     if (v == _state) return;
     _state = v;
     onStateChange_.Invoke(v);
-    engine::Trace::Write({{"event", "state"}, {"state", StateName(v)}});
-    switch (v) {
-        case States::Home:
-            HideAllMenus();
-            if (menuHome) menuHome->Display();
-            Reset();
-            break;
-        case States::Playing:
-            if (ovManager()) ovManager()->OnGameStarted(dataManager()->GetLevel());
-            HideAllMenus();
-            if (menuGame) menuGame->Display();
-            break;
-        case States::Lose:
-            if (ovManager()) ovManager()->OnGameFinished(false, 0);
-            HideAllMenus();
-            if (menuLose) menuLose->Display();
-            break;
-        case States::Win:
-            resourcesManager()->setMapLast(nullptr);
-            if (ovManager()) ovManager()->OnGameFinished(true, 0);
-            dataManager()->NextLevel();
-            HideAllMenus();
-            if (menuWin) menuWin->Display();
-            break;
-        case States::None: break;
-    }
     // Scripted runs stop on a state (--quit-on-state); told last, so the transition is complete.
     if (engine::App* app = engine::App::current()) app->NotifyState(StateName(v));
-}
-
-void Game::HideAllMenus() {
-    if (menuHome) menuHome->Hide();
-    if (menuGame) menuGame->Hide();
-    if (menuLose) menuLose->Hide();
-    if (menuWin) menuWin->Hide();
-    if (menuSkins) menuSkins->Hide();
 }
 
 void Game::Reset() {
@@ -115,21 +76,16 @@ void Game::Reset() {
     scene()->RestartFixedSteps();
     engine::GameObject* copy = scene()->Instantiate(*mapTemplate->root(), transform());
     setMap(copy->GetComponent<Map>());
-    engine::Trace::Write({{"event", "map"},
-                          {"template", mapTemplate->path()},
-                          {"forgiving", map() && map()->forgiving},
-                          {"catalogue", resourcesManager()->numberMaps}});
+    GameTrace::MapLaid(mapTemplate->path(), map() && map()->forgiving, resourcesManager()->numberMaps);
 }
 
 void Game::Win() {
     if (_state != States::Playing && _state != States::Lose) return;
-    if (player() && player()->character) player()->character->runSpeed = 0;
     setState(States::Win);
 }
 
 void Game::Lose() {
     if (_state != States::Playing) return;
-    if (player() && player()->character) player()->character->runSpeed = 0;
     setState(States::Lose);
 }
 

@@ -1,5 +1,5 @@
-// Game: the flow of play. Which of the five states the game is in, which menu is on screen,
-// which map is built, and when the services hear of a level's start and end.
+// Game: the flow of play. Which of the five states the game is in and which map is built. Every
+// reaction to a state change is a listener of onStateChange, each at its place in StateOrder.
 #pragma once
 
 #include "engine/event/Event.hpp"
@@ -8,11 +8,6 @@
 
 namespace Orvane {
 
-class MenuHome;
-class MenuGame;
-class MenuLose;
-class MenuWin;
-class MenuSkins;
 class Map;
 
 class Game : public OVBehaviour {
@@ -22,23 +17,29 @@ public:
     static const char* StateName(States s);
 
     States state() const { return _state; }
-    // Runs the transition: listeners first, then the services report, the menus and, on Home,
-    // the map rebuild. Setting the current state again does nothing.
+    // Who hears a state change, in this order (lower first; listeners at one place run in the
+    // order they subscribed). A transition's effects keep this order for players and traces alike.
+    struct StateOrder {
+        static constexpr int RunnerStops = -10;  // Player: on Win and Lose the runner halts first
+        static constexpr int Components = 0;     // each component's own reaction (the default place):
+                                                 // the runner, helpers, the end, calls, the bonus offer
+        static constexpr int Trace = 10;         // Game: the "state" trace line
+        static constexpr int Services = 20;      // OVManager: the analytics hear of a level's start and end
+        static constexpr int Progress = 30;      // Game: a win stores the next level, forgets the retry's map
+        static constexpr int Menus = 40;         // Menus: every menu hidden, then the state's own one shown
+        static constexpr int Map = 50;           // Game: home builds the map of the stored level
+    };
+
+    // Runs the transition: every listener in StateOrder, then the app hears the state's name.
+    // Setting the current state again does nothing.
     void setState(States v);
 
     StateChangeEvent& onStateChange() { return onStateChange_; }
     engine::Event<>& onMapLoaded() { return onMapLoaded_; }
 
-    engine::Ref<MenuHome> menuHome;
-    engine::Ref<MenuGame> menuGame;
-    engine::Ref<MenuLose> menuLose;
-    engine::Ref<MenuWin> menuWin;
-    engine::Ref<MenuSkins> menuSkins;
-
     Map* map() const;
     void setMap(Map* m);
 
-    void HideAllMenus();
     void Reset();
     void Win();
     void Lose();
@@ -49,7 +50,6 @@ public:
     static constexpr bool ABHarder() { return true; }
     static constexpr bool ABUnlockRoad() { return true; }
 
-    void Reflect(engine::Fields& f) override;
     void OnCreate() override;
     void Start() override;
 

@@ -1,38 +1,130 @@
-// The game's own trace lines, one vocabulary for every subsystem that adds or removes apps,
-// destroys obstacles or brings helpers, so that a run can be checked from outside:
-//   {"event":"app","name":"BtFire","op":"added"|"removed","by":"gate"|"bonus"|"option"|"wear"|"thief"}
-//   {"event":"obstacle","name":"Block3","op":"destroyed","by":"runner"|"BtFire"|"nuke"|...}
-//   {"event":"helper","name":"HHunter","op":"call"|"action"|"dismissed"|"gone"}
-//   {"event":"screen","name":"ScreenSettings","op":"shown"|"hidden"}
-//   {"event":"screen","name":"ScreenSettings","op":"size"|"speed","value":2}   (net steps taken)
-//   {"event":"nuke","op":"called"|"spawned"|"impact","target":"Block3"}      (target: "" for none)
-//   {"event":"bonus","op":"offer"|"shown","app":"BtJump"}
-//   {"event":"app","name":"BtJump","op":"tapped","by":"player","point":[x,y],"rect":[x,y,w,h]}
-//        (a tap that fired the ability; where it landed and the area that answers, screen pixels)
-//   {"event":"obstacle","name":"Block3","op":"passed","gap":0.42}  (the closest the runner came)
-//   {"event":"finish"}  (the runner crossed the finish line)  {"event":"score","score":12}  (run over)
+// The trace's vocabulary: every line the game writes to --trace goes through one of the typed
+// functions below, and kTraceSchema lists every event with its fields, so that a run can be read
+// (and checked) from outside. Each line also carries "frame" (int), "time" (number: scaled game
+// seconds) and "event"; the keys of a line are written in sorted order.
 #pragma once
 
+#include <cstdint>
 #include <array>
 #include <optional>
 #include <string_view>
 
 #include "engine/math/Vec.hpp"
 
-namespace Orvane::GameTrace {
+namespace engine {
+struct FrameSummary;
+}
+
+namespace Orvane {
+
+// The JSON a field holds. `Choice` is a string among those the form lists.
+enum class TraceType { String, Choice, Int, Number, Bool, Vec3, Numbers };
+
+// One form of an event: the fields its lines carry, written "name:type" (string, int, number,
+// bool, vec3, numbers: an array of numbers) or "name=a|b|c" (a string among a, b, c), separated by
+// spaces. A line is valid when its event has a form with exactly its fields, each of its type.
+struct TraceForm {
+    std::string_view event;
+    std::string_view fields;
+    std::string_view meaning;
+};
+
+inline constexpr TraceForm kTraceSchema[] = {
+    // Written by the engine.
+    {"log", "level=info|warning|error text:string", "a line of the log"},
+    {"shown", "monotonicMs:number", "a window's first frame is on screen (the monotonic clock)"},
+    // The run.
+    {"start", "seed:int windowed:bool", "the first line: the seed that replays the run"},
+    {"quit", "", "the last line"},
+    {"stats",
+     "frames:int medianMs:number p90Ms:number p99Ms:number worstMs:number worstAt:number fps:number firstMs:number "
+     "firstSecondFrames:int firstSecondWorstMs:number windowed:bool",
+     "frame times (--stats)"},
+    {"sample", "state:string runner:vec3 speed:number", "the runner every --trace-samples seconds"},
+    // The game's states and maps.
+    {"state", "state=None|Home|Playing|Lose|Win", "the game entered a state"},
+    {"map", "template:string forgiving:bool catalogue:int", "a map was laid (catalogue: how many maps there are)"},
+    {"finish", "", "the runner crossed the finish line"},
+    {"score", "score:int", "the finish run is over"},
+    {"winScore", "score:int best:int", "the win menu shows the distance and the best one, in metres"},
+    // The phone's apps, the course, the helpers and the screens.
+    {"app", "name:string op=added|removed by=gate|bonus|option|wear|thief", "an app put on the phone or taken off"},
+    {"app", "name:string op=tapped by=player", "a tap that fired the app's ability (a tap without a pointer)"},
+    {"app", "name:string op=tapped by=player point:numbers rect:numbers",
+     "a tap that fired the app's ability: where it landed and the area that answers (screen pixels, x y w h)"},
+    {"app", "name:string op=introduced level:int caption:string",
+     "the finger and the caption show the app on the level that brings it"},
+    {"obstacle", "name:string op=destroyed by:string", "an obstacle destroyed (by the runner, an app, the nuke)"},
+    {"obstacle", "name:string op=passed gap:number", "an obstacle passed, with the closest the runner came"},
+    {"helper", "name:string op=call|action|dismissed|gone", "a helper's call and what became of it"},
+    {"screen", "name:string op=shown|hidden|gone", "a screen of the phone shown or hidden"},
+    {"screen", "name:string op=size|speed value:int", "a settings screen's net steps taken"},
+    {"nuke", "op=called|spawned|impact target:string", "the nuke (target: \"\" for none)"},
+    {"bonus", "op=offer|shown app:string", "the bonus app offered on a map, and shown"},
+    {"runner", "op=belowCourse y:number finished:bool", "the runner fell below the course: lost, or won past the line"},
+    {"battery", "op=cut left:number", "the finish run reached its longest: the battery is emptied"},
+    {"finish run", "ended=home", "Home (or back) past the finish line: the finish run ends and the win is kept"},
+    {"steer", "finger:number to:number", "a drag let go: the finger's screen x and the road's x the phone heads for"},
+    {"strike", "app:string from:vec3 to:vec3 length:number", "the shock's bolt from the phone to what it strikes"},
+    {"hit", "obstacle:string at:vec3 effect:string flash:number", "the runner hit: the burst at the contact and the flash"},
+    {"pause", "why=focus|gap", "a run the player was away from waits behind the pause screen"},
+    {"resume", "", "the pause screen tapped: the run goes on"},
+    // The services.
+    {"setting", "name=Sound|Music|Vibration on:bool", "a setting's switch shown"},
+    {"sound", "name:string volume:number pitch:number played:bool", "a sound effect asked for"},
+    {"haptic", "kind=light|soft|heavy played:bool", "a vibration asked for"},
+    {"ad", "kind=interstitial|rewarded shown:bool rewarded:bool", "an ad asked for"},
+    {"ad", "kind=notice text:string", "the notice that no ad came"},
+    {"ad", "kind=interstitial shown:bool rewarded:bool held=levels|firstMinutes|loss|spacing",
+     "an interstitial held back by the pacing, and why"},
+    {"connection", "op=retry online:bool", "the no-connection screen's retry"},
+    {"analytics", "op=OnGameStarted level:int accepted:bool", "a run's start reported"},
+    {"analytics", "op=OnGameFinished complete:bool score:number accepted:bool", "a run's end reported"},
+};
+
+namespace GameTrace {
+
+void Start(uint64_t seed, bool windowed);
+void Quit();
+void Stats(const engine::FrameSummary& s, bool windowed);
+void Sample(std::string_view state, engine::Vec3 runner, float speed);
+
+void State(std::string_view state);
+void MapLaid(std::string_view templatePath, bool forgiving, int catalogue);
+void Finish();
+void Score(int score);
+void WinScore(int metres, int bestMetres);
 
 void App(std::string_view name, std::string_view op, std::string_view by);
+void AppIntroduced(std::string_view name, int level, std::string_view caption);
 // A player's tap on an app: where the finger landed and the rectangle that answers taps (screen
 // pixels from the bottom left: x, y, width, height), when known.
 void AppTapped(std::string_view name, std::optional<engine::Vec2> point, std::optional<std::array<float, 4>> rect);
 void ObstacleDestroyed(std::string_view name, std::string_view by);
+void ObstaclePassed(std::string_view name, float gap);
 void Helper(std::string_view name, std::string_view op);
 void Screen(std::string_view name, std::string_view op);
 void ScreenStep(std::string_view name, std::string_view op, int value);
 void Nuke(std::string_view op, std::string_view target);
 void Bonus(std::string_view op, std::string_view app);
-void ObstaclePassed(std::string_view name, float gap);
-void Finish();
-void Score(int score);
+void BelowCourse(float y, bool finished);
+void BatteryCut(float left);
+void FinishRunEnded(std::string_view ended);
+void Steer(float finger, float to);
+void Strike(std::string_view app, engine::Vec3 from, engine::Vec3 to, float length);
+void Hit(std::string_view obstacle, engine::Vec3 at, std::string_view effect, float flash);
+void AdHeld(std::string_view kind, std::string_view held);
+void Pause(std::string_view why);
+void Resume();
 
-}  // namespace Orvane::GameTrace
+void Setting(std::string_view name, bool on);
+void Sound(std::string_view name, float volume, float pitch, bool played);
+void Haptic(std::string_view kind, bool played);
+void Ad(std::string_view kind, bool shown, bool rewarded);
+void AdNotice(std::string_view text);
+void ConnectionRetry(bool online);
+void AnalyticsStarted(int level, bool accepted);
+void AnalyticsFinished(bool complete, float score, bool accepted);
+
+}  // namespace GameTrace
+}  // namespace Orvane

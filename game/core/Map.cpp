@@ -1,15 +1,13 @@
 #include "game/core/Map.hpp"
 
 #include "game/core/Game.hpp"
-#include "game/runner/Cam.hpp"
-#include "game/runner/Player.hpp"
+#include "game/core/GameContext.hpp"
 
 namespace Orvane {
 
 void Map::OnCreate() {
     OVBehaviour::OnCreate();
-    if (player()) player()->ResetCharacter();
-    if (cam()) cam()->ResetCam();
+    context().onMapBuilt().Invoke();
     // Inactive obstacles (above the game's difficulty) stay listed.
     if (obstaclesParent)
         for (engine::Transform* t : obstaclesParent->children()) obstacles.emplace_back(t->gameObject());

@@ -1,5 +1,6 @@
-// Map: the root of one level's course. On creation it resets the runner and the camera and lists
-// its obstacles and side roads; on its first frame it announces itself and hides the side roads.
+// Map: the root of one level's course. On creation it tells the game's context it is built (the
+// runner and the camera go back to the start) and lists its obstacles and side roads; on its first
+// frame it announces itself and hides the side roads.
 #pragma once
 
 #include <vector>

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "engine/resources/Template.hpp"
-#include "game/core/OVSingleton.hpp"
+#include "game/core/OVBehaviour.hpp"
 
 namespace Orvane {
 
-class MapManager : public OVSingleton<MapManager> {
+// One a game: a second one removes its object at creation.
+class MapManager : public OVBehaviour {
 public:
     bool useMapOrder = false;
     std::vector<std::shared_ptr<engine::Template>> mapOrder;

@@ -1,14 +1,14 @@
 #include "game/core/OVBehaviour.hpp"
 
 #include "engine/platform/Platform.hpp"
+#include "engine/scene/Scene.hpp"
+#include "game/core/GameContext.hpp"
 
 namespace Orvane {
 
-void OVBehaviour::OnCreate() {
-    // The services root may not exist yet; the next component created tries again.
-    if (!engine::HandleTable::Resolve(OVMANAGER) && engine::HandleTable::Resolve(servicesRootInstance))
-        OVMANAGER = servicesRootInstance;
-}
+GameContext& OVBehaviour::context() const { return GameContext::Of(*scene()); }
+
+void OVBehaviour::OnCreate() {}
 
 void OVBehaviour::OnApplicationQuit() { isQuitting = true; }
 
@@ -16,9 +16,9 @@ void OVBehaviour::OnDestroy() {
     if (!isQuitting) OnDestroyNotQuitting();
 }
 
-engine::RoutineHandle OVBehaviour::InvokeCallback(float delay, std::function<void()> lambda, bool unscaleTIme) {
+engine::RoutineHandle OVBehaviour::InvokeCallback(float delay, std::function<void()> lambda, bool unscaledTime) {
     // Disabling the component does not cancel it: components are disabled with calls pending.
-    return InvokeUntilDeactivated(delay, std::move(lambda), unscaleTIme);
+    return InvokeUntilDeactivated(delay, std::move(lambda), unscaledTime);
 }
 
 float OVBehaviour::ScreenScaleW() { return static_cast<float>(engine::Screen::width) / 1248.0f; }

@@ -1,5 +1,6 @@
-// OVBehaviour: base of every game component. It holds the registry of the six objects the whole
-// game talks to (so nobody searches the scene for them), delayed actions and the screen scale.
+// OVBehaviour: base of every game component. It reaches the six objects the whole game talks to
+// through the game's context (so nobody searches the scene for them), and holds delayed actions and
+// the screen scale.
 #pragma once
 
 #include <functional>
@@ -15,11 +16,14 @@ class ResourcesManager;
 class OVManager;
 class Player;
 class Cam;
+class GameContext;
 
 class OVBehaviour : public engine::Component {
 public:
-    // Registry accessors: null while the slot is empty or its object is gone. Each is defined
-    // beside its class, so only code that links that class can use it.
+    // The context of this component's game (its scene's).
+    GameContext& context() const;
+    // The context's objects: null while none is registered or it is gone. Each is defined beside
+    // its class, so only code that links that class can use it.
     Game* game() const;
     DataManager* dataManager() const;
     ResourcesManager* resourcesManager() const;
@@ -27,9 +31,9 @@ public:
     Player* player() const;
     Cam* cam() const;
 
-    // Runs `lambda` once after `delay` seconds (real ones when unscaleTIme); the sequence belongs
+    // Runs `lambda` once after `delay` seconds (real ones when unscaledTime); the sequence belongs
     // to this component and dies with it.
-    engine::RoutineHandle InvokeCallback(float delay, std::function<void()> lambda, bool unscaleTIme = false);
+    engine::RoutineHandle InvokeCallback(float delay, std::function<void()> lambda, bool unscaledTime = false);
     static float ScreenScaleW();
     static float ScreenScaleH();
 
@@ -38,26 +42,27 @@ public:
     void OnDestroy() override;
     virtual void OnDestroyNotQuitting() {}
 
-    // The services root publishes itself here when it is created.
-    static inline engine::Handle servicesRootInstance;
-
 protected:
     bool isQuitting = false;
 
-    // Each registered class passes itself (`setGame(this)` in Game's creation hook).
-    void setGame(OVBehaviour* g) { GAME = SlotOf(g); }
-    void setDataManager(OVBehaviour* d) { DATAMANAGER = SlotOf(d); }
-    void setResourcesManager(OVBehaviour* r) { RESOURCESMANAGER = SlotOf(r); }
-    void setPlayer(OVBehaviour* p) { PLAYER = SlotOf(p); }
-    void setCam(OVBehaviour* c) { CAM = SlotOf(c); }
-    static engine::Handle SlotOf(OVBehaviour* b) { return b ? b->handle() : engine::Handle{}; }
-    // Reads a slot as the registered type; used by the accessors defined beside each class.
+    // Registers this component as the one of its type in the context; a later one of the same
+    // type removes its whole object and gets false (the first one stays registered).
+    template <typename T>
+    bool RegisterUnique(T* self);
+    // Reads a handle as the type it was taken from; null once its object is gone.
     template <typename T>
     static T* Slot(engine::Handle h) {
         return static_cast<T*>(engine::HandleTable::Resolve(h));
     }
-
-    static inline engine::Handle GAME, DATAMANAGER, RESOURCESMANAGER, OVMANAGER, PLAYER, CAM;
 };
 
 }  // namespace Orvane
+
+#include "game/core/GameContext.hpp"
+
+template <typename T>
+bool Orvane::OVBehaviour::RegisterUnique(T* self) {
+    if (context().Register(self)) return true;
+    scene()->Destroy(gameObject());
+    return false;
+}

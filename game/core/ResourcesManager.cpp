@@ -1,27 +1,29 @@
 #include "game/core/ResourcesManager.hpp"
 
+#include "engine/log/Log.hpp"
+#include "engine/resources/Resources.hpp"
 #include "engine/time/Random.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/MapManager.hpp"
 
 namespace Orvane {
 
-ResourcesManager* OVBehaviour::resourcesManager() const { return Slot<ResourcesManager>(RESOURCESMANAGER); }
+ResourcesManager* OVBehaviour::resourcesManager() const { return context().Get<ResourcesManager>(); }
 
 void MapManager::OnCreate() {
-    OVSingleton<MapManager>::OnCreate();
-    if (isDuplicate()) return;
+    OVBehaviour::OnCreate();
+    if (!RegisterUnique(this)) return;
     mapOrder.clear();
 }
 
 void ResourcesManager::OnCreate() {
-    AResourcesManager::OnCreate();
+    OVBehaviour::OnCreate();
     _maps.assign(static_cast<size_t>(std::max(numberMaps, 0)), nullptr);
-    setResourcesManager(this);
+    context().Set(this);
 }
 
 int ResourcesManager::CatalogueSize() const {
-    MapManager* mm = MapManager::Instance();
+    MapManager* mm = context().Get<MapManager>();
     if (mm && mm->useMapOrder) return static_cast<int>(mm->mapOrder.size());
     return numberMaps;
 }
@@ -42,7 +44,7 @@ std::shared_ptr<engine::Template> ResourcesManager::GetMapData(int num) {
         return nullptr;
     }
     int i = ((num % size) + size) % size;
-    MapManager* mm = MapManager::Instance();
+    MapManager* mm = context().Get<MapManager>();
     if (mm && mm->useMapOrder) return mm->mapOrder[static_cast<size_t>(i)];
     if (static_cast<size_t>(i) >= _maps.size()) _maps.resize(static_cast<size_t>(i) + 1);
     if (!_maps[i]) {

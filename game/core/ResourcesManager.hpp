@@ -7,17 +7,18 @@
 #include <vector>
 
 #include "engine/resources/Template.hpp"
-#include "game/core/AResourcesManager.hpp"
+#include "game/core/OVBehaviour.hpp"
 
 namespace Orvane {
 
-class ResourcesManager : public AResourcesManager {
+class ResourcesManager : public OVBehaviour {
 public:
     static inline const std::string PATH_MAP = "Maps/";
     int ignoreFirstMapRandom = 0;
     int numberMaps = 1;
+    // Far more maps than the game ships; each one the catalogue names is looked for on disk.
+    static constexpr int kMaxMaps = 1000;
 
-    const std::shared_ptr<engine::Template>& mapLast() const { return mapLast_; }
     void setMapLast(std::shared_ptr<engine::Template> m) { mapLast_ = std::move(m); }
 
     std::shared_ptr<engine::Template> GetMap();
@@ -26,8 +27,8 @@ public:
     int loadsDone() const { return loads_; }
 
     void Reflect(engine::Fields& f) override {
-        f("ignoreFirstMapRandom", ignoreFirstMapRandom);
-        f("numberMaps", numberMaps);
+        f("ignoreFirstMapRandom", ignoreFirstMapRandom, {0, kMaxMaps});
+        f("numberMaps", numberMaps, {0, kMaxMaps});
     }
     void OnCreate() override;
 

@@ -12,6 +12,7 @@
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/GameTrace.hpp"
+#include "game/core/Metres.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/services/OVManager.hpp"
@@ -129,7 +130,7 @@ engine::Routine End::CountMeters() {
             if (bestScoreLine)
                 for (auto* ps : bestScoreLine->GetComponentsInChildren<engine::ParticleSystem>(true)) ps->Play();
         }
-        if (scoreText) scoreText->text = std::to_string(score_) + "0 m";
+        if (scoreText) scoreText->text = MetresText(score_);
         co_await engine::NextFrame();
     }
     SaveBest();

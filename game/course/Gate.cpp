@@ -5,9 +5,8 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/apps/BtApp.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/course/RunnerTag.hpp"
-#include "game/runner/Player.hpp"
 #include "game/services/OVManager.hpp"
 #include "game/services/SoundManager.hpp"
 #include "game/services/VibrationManager.hpp"
@@ -29,12 +28,16 @@ std::string Gate::AppLabel(const std::string& appObjectName) {
 
 void Gate::Start() { ShowApp(); }
 
+engine::Image* Gate::AppPicture(const engine::Template& app) {
+    auto* button = app.root() ? app.root()->GetComponentInChildren<engine::Button>(true) : nullptr;
+    return button ? button->gameObject()->GetComponent<engine::Image>() : nullptr;
+}
+
 void Gate::ShowApp() {
     auto tpl = app.get();
     if (!tpl || !tpl->root()) return;
     if (label) label->text = AppLabel(tpl->root()->name);
-    auto* bt = tpl->root()->GetComponent<BtApp>();
-    engine::Image* picture = bt && bt->bAction ? bt->bAction->gameObject()->GetComponent<engine::Image>() : nullptr;
+    engine::Image* picture = AppPicture(*tpl);
     if (icon && picture && picture->sprite) {
         icon->sprite = picture->sprite;
         icon->color = picture->color;
@@ -48,9 +51,7 @@ void Gate::OnTriggerExit(engine::Collider& other) {
 
 void Gate::Take() {
     if (door) door->SetActive(false);
-    Player* p = player();
-    auto tpl = app.get();
-    if (p && tpl) p->AddApp(*tpl, "gate");
+    if (auto tpl = app.get()) AppTray::Of(context()).Add(*tpl, "gate");
     if (ovManager() && ovManager()->vibrationManager()) ovManager()->vibrationManager()->LightImpact();
     if (ovManager() && ovManager()->soundManager()) ovManager()->soundManager()->PlayEffect("GateTaken", 1.0f);
     for (auto& other : connectedGates)

@@ -29,6 +29,9 @@ public:
     bool armed() const { return armed_ && !destroying(); }
     // The app's name on the sign: the template's object name without the "Bt" prefix.
     static std::string AppLabel(const std::string& appObjectName);
+    // The app's picture on the sign (the unlock road and the bonus offer show the same): the image
+    // of the one button an app template has. Null for a template without one.
+    static engine::Image* AppPicture(const engine::Template& app);
 
     void Reflect(engine::Fields& f) override;
     void Start() override;

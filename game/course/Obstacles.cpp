@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.hpp"
-#include "engine/log/Log.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Contact.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -17,6 +16,7 @@
 #include "game/runner/Player.hpp"
 #include "game/services/OVManager.hpp"
 #include "game/services/SoundManager.hpp"
+#include "game/course/HitFeedback.hpp"
 #include "game/services/VibrationManager.hpp"
 
 namespace Orvane {
@@ -24,8 +24,9 @@ namespace Orvane {
 namespace {
 // Impulse of an invincible runner bouncing off an obstacle that does not break: up and back.
 constexpr engine::Vec3 kBounceImpulse{0, 4, -10};
-// Force (over one physics step) that throws a dead runner up and back.
-constexpr engine::Vec3 kDeathForce{0, 200, -200};
+// Force (over one physics step) that knocks a dead runner back, and up a little: a knock, not a
+// leap, so the phone is back on the ground before the lose menu.
+constexpr engine::Vec3 kDeathForce{0, 100, -200};
 constexpr float kLoseDelay = 0.5f;
 }  // namespace
 
@@ -51,7 +52,6 @@ void Obstacles::Reflect(engine::Fields& f) {
 void Obstacles::OnCreate() {
     OVBehaviour::OnCreate();
     const int level = GameDifficulty();
-    engine::Log::Info("Game: {} Obs: {}", level, static_cast<int>(difficulty));
     if (level < static_cast<int>(difficulty)) {
         // Stays in the map's list, inactive.
         gameObject()->SetActive(false);
@@ -75,13 +75,14 @@ void Obstacles::OnContact(const engine::Contact& contact) {
         }
         return;
     }
-    HitRunner();
+    HitRunner(contact.points.empty() ? runner.transform()->position() : contact.points.front().point);
 }
 
-void Obstacles::HitRunner() {
+void Obstacles::HitRunner(const engine::Vec3& at) {
     Player& p = *player();
     Character& runner = *p.character;
     if (cam()) cam()->CamShakeHeavy();
+    if (p.canUseApps) HitFeedback::Play(*this, gameObject()->name, at);  // the first fatal touch only
     runner.runSpeed = 0;
     if (p.tweenPath) p.tweenPath.Kill(false);
     if (auto* body = runner.rb()) {

@@ -52,7 +52,7 @@ protected:
     virtual bool abHarder() const;
 
 private:
-    void HitRunner();
+    void HitRunner(const engine::Vec3& at);  // at: where they touched
     void RemoveFromMapList();
     void SpawnDestroyEffect();
 

@@ -1,7 +1,5 @@
 #include "game/course/Water.hpp"
 
-#include <algorithm>
-
 #include "engine/physics/Collider.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "game/core/Game.hpp"
@@ -11,9 +9,11 @@
 
 namespace Orvane {
 
-void Water::OnEnable() { live_.push_back(handle()); }
+std::vector<engine::Handle>& Water::live() const { return context().Value<Live>().volumes; }
 
-void Water::OnDisable() { live_.erase(std::remove(live_.begin(), live_.end(), handle()), live_.end()); }
+void Water::OnEnable() { live().push_back(handle()); }
+
+void Water::OnDisable() { std::erase(live(), handle()); }
 
 bool Water::Contains(const engine::Vec3& point) const {
     for (auto* col : gameObject()->GetComponents<engine::Collider>())
@@ -21,17 +21,17 @@ bool Water::Contains(const engine::Vec3& point) const {
     return false;
 }
 
-bool Water::InOtherWater(const engine::Vec3& point, const Water* except) {
-    for (engine::Handle h : live_) {
+bool Water::InOtherWater(const engine::Vec3& point) const {
+    for (engine::Handle h : live()) {
         auto* w = static_cast<Water*>(engine::HandleTable::Resolve(h));
-        if (w && w != except && w->Contains(point)) return true;
+        if (w && w != this && w->Contains(point)) return true;
     }
     return false;
 }
 
 void Water::OnTriggerExit(engine::Collider& other) {
     if (!isActiveAndEnabled() || !RunnerTag::IsRunner(other)) return;
-    if (InOtherWater(other.bounds().center, this)) return;  // into the next tile
+    if (InOtherWater(other.bounds().center)) return;  // into the next tile
     Game* g = game();
     if (!g) return;
     // Past the finish line the camera is in end view: leaving the water then wins.

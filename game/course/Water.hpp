@@ -18,15 +18,19 @@ class Water : public OVBehaviour {
 public:
     // Whether `point` lies inside one of this volume's trigger boxes.
     bool Contains(const engine::Vec3& point) const;
-    // Whether `point` lies inside any live water volume other than `except`.
-    static bool InOtherWater(const engine::Vec3& point, const Water* except);
+    // Whether `point` lies inside another live water volume of this game.
+    bool InOtherWater(const engine::Vec3& point) const;
 
     void OnEnable() override;
     void OnDisable() override;
     void OnTriggerExit(engine::Collider& other) override;
 
 private:
-    static inline std::vector<engine::Handle> live_;
+    // The game's enabled water volumes, kept in its context.
+    struct Live {
+        std::vector<engine::Handle> volumes;
+    };
+    std::vector<engine::Handle>& live() const;
 };
 
 }  // namespace Orvane

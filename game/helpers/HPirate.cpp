@@ -1,5 +1,8 @@
 #include "game/helpers/HPirate.hpp"
 
+#include <algorithm>
+
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/core/Game.hpp"
@@ -12,7 +15,20 @@ namespace Orvane {
 namespace {
 // The ship keeps to this height on the screen; out of view at kOutX, in view at kInX.
 constexpr float kOutX = 1.3f, kInX = 0.9f, kSeaY = 0.7f;
+// Room past the screen's edge for the ship's near side, nearer the lens than its own point.
+constexpr float kOutMargin = 3;
 }  // namespace
+
+// Out of view with the whole ship: the model sits to the left of the helper's own point, so that
+// point goes as far past the right edge as the ship reaches left of it.
+float HPirate::OutX(float distance) const {
+    const float root = transform()->position().x;
+    float inner = 0;
+    for (auto* r : gameObject()->GetComponentsInChildren<engine::MeshRenderer>())
+        inner = std::max(inner, root - r->worldBounds().min().x);
+    const float width = ViewportPoint(1, kSeaY, distance).x - ViewportPoint(0, kSeaY, distance).x;
+    return width > 0 ? std::max(kOutX, 1 + (inner + kOutMargin) / width) : kOutX;
+}
 
 void HPirate::Reflect(engine::Fields& f) {
     HelperBase::Reflect(f);
@@ -42,6 +58,7 @@ void HPirate::Action() {
     HelperBase::Action();
     ParentUnderRig();
     transform()->setPosition(OnWater(kOutX, kFarDistance));
+    transform()->setPosition(OnWater(OutX(kFarDistance), kFarDistance));
     auto targets = TargetList();
     SailTo(kInX, kNearDistance)
         .SetEase(engine::Ease::Linear)
@@ -49,7 +66,7 @@ void HPirate::Action() {
             shot_ = 0;
             Volley(this, targets, cannonsHead.size(), [this](engine::GameObject& t) { Fire(shot_++, t); })
                 .OnComplete([this] {
-                    SailTo(kOutX, kFarDistance).OnComplete([this] { DestroySelf(); });
+                    SailTo(OutX(kFarDistance), kFarDistance).OnComplete([this] { DestroySelf(); });
                 });
         });
 }

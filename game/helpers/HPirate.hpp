@@ -32,6 +32,7 @@ public:
 private:
     void Fire(size_t cannon, engine::GameObject& target);
     engine::Vec3 OnWater(float vx, float distance) const;
+    float OutX(float distance) const;
     engine::Tween SailTo(float vx, float distance);
     size_t shot_ = 0;
 };

@@ -1,11 +1,10 @@
 #include "game/helpers/HThief.hpp"
 
 #include "engine/anim/Animator.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
-#include "game/apps/BtApp.hpp"
-#include "game/core/GameTrace.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/runner/Cam.hpp"
-#include "game/runner/Player.hpp"
 
 namespace Orvane {
 
@@ -14,8 +13,20 @@ namespace {
 // edge and past the left one, low on the screen.
 constexpr float kStartX = 1.3f, kEndX = -0.5f, kLowY = 0.2f;
 
-engine::Vec3 OnGround(engine::Vec3 p) { return {p.x, 0, p.z}; }
 }  // namespace
+
+// The ground's point seen at this place on the screen: he runs on the road, in view. (Dropped
+// straight down from a point near the lens, he would run below the lens's view.)
+engine::Vec3 HThief::GroundAt(float vx, float vy) const {
+    engine::Camera* l = lens();
+    if (!l) return transform()->position();
+    engine::Ray ray = l->ViewportPointToRay({vx, vy, 0});
+    if (ray.direction.y >= -1e-4f) {
+        engine::Vec3 p = ViewportPoint(vx, vy, kDistance);
+        return {p.x, 0, p.z};
+    }
+    return ray.GetPoint(-ray.origin.y / ray.direction.y);
+}
 
 engine::Animator* HThief::animator() const {
     return static_cast<engine::Animator*>(engine::HandleTable::Resolve(animator_));
@@ -43,24 +54,18 @@ void HThief::Action() {
 }
 
 void HThief::Run() {
-    transform()->setPosition(OnGround(ViewportPoint(kStartX, kLowY, kDistance)));
+    transform()->setPosition(GroundAt(kStartX, kLowY));
     transform()->setForward({-1, 0, 0});
     if (auto* a = animator()) a->SetBool("Run", true);
-    engine::Vec3 target = OnGround(ViewportPoint(kEndX, kLowY, kDistance));
+    engine::Vec3 target = GroundAt(kEndX, kLowY);
     if (engine::Transform* rig = transform()->parent()) target = rig->InverseTransformPoint(target);
     InvokeCallback(kStealDelay, [this] { Steal(); });
     engine::Tween::LocalMove(transform(), target, kRunTime).OnComplete([this] { DestroySelf(); });
 }
 
 void HThief::Steal() {
-    Player* p = player();
-    if (!p || !p->appPos) return;
-    engine::GameObject* app = nullptr;
-    for (engine::Transform* t : p->appPos->children())
-        if (!t->gameObject()->destroying()) app = t->gameObject();
+    engine::GameObject* app = AppTray::Of(context()).TakeNewest("thief");
     if (!app) return;  // an empty phone: he runs off with nothing
-    GameTrace::App(app->name, "removed", "thief");
-    if (auto* bt = app->GetComponent<BtApp>()) bt->setEnabled(false);  // no taps on what is being taken
     engine::Tween::KillTweensOf(app);
     engine::Transform* t = app->transform();
     engine::Ref<engine::GameObject> taken(app);

@@ -32,6 +32,7 @@ public:
 
 private:
     void Run();
+    engine::Vec3 GroundAt(float vx, float vy) const;
     engine::Animator* animator() const;
     engine::Handle animator_;
 };

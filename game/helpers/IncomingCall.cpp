@@ -13,8 +13,9 @@
 
 namespace Orvane {
 
-IncomingCall* IncomingCall::Showing() {
-    auto* call = static_cast<IncomingCall*>(engine::HandleTable::Resolve(showing_));
+// The call on screen is the one registered in the context.
+IncomingCall* IncomingCall::Showing(GameContext& context) {
+    auto* call = context.Get<IncomingCall>();
     return call && !call->answered_ && !call->destroying() ? call : nullptr;
 }
 
@@ -56,7 +57,7 @@ void IncomingCall::Show(HelperBase& caller) {
     helper = &caller;
     shown_ = true;
     isPositive = caller.isPositive;
-    showing_ = handle();
+    context().Set(this);
     if (picture && caller.sprite) picture->sprite = caller.sprite;
     if (label) label->text = CallerName(caller.helperName());
     GameTrace::Helper(caller.helperName(), "call");
@@ -97,7 +98,7 @@ void IncomingCall::PlayPop() const {
 
 void IncomingCall::Close() {
     answered_ = true;
-    if (engine::HandleTable::Resolve(showing_) == this) showing_ = {};
+    if (context().Get<IncomingCall>() == this) context().Set<IncomingCall>(nullptr);
     if (!gameObject()->destroying()) scene()->Destroy(gameObject());
 }
 

@@ -30,8 +30,8 @@ public:
     engine::Ref<HelperBase> helper;  // the caller
     bool isPositive = true;          // whether the caller helps
 
-    // The call on screen now, or null.
-    static IncomingCall* Showing();
+    // The call on that game's screen now, or null.
+    static IncomingCall* Showing(GameContext& context);
     // The caller's name on the screen: the helper's name without its "H" ("HThief" -> "Thief").
     static std::string CallerName(const std::string& helperName);
 
@@ -53,7 +53,6 @@ private:
     void PlayPop() const;
     bool shown_ = false;
     bool answered_ = false;
-    static inline engine::Handle showing_;
 };
 
 }  // namespace Orvane

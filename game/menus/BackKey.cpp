@@ -11,6 +11,7 @@
 #include "game/menus/MenuLose.hpp"
 #include "game/menus/MenuSkins.hpp"
 #include "game/menus/MenuWin.hpp"
+#include "game/menus/Menus.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/OVManager.hpp"
 #include "game/services/SettingManager.hpp"
@@ -30,10 +31,10 @@ void BackKey::Back() {
         return;
     }
     Game* g = game();
-    if (!g) return;
-    if (g->menuSkins && g->menuSkins->gameObject()->activeSelf()) {
-        g->HideAllMenus();
-        if (g->menuHome) g->menuHome->Display();
+    Menus* m = g ? Menus::Of(*g) : nullptr;
+    if (!m) return;
+    if (m->menuSkins && m->menuSkins->gameObject()->activeSelf()) {
+        m->ShowOnly(m->menuHome.get());
         return;
     }
     auto press = [](engine::Ref<engine::Button>& b) {
@@ -41,15 +42,15 @@ void BackKey::Back() {
     };
     switch (g->state()) {
         case Game::States::Playing:
-            if (g->menuGame) press(g->menuGame->bBack);
+            if (m->menuGame) press(m->menuGame->bBack);
             break;
         case Game::States::Lose:
-            if (g->menuLose) press(g->menuLose->bRetry);
+            if (m->menuLose) press(m->menuLose->bRetry);
             break;
         case Game::States::Win:
             // Forward, never back: once the road is on show its continue button is the way on.
-            if (g->menuWin) press(g->menuWin->unlockTree && g->menuWin->unlockTree->activeSelf() ? g->menuWin->bNext2
-                                                                                                : g->menuWin->bNext);
+            if (m->menuWin) press(m->menuWin->unlockTree && m->menuWin->unlockTree->activeSelf() ? m->menuWin->bNext2
+                                                                                                : m->menuWin->bNext);
             break;
         default:
             if (engine::App* app = engine::App::current()) app->RequestQuit();

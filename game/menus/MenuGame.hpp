@@ -18,6 +18,9 @@ public:
     void Reflect(engine::Fields& f) override;
     void Start() override;
     void OnEnable() override;
+
+private:
+    bool FinishCrossed() const;
 };
 
 }  // namespace Orvane

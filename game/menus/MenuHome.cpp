@@ -10,6 +10,7 @@
 #include "game/core/Game.hpp"
 #include "game/menus/MenuActions.hpp"
 #include "game/menus/MenuSkins.hpp"
+#include "game/menus/Menus.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/NoInternetManager.hpp"
 #include "game/services/OVManager.hpp"
@@ -54,8 +55,7 @@ void MenuHome::Start() {
         });
     if (bSkins)
         bSkins->AddListener(this, [this] {
-            game()->HideAllMenus();
-            if (game()->menuSkins) game()->menuSkins->Display();
+            if (Menus* menus = Menus::Of(*game())) menus->ShowOnly(menus->menuSkins.get());
         });
 }
 

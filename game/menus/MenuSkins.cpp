@@ -6,8 +6,9 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/SkinManager.hpp"
 #include "game/menus/MenuHome.hpp"
-#include "game/menus/SkinManager.hpp"
+#include "game/menus/Menus.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/OVManager.hpp"
 
@@ -29,12 +30,12 @@ void MenuSkins::Start() {
 void MenuSkins::OnEnable() {
     if (!dataManager()) return;
     current_ = dataManager()->GetCurrentSkin();
-    if (SkinManager* skins = SkinManager::Instance()) skins->ShowWorn();
+    if (SkinManager* skins = context().Get<SkinManager>()) skins->ShowWorn();
     ShowSelectable(true);
 }
 
 void MenuSkins::OnDisable() {
-    if (SkinManager* skins = SkinManager::Instance(); skins && dataManager()) skins->ShowWorn();
+    if (SkinManager* skins = context().Get<SkinManager>(); skins && dataManager()) skins->ShowWorn();
 }
 
 // Text, lock, colour and click handler of the select button for the skin on show.
@@ -60,7 +61,7 @@ void MenuSkins::ShowSelectable(bool unlocked) {
 }
 
 void MenuSkins::NavigateSkins(int n) {
-    SkinManager* skins = SkinManager::Instance();
+    SkinManager* skins = context().Get<SkinManager>();
     if (!skins || skins->skinsData.empty()) return;
     auto& data = skins->skinsData;
     int count = static_cast<int>(data.size());
@@ -75,8 +76,7 @@ void MenuSkins::NavigateSkins(int n) {
 
 void MenuSkins::SelectSkin() {
     dataManager()->SetCurrentSkin(current_);
-    game()->HideAllMenus();
-    if (game()->menuHome) game()->menuHome->Display();
+    if (Menus* menus = Menus::Of(*game())) menus->ShowOnly(menus->menuHome.get());
 }
 
 }  // namespace Orvane

@@ -13,22 +13,25 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/app/Trace.hpp"
 #include "game/core/DataManager.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/core/Map.hpp"
+#include "game/core/Metres.hpp"
 #include "game/course/End.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/ResourcesManager.hpp"
 #include "game/menus/MenuActions.hpp"
 #include "game/menus/NodeTree.hpp"
-#include "game/menus/UnlockManager.hpp"
+#include "game/progress/UnlockManager.hpp"
 
 namespace Orvane {
 
+static_assert(Game::ABUnlockRoad(), "the win menu has the road variant only");
+
 namespace {
-std::vector<AppUnlockInfo> SortedUnlocks() {
+std::vector<AppUnlockInfo> SortedUnlocks(GameContext& context) {
     std::vector<AppUnlockInfo> sorted;
-    if (UnlockManager* um = UnlockManager::Instance()) sorted = um->Unlocks();
+    if (UnlockManager* um = context.Get<UnlockManager>()) sorted = um->Unlocks();
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const AppUnlockInfo& a, const AppUnlockInfo& b) { return a.MapNumber() < b.MapNumber(); });
     return sorted;
@@ -79,8 +82,8 @@ engine::Transform* MenuWin::MarkerHolder() const { return playerIcon ? playerIco
 void MenuWin::Start() {
     started_ = true;
     if (unlockTree) unlockTree->SetActive(false);
-    if (unlockPercent) unlockPercent->SetActive(!Game::ABUnlockRoad());
-    if (Game::ABUnlockRoad()) BuildRoad();
+    if (unlockPercent) unlockPercent->SetActive(false);
+    BuildRoad();
 }
 
 void MenuWin::BuildRoad() {
@@ -88,7 +91,7 @@ void MenuWin::BuildRoad() {
     int n = resourcesManager() ? resourcesManager()->numberMaps : 0;
     if (!node || !nodesParent || n <= 0) return;
     const int level = dataManager()->GetLevel();
-    auto sorted = SortedUnlocks();
+    auto sorted = SortedUnlocks(context());
     bool right = true;
     for (int i = 0; i < n; ++i) {
         int m = n - 1 - i;  // the top of the road first
@@ -113,14 +116,13 @@ void MenuWin::ShowScore() {
     End* end = game() && game()->map() ? game()->map()->gameObject()->GetComponentInChildren<End>(true) : nullptr;
     int score = end ? end->score() : 0;
     int best = std::max(score, dataManager() ? dataManager()->GetScore() : 0);
-    if (tScore) tScore->text = std::to_string(score) + "0 m\nBest " + std::to_string(best) + "0 m";
-    engine::Trace::Write({{"event", "winScore"}, {"score", int64_t{score} * 10}, {"best", int64_t{best} * 10}});
+    if (tScore) tScore->text = MetresText(score) + "\nBest " + MetresText(best);
+    GameTrace::WinScore(Metres(score), Metres(best));
 }
 
 void MenuWin::OnEnable() {
     ShowScore();
     BindButtons();
-    if (!Game::ABUnlockRoad() && dataManager()) UnlockPercent();
 }
 
 void MenuWin::OnDisable() {
@@ -130,17 +132,13 @@ void MenuWin::OnDisable() {
 void MenuWin::BindButtons() {
     if (bNext) bNext->onClick.RemoveAllListeners();
     if (bNext2) bNext2->onClick.RemoveAllListeners();
-    if (Game::ABUnlockRoad()) {
-        if (bNext)
-            bNext->AddListener(this, [this] {
-                MenuActions::PopSound(*this);
-                if (unlockTree) unlockTree->SetActive(true);
-                UnlockRoad();
-            });
-        MenuActions::GoToStateAfterAd(*this, bNext2, Game::States::Home);
-    } else {
-        MenuActions::GoToStateAfterAd(*this, bNext, Game::States::Home);
-    }
+    if (bNext)
+        bNext->AddListener(this, [this] {
+            MenuActions::PopSound(*this);
+            if (unlockTree) unlockTree->SetActive(true);
+            UnlockRoad();
+        });
+    MenuActions::GoToStateAfterAd(*this, bNext2, Game::States::Home);
 }
 
 void MenuWin::RoadReady() {
@@ -210,54 +208,6 @@ void MenuWin::OpenPadlock(NodeTree& node) {
         AnchoredY(coreRt, -3.8f, 0.4f).SetEase(engine::Ease::InQuad);
     for (engine::Image* part : {lock, core, pin})
         if (part) FadeOut(part, 1.0f);
-}
-
-void MenuWin::UnlockPercent() {
-    int lv = dataManager()->GetLevel() - 1;
-    auto sorted = SortedUnlocks();
-    if (sorted.empty()) return;  // no schedule: nothing to show progress towards
-    std::vector<int> nums;
-    for (auto& e : sorted) nums.push_back(e.MapNumber());
-    int lo = 0, hi = 0;
-    for (int v : nums)
-        if (v < lv) lo = v;
-    for (int v : nums)
-        if (v >= lv) {
-            hi = v;
-            break;
-        }
-    size_t idx = 0;
-    if (auto it = std::find(nums.begin(), nums.end(), hi); it != nums.end()) idx = size_t(it - nums.begin());
-    if (lv > hi) {
-        if (logoImage) {
-            logoImage->sprite = sorted.back().app;
-            logoImage->color = sorted.back().appColor;
-        }
-        if (pctText) pctText->text = "100 %";
-        if (fillImage) fillImage->setFillAmount(1);
-        return;
-    }
-    if (logoImage) {
-        logoImage->sprite = sorted[idx].app;
-        logoImage->color = sorted[idx].appColor;
-    }
-    float prev = lv > 0 ? float(lv - 1) : 0.0f;
-    float span = float(hi - lo);
-    float from = span != 0 ? 1 - (hi - prev) / span : 1.0f;
-    float to = span != 0 ? 1 - (hi - lv) / span : 1.0f;
-    if (pctText) pctText->text = std::to_string(int(std::floor(from * 100)));
-    if (fillImage) fillImage->setFillAmount(from);
-    engine::Text* label = pctText.get();
-    engine::Tween::Float(from, to, 1.0f, [label](float v) {
-        if (label) label->text = std::to_string(int(std::floor(v * 100))) + " %";
-    }).SetTarget(this);
-    if (!fillImage) return;
-    engine::Image* bar = fillImage.get();
-    auto seq = engine::Sequence::Create(this).Append(engine::Tween::To<float>(
-        bar, [bar] { return bar->fillAmount(); }, [bar](float v) { bar->setFillAmount(v); }, to, 1.0f));
-    if (to >= 1)
-        seq.Append(engine::Tween::PunchScale(bar->transform(), {0.15f, 0.15f, 0.15f}, 0.5f, 0, 1))
-            .AppendCallback([bar] { bar->transform()->setLocalScale(engine::Vec3::One()); });
 }
 
 }  // namespace Orvane

@@ -1,5 +1,6 @@
-// The win menu: the road of levels with the next app's padlock opening (or, in the other variant,
-// the progress towards the next app in percent), then on to the next level.
+// The win menu: the road of levels with the next app's padlock opening, then on to the next level.
+// (The game plays the road variant only: Game::ABUnlockRoad is true; the template's percent
+// panel, unlockPercent, stays hidden.)
 #pragma once
 
 #include "engine/resources/Resources.hpp"
@@ -23,7 +24,7 @@ class NodeTree;
 class MenuWin : public AMenu {
 public:
     engine::Ref<engine::Button> bNext;
-    engine::Ref<engine::Image> fillImage, logoImage;
+    engine::Ref<engine::Image> fillImage, logoImage;  // the percent panel's, unused by the road
     engine::Ref<engine::Text> pctText;
     engine::Ref<engine::GameObject> unlockPercent, unlockTree, playerIcon;
     engine::Ref<engine::RectTransform> nodesParent;
@@ -42,7 +43,6 @@ private:
     void BuildRoad();
     void BindButtons();
     void UnlockRoad();
-    void UnlockPercent();
     void OpenPadlock(NodeTree& node);
     void RoadReady();
     engine::Transform* Node(int m) const;

@@ -1,12 +1,9 @@
 #include "game/menus/NodeTree.hpp"
 
 #include "engine/ui/Image.hpp"
-#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 
 namespace Orvane {
-
-engine::RectTransform* NodeTree::RTransform() const { return dynamic_cast<engine::RectTransform*>(transform()); }
 
 void NodeTree::Reflect(engine::Fields& f) {
     f("leftIcon", leftIcon);

@@ -8,7 +8,6 @@
 namespace engine {
 class Image;
 class Text;
-class RectTransform;
 }  // namespace engine
 
 namespace Orvane {
@@ -20,7 +19,6 @@ public:
     engine::Ref<engine::Image> iLeftLock, iLeftLockCore, iLeftLockPin;
     engine::Ref<engine::Image> iRightLock, iRightLockCore, iRightLockPin;
 
-    engine::RectTransform* RTransform() const;
     void Reflect(engine::Fields& f) override;
 };
 

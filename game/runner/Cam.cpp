@@ -8,7 +8,7 @@
 
 namespace Orvane {
 
-Cam* OVBehaviour::cam() const { return Slot<Cam>(CAM); }
+Cam* OVBehaviour::cam() const { return context().Get<Cam>(); }
 
 CameraFollow* Cam::cameraFollow() const { return Slot<CameraFollow>(cameraFollow_); }
 
@@ -16,12 +16,13 @@ void Cam::Reflect(engine::Fields& f) { f("ovCamera", ovCamera); }
 
 void Cam::OnCreate() {
     OVBehaviour::OnCreate();
-    setCam(this);
+    context().Set(this);
     if (ovCamera) {
         _basePos = ovCamera->transform()->localPosition();
         _baseFOV = ovCamera->fieldOfView;
     }
     if (auto* follow = gameObject()->GetComponent<CameraFollow>()) cameraFollow_ = follow->handle();
+    context().onMapBuilt().AddListener(this, GameContext::MapBuiltOrder::Camera, [this] { ResetCam(); });
 }
 
 void Cam::ResetCam() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.hpp"
+#include "engine/app/Trace.hpp"
 #include "engine/input/PanGesture.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/PhysicMaterial.hpp"
@@ -10,24 +11,23 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "engine/resources/Template.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Time.hpp"
-#include "game/apps/BtApp.hpp"
-#include "game/apps/BatteryScreen.hpp"
+#include "game/runner/BatteryScreen.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/GameTrace.hpp"
-#include "game/menus/SkinManager.hpp"
+#include "game/core/SkinManager.hpp"
 #include "game/runner/Cam.hpp"
 #include "game/runner/CameraFollow.hpp"
 #include "game/runner/Character.hpp"
+#include "game/runner/SteerFrame.hpp"
 #include "game/services/OVManager.hpp"
 #include "game/services/SoundManager.hpp"
 
 namespace Orvane {
 
-Player* OVBehaviour::player() const { return Slot<Player>(PLAYER); }
+Player* OVBehaviour::player() const { return context().Get<Player>(); }
 
 namespace {
 // The runner's surface material, shared by its collider (made on first use, as the engine's default).
@@ -53,12 +53,29 @@ void Player::Reflect(engine::Fields& f) {
 
 void Player::OnCreate() {
     Movable::OnCreate();
-    setPlayer(this);
+    context().Set(this);
+    context().onMapBuilt().AddListener(this, GameContext::MapBuiltOrder::Runner, [this] { ResetCharacter(); });
 }
 
 void Player::Start() {
+    // Before anyone hears of a win or a loss, the runner stops where it is.
+    game()->onStateChange().AddListener(this, Game::StateOrder::RunnerStops, [this](Game::States s) {
+        if ((s == Game::States::Win || s == Game::States::Lose) && character) character->runSpeed = 0;
+    });
     game()->onStateChange().AddListener(this, [this](Game::States s) { OnStateChanged(static_cast<int>(s)); });
     if (character) basePos = character->transform()->position();
+}
+
+void Player::FixedUpdate() {
+    Game* g = game();
+    if (!g || g->state() != Game::States::Playing || !character) return;
+    const float y = character->transform()->position().y;
+    if (y >= kBelowCourse) return;
+    // The same rule as leaving the water: past the finish line (the camera in end view) it wins.
+    const bool finished = cam() && cam()->cameraFollow() && cam()->cameraFollow()->endView();
+    GameTrace::BelowCourse(y, finished);
+    if (finished) g->Win();
+    else g->Lose();
 }
 
 void Player::OnStateChanged(int state) {
@@ -67,7 +84,7 @@ void Player::OnStateChanged(int state) {
         StopAllRoutines();
     } else if (s == Game::States::Playing) {
         if (character) character->NormalSpeed();
-        SkinManager* skins = SkinManager::Instance();
+        SkinManager* skins = context().Get<SkinManager>();
         const SkinData* skin = skins ? skins->GetSkinData() : nullptr;
         engine::Transform* holder = appPos && appPos->parent() ? appPos->parent()->parent() : nullptr;
         if (skin && holder) holder->setLocalPosition(skin->appPosOffset);
@@ -88,15 +105,19 @@ void Player::GesturePanDelta(float, float, engine::PanGesture& pan) {
     if (!game() || game()->state() != Game::States::Playing || !character) return;
     if (_tweenRotation) _tweenRotation.Kill();
     Cam* c = cam();
-    if (!c || !c->ovCamera) return;
-    engine::Camera* lens = c->ovCamera.get();
+    if (!c) return;
     engine::Vec3 runner = character->transform()->position();
-    engine::Vec3 onScreen = lens->WorldToScreenPoint({runner.x, basePos.y, runner.z});
-    engine::Ray ray = lens->ScreenPointToRay(engine::Vec3{pan.focus().x, onScreen.y, 0});
-    engine::RaycastHit hit;
-    auto& world = engine::PhysicsWorld::Of(*scene());
-    if (!world.Raycast(ray.origin, ray.direction, 50, engine::Layers::Mask(engine::Layers::Ground), &hit)) return;
-    character->destination = {hit.point.x, transform()->position().y, transform()->position().z};
+    float x = SteerFrame::GroundX(*c, pan.focus().x, {runner.x, basePos.y, runner.z});
+    steerFinger_ = pan.focus().x;
+    steerTo_ = x;
+    character->destination = {x, transform()->position().y, transform()->position().z};
+}
+
+// Where the drag left the phone heading, once per drag: the finger's screen x and the ground's x.
+void Player::GesturePanUp(engine::PanGesture&) {
+    if (!steerTo_) return;
+    GameTrace::Steer(std::round(steerFinger_), std::round(*steerTo_ * 100) / 100);
+    steerTo_.reset();
 }
 
 void Player::WatchForward() {
@@ -105,12 +126,6 @@ void Player::WatchForward() {
 }
 
 void Player::ResetCharacter() {
-    if (appPos) {
-        for (engine::Transform* t : std::vector<engine::Transform*>(appPos->children())) {
-            if (!t->gameObject()->activeInHierarchy()) continue;
-            if (auto* app = t->gameObject()->GetComponent<BtApp>()) app->LoseHitPoint();
-        }
-    }
     tweenPath.Kill();
     EndGhost();
     if (!character) return;
@@ -150,7 +165,7 @@ void Player::Ghost(float time) {
     if (ghostRestore_) {
         StopRoutine(ghostRestore_);  // the skin's look is already saved: keep it
     } else {
-        engine::GameObject* model = SkinManager::Instance() ? SkinManager::Instance()->GetModel() : nullptr;
+        engine::GameObject* model = context().Get<SkinManager>() ? context().Get<SkinManager>()->GetModel() : nullptr;
         ghostRenderers_.clear();
         ghostSaved_.clear();
         if (model)
@@ -182,7 +197,7 @@ engine::Routine Player::End() {
     if (screenSettings) screenSettings->SetActive(false);
     if (screenWhatsPhone) screenWhatsPhone->SetActive(false);
     if (batteryScreen) batteryScreen->gameObject()->SetActive(true);
-    HideAppFingers();
+    onFinishRun_.Invoke();
     character->NormalSpeed();
     if (ovManager() && ovManager()->soundManager()) ovManager()->soundManager()->PlayEffect("End", 1.0f);
 
@@ -190,7 +205,12 @@ engine::Routine Player::End() {
     timer = baseTime;
     if (auto* col = character->col(); col) SharedMaterialOf(*col).dynamicFriction = 0.1f;
     const float m = DrainFactor(dataManager()->GetLevel(), dataManager()->GetBatteryLevel());
-    while (timer > 0) {
+    for (float run = 0; timer > 0; run += engine::Time::deltaTime) {
+        if (run >= kMaxBatteryRun) {
+            GameTrace::BatteryCut(timer);
+            timer = 0;
+            break;
+        }
         decreaseTick += engine::Time::deltaTime * m;
         timer -= 100.0f * decreaseTick * engine::Time::deltaTime;
         if (batteryScreen) batteryScreen->Fill(timer / maxTime);
@@ -215,28 +235,14 @@ engine::Routine Player::End() {
             if (ovManager() && ovManager()->soundManager())
                 ovManager()->soundManager()->PlayEffect("Punch1", 1.0f, 0.85f, "", 0.03f);
         });
-    // Wait for the body to come to rest, then the win.
-    while (!(ch.rb() && ch.rb()->IsSleeping())) co_await engine::NextFrame();
+    // Wait for the body to come to rest, then the win; a runner that left the course won already.
+    for (float wait = 0; !(ch.rb() && ch.rb()->IsSleeping()) && wait < kMaxRestWait; wait += engine::Time::deltaTime)
+        co_await engine::NextFrame();
     co_await engine::Seconds(0.5);
+    if (game()->state() == Game::States::Win) co_return;
     if (ovManager() && ovManager()->soundManager()) ovManager()->soundManager()->PlayEffect("Win", 0.6f);
     game()->Win();
 }
 
-// The battery screen covers the apps for the finish run: no tutorial hand points at them then.
-void Player::HideAppFingers() {
-    if (!appPos) return;
-    for (auto* app : appPos->gameObject()->GetComponentsInChildren<BtApp>(true))
-        if (app->finger) app->finger->SetActive(false);
-}
-
-engine::GameObject* Player::AddApp(const engine::Template& app, std::string_view by) {
-    if (!appPos || !app.root()) return nullptr;
-    engine::GameObject* button = scene()->Instantiate(*app.root(), appPos.get());
-    button->transform()->SetAsLastSibling();
-    button->transform()->setLocalScale(engine::Vec3::Zero());
-    engine::Tween::Scale(button->transform(), 1.0f, kAppPopTime).SetEase(engine::Ease::OutBack);
-    GameTrace::App(button->name, "added", by);
-    return button;
-}
 
 }  // namespace Orvane

@@ -9,7 +9,6 @@
 #include "engine/app/MaterialLibrary.hpp"
 #include "engine/app/Registration.hpp"
 #include "engine/app/Trace.hpp"
-#include "engine/app/WidgetTap.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/platform/Platform.hpp"
@@ -23,19 +22,19 @@
 #include "engine/ui/Font.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/autoplay/Autoplayer.hpp"
 #include "game/autoplay/CloseCalls.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/GameTrace.hpp"
+#include "game/core/GameContext.hpp"
 #include "game/core/Map.hpp"
+#include "game/menus/MenuPause.hpp"
 #include "game/scene/GameRegistration.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
-#include "game/services/AdsManager.hpp"
-#include "game/services/NoInternetManager.hpp"
-#include "game/services/OVManager.hpp"
-#include "game/services/SoundManager.hpp"
-#include "game/services/VibrationManager.hpp"
+#include "game/services/ServiceOptions.hpp"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +48,7 @@ void AddGameOptions(CLI::App& cli, GameOptions& g) {
     cli.add_option("--level", g.level, "Start at level N (writes the stored level)")->check(CLI::Range(1, 100000));
     cli.add_option("--trace-samples", g.traceSamples, "Trace the runner every S simulated seconds")
         ->check(engine::FiniteRange(0.001, 3600.0));
-    cli.add_option("--input", g.input, "Replay pointer events and taps from a JSON file");
+    cli.add_option("--input", g.input, "Replay pointer events and taps from a JSON file")->check(engine::NonEmpty());
     cli.add_option("--app", g.apps, "Put app NAME (its template, e.g. BtFire) on the phone for every run; repeatable");
     Autoplay::AddBotOptions(cli, g.bot);
     if (CLI::Option* quit = cli.get_option_no_throw("--quit-on-state"))  // the engine's option, the game's states
@@ -87,8 +86,6 @@ fs::path DefaultResources(const std::string& argv0) {
 GameApp::GameApp(engine::AppOptions options, GameOptions game) : options_(std::move(options)), game_(std::move(game)) {}
 
 GameApp::~GameApp() {
-    SoundManager::audio = nullptr;
-    VibrationManager::rumble = nullptr;
     app_.reset();
     audio_.Shutdown();
     engine::KeyValueStore& store = engine::KeyValueStore::Default();
@@ -111,13 +108,13 @@ void GameApp::OpenPlatform() {
     }
     windowed_ = true;
     app_->SetPlatform(std::move(window));
-    VibrationManager::rumble = [this](float strength, int ms) { app_->platform().Vibrate(strength, ms); };
+    services().rumble = [this](float strength, int ms) { app_->platform().Vibrate(strength, ms); };
 }
 
 bool GameApp::Boot(const std::string& argv0) {
     if (!options_.trace.empty() && !engine::Trace::Open(options_.trace)) {
-        engine::Log::Error("cannot write the trace file '{}'", options_.trace);
-        exitCode_ = 1;
+        engine::Log::Error("usage error: --trace {}: cannot write the file", options_.trace);
+        exitCode_ = 2;  // refused before the run, like every option naming an unusable file
         return false;
     }
     fs::path resources = options_.resources.empty() ? DefaultResources(argv0) : fs::path(options_.resources);
@@ -131,7 +128,6 @@ bool GameApp::Boot(const std::string& argv0) {
     fs::path dataDir = options_.dataDir.empty() ? DefaultDataDir() : fs::path(options_.dataDir);
     engine::KeyValueStore::afterWrite = engine::PersistFiles;
     engine::KeyValueStore::OpenDefault(dataDir);
-    OVManager::dataDir = dataDir;
     engine::ProgramCache::directory = dataDir / "shaders";
     engine::RegisterEngineComponents();
     RegisterGameComponents();
@@ -153,6 +149,7 @@ bool GameApp::Boot(const std::string& argv0) {
     }
 
     app_ = std::make_unique<engine::App>(options_);
+    services().dataDir = dataDir;
     engine::AudioSystem::Options audioOptions;
     audioOptions.musicDir = generated / "Sounds" / "Music";
     // The sound device and the music loop get ready while the window opens (each costs a start
@@ -163,8 +160,15 @@ bool GameApp::Boot(const std::string& argv0) {
     std::thread audioStart;
     if (!options_.headless && kStartUpThreads) audioStart = std::thread(startAudio);
     OpenPlatform();
-    if (audioStart.joinable()) audioStart.join();
-    else if (windowed_) startAudio();
+    if (audioStart.joinable()) {
+        audioStart.join();
+    } else if (windowed_ && !app_->platform().soundAllowed()) {  // a page before the first touch
+        audio_.InitDeferred(audioOptions);
+        audio_.PreloadMusic(kMusic);
+        soundDeferred_ = true;
+    } else if (windowed_) {
+        startAudio();
+    }
     if (!windowed_) audio_.InitSilent(audioOptions);  // headless, or the window failed: no sound
     if (!windowed_ && !options_.frames && !options_.seconds) {
         // A headless run needs an end.
@@ -172,7 +176,7 @@ bool GameApp::Boot(const std::string& argv0) {
         app_->SetLength(10.0);
     }
     audio_.LoadEffects(generated / "Sounds" / "Effects");
-    SoundManager::audio = &audio_;
+    services().audio = &audio_;
 
     engine::InstallEngineSystems(scene(), windowed_);
     if (engine::Renderer* renderer = engine::Renderer::Of(scene()))
@@ -193,61 +197,43 @@ bool GameApp::Boot(const std::string& argv0) {
         autoplayer_ = std::make_unique<Autoplay::Autoplayer>(scene(), bot);
     }
     if (engine::Trace::enabled()) closeCalls_ = std::make_unique<Autoplay::CloseCalls>();
-    app_->onEvents = [this](const std::vector<engine::PlatformEvent>&) {
+    pause_ = scene().FindComponent<MenuPause>();
+    app_->onEvents = [this](const std::vector<engine::PlatformEvent>& events) {
+        if (soundDeferred_ && app_->platform().soundAllowed()) StartDeferredSound();
+        if (pause_) pause_->OnPlatformEvents(events);
         FeedScriptedInput();
         if (autoplayer_) autoplayer_->BeforeFrame();
     };
     app_->afterFrame = [this] { AfterFrame(); };
-    engine::Trace::Write({{"event", "start"}, {"seed", options_.seed}, {"windowed", windowed_}});
+    GameTrace::Start(options_.seed, windowed_);
     return true;
+}
+
+// The player's first touch lets the page make sound: the device opens and the music chosen
+// meanwhile starts; the effects the game asked for before it were dropped, not kept for a burst.
+void GameApp::StartDeferredSound() {
+    soundDeferred_ = false;
+    audio_.OpenDeferred();
 }
 
 void GameApp::ConfigureServices() {
     AdsPolicy policy = windowed_ ? AdsPolicy::House : AdsPolicy::Reward;
     if (!game_.ads.empty()) ParseAdsPolicy(game_.ads, policy);
-    AdsManager::policy = policy;
-    if (game_.offline) NoInternetManager::forcedOnline = false;
-    else if (game_.online) NoInternetManager::forcedOnline = true;
-    else NoInternetManager::forcedOnline.reset();
+    services().ads = policy;
+    if (game_.offline) services().forcedOnline = false;
+    else if (game_.online) services().forcedOnline = true;
+    else services().forcedOnline.reset();
     if (game_.level)  // as a player's progress would be
         engine::KeyValueStore::Default().SetInt(DataManager::LEVEL + "1", *game_.level);
 }
 
+ServiceOptions& GameApp::services() { return GameContext::Of(scene()).Value<ServiceOptions>(); }
+
 void GameApp::FeedScriptedInput() {
     engine::Input* input = engine::Input::current();
-    if (!script_ || !input) return;
-    using T = engine::PlatformEvent::Type;
-    // Nothing in the scene has had its first frame before the first tick: taps due then wait.
-    if (engine::Time::frameCount < 1) return;
-    for (const engine::ScriptedInput& e : script_->TakeDue(engine::Time::time)) {
-        if (e.type == engine::ScriptedInput::Type::Key) {
-            input->Push({T::KeyDown, 0, 0, 0, e.key});
-            input->Push({T::KeyUp, 0, 0, 0, e.key});
-            continue;
-        }
-        if (e.type != engine::ScriptedInput::Type::Tap) {
-            T type = e.type == engine::ScriptedInput::Type::Down ? T::PointerDown
-                     : e.type == engine::ScriptedInput::Type::Move ? T::PointerMove
-                                                                    : T::PointerUp;
-            input->Push({type, e.finger, e.x, e.y, 0});
-            continue;
-        }
-        waitingTaps_.push_back(e);
-    }
-    // A tap acts on the first frame its widget is there, and fails after a second without it.
-    std::vector<engine::ScriptedInput> still;
-    for (const engine::ScriptedInput& e : waitingTaps_) {
-        engine::GameObject* target = engine::FindActiveByPathEnd(scene(), e.target);
-        if (target && engine::TapWidget(scene(), *target)) continue;
-        if (engine::Time::time > e.at + kTapPatience) {
-            engine::Log::Error("scripted tap at {}s: no active object whose path ends with '{}'", e.at, e.target);
-            exitCode_ = 2;
-            app_->RequestQuit();
-            return;
-        }
-        still.push_back(e);
-    }
-    waitingTaps_.swap(still);
+    if (!script_ || !input || script_->Feed(scene(), *input)) return;
+    exitCode_ = 2;
+    app_->RequestQuit();
 }
 
 void GameApp::TraceSample() {
@@ -255,10 +241,7 @@ void GameApp::TraceSample() {
     Game* game = scene().FindComponent<Game>();
     if (!player || !player->character || !game) return;
     engine::Vec3 p = player->character->transform()->position();
-    engine::Trace::Write({{"event", "sample"},
-                          {"state", Game::StateName(game->state())},
-                          {"runner", {p.x, p.y, p.z}},
-                          {"speed", player->character->runSpeed}});
+    GameTrace::Sample(Game::StateName(game->state()), p, player->character->runSpeed);
 }
 
 bool GameApp::CheckOptionApps(const fs::path& resources) {
@@ -285,8 +268,9 @@ void GameApp::AddOptionApps() {
     Map* map = game ? game->map() : nullptr;
     if (!map || !player || map->handle() == optionAppsMap_) return;
     optionAppsMap_ = map->handle();
+    AppTray& tray = AppTray::Of(GameContext::Of(scene()));
     for (const std::string& name : game_.apps)
-        if (auto tmpl = engine::Resources::Load<engine::Template>("Apps/" + name)) player->AddApp(*tmpl, "option");
+        if (auto tmpl = engine::Resources::Load<engine::Template>("Apps/" + name)) tray.Add(*tmpl, "option");
 }
 
 void GameApp::AfterFrame() {
@@ -314,9 +298,7 @@ void GameApp::ReportStats() {
     engine::FrameSummary s = app_->frameTimes().Summary();
     std::printf("%s\n", s.ToString().c_str());
     std::fflush(stdout);
-    engine::Trace::Write({{"event", "stats"}, {"frames", s.frames}, {"medianMs", s.median}, {"p90Ms", s.p90},
-                          {"p99Ms", s.p99}, {"worstMs", s.worst}, {"worstAt", s.worstAt}, {"fps", s.fps},
-                          {"firstMs", s.first}, {"firstSecondFrames", s.firstSecondFrames}, {"firstSecondWorstMs", s.firstSecondWorst}, {"windowed", windowed_}});
+    GameTrace::Stats(s, windowed_);
 }
 
 int GameApp::Run() {
@@ -327,7 +309,7 @@ int GameApp::Run() {
         engine::Log::Error("no screenshot: the run ended at {:.2f} s, before --screenshot-at", engine::Time::time);
         exitCode_ = 1;
     }
-    engine::Trace::Write({{"event", "quit"}});
+    GameTrace::Quit();
     if (!options_.trace.empty() && !engine::Trace::Close()) {
         engine::Log::Error("the trace file '{}' could not be written completely", options_.trace);
         exitCode_ = 1;

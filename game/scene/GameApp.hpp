@@ -13,9 +13,13 @@
 #include "engine/app/InputScript.hpp"
 #include "engine/math/Vec.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/scene/Ref.hpp"
 #include "game/autoplay/Profile.hpp"
 
 namespace Orvane {
+
+class MenuPause;
+struct ServiceOptions;
 
 namespace Autoplay {
 class Autoplayer;
@@ -49,8 +53,10 @@ public:
 private:
     void OpenPlatform();
     void ConfigureServices();
+    // The services' options in this game's context.
+    ServiceOptions& services();
+    void StartDeferredSound();
     void FeedScriptedInput();
-    static constexpr double kTapPatience = 1.0;  // simulated seconds a tap waits for its widget
     void AfterFrame();
     void TraceSample();
     // False (with the usage error logged) when an --app name is no app template.
@@ -65,7 +71,8 @@ private:
     std::optional<engine::InputScript> script_;
     std::unique_ptr<Autoplay::Autoplayer> autoplayer_;  // --autoplay
     std::unique_ptr<Autoplay::CloseCalls> closeCalls_;  // traced with --trace
-    std::vector<engine::ScriptedInput> waitingTaps_;
+    bool soundDeferred_ = false;  // the audio waits for the platform to allow sound
+    engine::Ref<MenuPause> pause_;  // hears the frame's platform events first
     bool windowed_ = false;
     bool screenshotTaken_ = false;
     double nextSample_ = 0;

@@ -6,7 +6,7 @@
 #include "game/runner/FaceCamera.hpp"
 #include "game/apps/AppRegistry.hpp"
 #include "game/apps/Battery.hpp"
-#include "game/apps/BatteryScreen.hpp"
+#include "game/runner/BatteryScreen.hpp"
 #include "game/apps/BonusApp.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/apps/CharaDiscord.hpp"
@@ -20,7 +20,7 @@
 #include "game/core/ResourcesManager.hpp"
 #include "game/menus/BackKey.hpp"
 #include "game/course/AutoDestroy.hpp"
-#include "game/course/CallMarker.hpp"
+#include "game/helpers/CallMarker.hpp"
 #include "game/course/Gate.hpp"
 #include "game/course/Obstacles.hpp"
 #include "game/course/Shortcut.hpp"
@@ -37,11 +37,13 @@
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/MenuLose.hpp"
+#include "game/menus/MenuPause.hpp"
 #include "game/menus/MenuSkins.hpp"
 #include "game/menus/MenuWin.hpp"
+#include "game/menus/Menus.hpp"
 #include "game/menus/NodeTree.hpp"
-#include "game/menus/UnlockManager.hpp"
-#include "game/menus/SkinManager.hpp"
+#include "game/progress/UnlockManager.hpp"
+#include "game/core/SkinManager.hpp"
 #include "game/runner/Cam.hpp"
 #include "game/runner/CameraFollow.hpp"
 #include "game/runner/Character.hpp"
@@ -114,7 +116,9 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<MenuHome>("MenuHome");
     ComponentRegistry::Register<MenuGame>("MenuGame");
     ComponentRegistry::Register<MenuLose>("MenuLose");
+    ComponentRegistry::Register<MenuPause>("MenuPause");
     ComponentRegistry::Register<MenuWin>("MenuWin");
+    ComponentRegistry::Register<Menus>("Menus");
     ComponentRegistry::Register<MenuSkins>("MenuSkins");
     ComponentRegistry::Register<SkinManager>("SkinManager");
     ComponentRegistry::Register<BackKey>("BackKey");

@@ -1,12 +1,15 @@
 #include "game/services/AdsManager.hpp"
 
-#include "engine/app/Trace.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include "game/core/GameTrace.hpp"
+#include "game/core/DataManager.hpp"
+#include "game/core/Game.hpp"
 #include "game/services/OVManager.hpp"
 #include "game/services/SoundManager.hpp"
 
@@ -22,7 +25,7 @@ bool ParseAdsPolicy(const std::string& text, AdsPolicy& out) {
 }
 
 void AdsManager::Reflect(engine::Fields& f) {
-    f("interstitialSpacing", interstitialSpacing);
+    f("pacing", pacing);
     f("interstitialLength", interstitialLength);
     f("rewardedLength", rewardedLength);
     f("adScreen", adScreen);
@@ -37,33 +40,51 @@ void AdsManager::Reflect(engine::Fields& f) {
 
 void AdsManager::Start() {
     if (bClose) bClose->AddListener(this, [this] { CloseAd(); });
+    WatchRuns();
 }
 
-static void TraceAd(const char* kind, bool shown, bool rewarded) {
-    engine::Trace::Write({{"event", "ad"}, {"kind", kind}, {"shown", shown}, {"rewarded", rewarded}});
+// The pacing counts the levels won and the seconds played, and remembers how the last run ended.
+void AdsManager::WatchRuns() {
+    Game* g = game();
+    if (watchingRuns_ || !g) return;
+    watchingRuns_ = true;
+    if (DataManager* data = dataManager()) pacing.levelsWon = data->GetLevel() - 1;
+    g->onStateChange().AddListener(this, [this](Game::States s) {
+        if (s == Game::States::Win) {
+            // Told before the progress moves on: the level now won is the one stored.
+            if (DataManager* data = dataManager()) pacing.levelsWon = std::max(pacing.levelsWon, data->GetLevel());
+            pacing.RunEnded(true);
+        } else if (s == Game::States::Lose) {
+            pacing.RunEnded(false);
+        }
+    });
 }
 
 bool AdsManager::ShowInterstitial(std::function<void()> action, float, bool force) {
-    bool paced = engine::Time::unscaledTime - lastInterstitial_ >= interstitialSpacing || force;
-    if (policy != AdsPolicy::House || IsInterstitialOrRewardedVisible() || !paced) {
-        TraceAd("interstitial", false, false);
+    std::string_view held = force ? std::string_view{} : pacing.HeldBy();
+    const AdsPolicy policy = context().Value<ServiceOptions>().ads;
+    if (policy != AdsPolicy::House || IsInterstitialOrRewardedVisible() || !held.empty()) {
+        if (held.empty()) GameTrace::Ad("interstitial", false, false);
+        else GameTrace::AdHeld("interstitial", held);
         if (action) action();
         return false;
     }
     interstitialAction_ = std::move(action);
+    pacing.Shown();
     Open(Showing::Interstitial, interstitialLength);
-    TraceAd("interstitial", true, false);
+    GameTrace::Ad("interstitial", true, false);
     return true;
 }
 
 bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
+    const AdsPolicy policy = context().Value<ServiceOptions>().ads;
     if (policy == AdsPolicy::Reward) {
-        TraceAd("rewarded", true, true);
+        GameTrace::Ad("rewarded", true, true);
         if (action) action(true);
         return true;
     }
     if (policy != AdsPolicy::House || IsInterstitialOrRewardedVisible()) {
-        TraceAd("rewarded", false, false);
+        GameTrace::Ad("rewarded", false, false);
         // A second tap while an ad is on screen needs no word; an ad that cannot come does.
         if (!IsInterstitialOrRewardedVisible()) ShowNoAdNotice();
         if (action) action(false);
@@ -79,7 +100,7 @@ void AdsManager::Open(Showing kind, float length) {
     remaining_ = length;
     savedTimeScale_ = engine::Time::timeScale;
     engine::Time::timeScale = 0;
-    if (OVManager* ov = OVManager::instance(); ov && ov->soundManager()) ov->soundManager()->PauseMusic();
+    if (OVManager* ov = ovManager(); ov && ov->soundManager()) ov->soundManager()->PauseMusic();
     if (tClose) tClose->text = kind == Showing::Rewarded ? closeEarlyText : closeText;
     if (adScreen) adScreen->SetActive(true);
 }
@@ -87,7 +108,7 @@ void AdsManager::Open(Showing kind, float length) {
 void AdsManager::ShowNoAdNotice() {
     if (!noAdNotice) return;
     noAdNotice->SetActive(true);
-    engine::Trace::Write({{"event", "ad"}, {"kind", "notice"}, {"text", "no ad available"}});
+    GameTrace::AdNotice("no ad available");
     engine::Ref<engine::GameObject> notice = noAdNotice;
     if (hideNotice_) StopRoutine(hideNotice_);
     hideNotice_ = InvokeCallback(noticeTime, [notice] {
@@ -96,7 +117,11 @@ void AdsManager::ShowNoAdNotice() {
 }
 
 void AdsManager::Update() {
-    if (showing_ == Showing::Nothing) return;
+    if (showing_ == Showing::Nothing) {
+        Game* g = game();
+        if (g && g->state() == Game::States::Playing) pacing.Played(engine::Time::unscaledDeltaTime);
+        return;
+    }
     remaining_ -= engine::Time::unscaledDeltaTime;
     if (tCountdown) {
         int left = static_cast<int>(std::ceil(std::max(remaining_, 0.0f)));
@@ -117,14 +142,13 @@ void AdsManager::Finish(bool watched) {
     if (adScreen) adScreen->SetActive(false);
     // Time and music come back before the continuation runs.
     engine::Time::timeScale = savedTimeScale_;
-    if (OVManager* ov = OVManager::instance(); ov && ov->soundManager()) ov->soundManager()->ResumeMusic();
+    if (OVManager* ov = ovManager(); ov && ov->soundManager()) ov->soundManager()->ResumeMusic();
     if (kind == Showing::Interstitial) {
-        lastInterstitial_ = engine::Time::unscaledTime;
         auto action = std::move(interstitialAction_);
         interstitialAction_ = nullptr;
         if (action) action();
     } else if (kind == Showing::Rewarded) {
-        TraceAd("rewarded", true, watched);
+        GameTrace::Ad("rewarded", true, watched);
         auto action = std::move(rewardedAction_);
         rewardedAction_ = nullptr;
         if (action) action(watched);

@@ -8,6 +8,8 @@
 
 #include "engine/scene/Ref.hpp"
 #include "game/core/OVBehaviour.hpp"
+#include "game/services/ServiceOptions.hpp"
+#include "game/services/InterstitialPacing.hpp"
 
 namespace engine {
 class Button;
@@ -16,18 +18,9 @@ class Text;
 
 namespace Orvane {
 
-enum class AdsPolicy {
-    House,   // the game's own ads, on screen (default in a window)
-    Reward,  // rewarded ads earn at once, interstitials are skipped (default headless)
-    Fail,    // no ad is ever available
-    None,    // no interstitials, rewarded ads unavailable
-};
-bool ParseAdsPolicy(const std::string& text, AdsPolicy& out);
-
 class AdsManager : public OVBehaviour {
 public:
-    static inline AdsPolicy policy = AdsPolicy::Reward;
-    float interstitialSpacing = 30;  // seconds of real time between two interstitials
+    InterstitialPacing pacing;  // when an interstitial may come
     float interstitialLength = 3;    // how long the house interstitial stays
     float rewardedLength = 5;        // how long a house rewarded ad must be watched
     engine::Ref<engine::GameObject> adScreen;  // the house ad's full-screen view
@@ -61,10 +54,12 @@ private:
     void Finish(bool watched);
     void ShowNoAdNotice();
 
+    void WatchRuns();
+
     Showing showing_ = Showing::Nothing;
+    bool watchingRuns_ = false;
     float remaining_ = 0;
     float savedTimeScale_ = 1;
-    double lastInterstitial_ = 0;
     std::function<void()> interstitialAction_;
     std::function<void(bool)> rewardedAction_;
     engine::RoutineHandle hideNotice_;

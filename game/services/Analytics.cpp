@@ -4,10 +4,10 @@
 #include <system_error>
 #include <nlohmann/json.hpp>
 
-#include "engine/app/Trace.hpp"
 #include "engine/fs/DataFile.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/time/Time.hpp"
+#include "game/core/GameTrace.hpp"
 
 namespace Orvane {
 
@@ -31,7 +31,7 @@ bool Analytics::OnGameStarted(int level) {
         startedAt_ = engine::Time::unscaledTime;
         Append(nlohmann::json{{"op", "OnGameStarted"}, {"level", level}}.dump());
     }
-    engine::Trace::Write({{"event", "analytics"}, {"op", "OnGameStarted"}, {"level", level}, {"accepted", accepted}});
+    GameTrace::AnalyticsStarted(level, accepted);
     return accepted;
 }
 
@@ -46,11 +46,7 @@ bool Analytics::OnGameFinished(bool levelComplete, float score) {
                               {"seconds", engine::Time::unscaledTime - startedAt_}}
                    .dump());
     }
-    engine::Trace::Write({{"event", "analytics"},
-                          {"op", "OnGameFinished"},
-                          {"complete", levelComplete},
-                          {"score", score},
-                          {"accepted", accepted}});
+    GameTrace::AnalyticsFinished(levelComplete, score, accepted);
     return accepted;
 }
 

@@ -1,10 +1,11 @@
 #include "game/services/NoInternetManager.hpp"
 
-#include "engine/app/Trace.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/time/Time.hpp"
+#include "game/core/GameTrace.hpp"
+#include "game/services/ServiceOptions.hpp"
 
 namespace Orvane {
 
@@ -22,12 +23,12 @@ void NoInternetManager::Start() {
 void NoInternetManager::Retry() {
     nextProbe_ = -1;
     CheckInternet();
-    engine::Trace::Write({{"event", "connection"}, {"op", "retry"}, {"online", online_}});
+    GameTrace::ConnectionRetry(online_);
 }
 
 void NoInternetManager::CheckInternet() {
-    if (forcedOnline) {
-        online_ = *forcedOnline;
+    if (const std::optional<bool>& forced = context().Value<ServiceOptions>().forcedOnline) {
+        online_ = *forced;
     } else if (engine::Time::unscaledTime >= nextProbe_) {
         online_ = DeviceOnline();  // called every frame: probe the OS once a second at most
         nextProbe_ = engine::Time::unscaledTime + 1.0;

@@ -18,7 +18,6 @@ class NoInternetManager : public OVBehaviour {
 public:
     engine::Ref<engine::GameObject> screen;
     engine::Ref<engine::Button> bRetry;  // asks the OS again at once
-    static inline std::optional<bool> forcedOnline;  // --online / --offline
 
     void CheckInternet();
     // Any interface up and running besides loopback.

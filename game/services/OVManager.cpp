@@ -2,6 +2,8 @@
 
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
+#include "game/core/DataManager.hpp"
+#include "game/core/Game.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/NoInternetManager.hpp"
 #include "game/services/SettingManager.hpp"
@@ -10,19 +12,29 @@
 
 namespace Orvane {
 
-OVManager* OVBehaviour::ovManager() const { return Slot<OVManager>(OVMANAGER); }
-
-OVManager* OVManager::instance() { return Slot<OVManager>(servicesRootInstance); }
+OVManager* OVBehaviour::ovManager() const { return context().Get<OVManager>(); }
 
 void OVManager::OnCreate() {
-    OVManager* existing = instance();
-    if (existing && existing != this) {
-        scene()->Destroy(gameObject());
-        return;
-    }
-    servicesRootInstance = handle();
-    OVBehaviour::OnCreate();  // fills the registry slot from the root just published
+    OVBehaviour::OnCreate();
+    if (!RegisterUnique(this)) return;
+    const std::filesystem::path& dataDir = context().Value<ServiceOptions>().dataDir;
     if (!dataDir.empty()) analytics_.SetFile(dataDir / "analytics.jsonl");
+}
+
+// The analytics hear of each level's start and end.
+void OVManager::Start() {
+    Game* g = game();
+    if (!g) return;
+    g->onStateChange().AddListener(this, Game::StateOrder::Services, [this](Game::States s) {
+        switch (s) {
+            case Game::States::Playing:
+                if (DataManager* data = dataManager()) OnGameStarted(data->GetLevel());
+                break;
+            case Game::States::Lose: OnGameFinished(false, 0); break;
+            case Game::States::Win: OnGameFinished(true, 0); break;
+            default: break;
+        }
+    });
 }
 
 template <typename T>

@@ -1,5 +1,5 @@
-// OVManager: the services root. One instance, published at creation; a second root removes its
-// own object. The managers are components among its children.
+// OVManager: the services root. One a game, registered in the game's context at creation; a second
+// root removes its own object. The managers are components among its children.
 #pragma once
 
 #include <filesystem>
@@ -18,8 +18,6 @@ class NoInternetManager;
 
 class OVManager : public OVBehaviour {
 public:
-    static OVManager* instance();
-    static inline std::filesystem::path dataDir;  // where analytics.jsonl goes; empty: nowhere
 
     SoundManager* soundManager() const;
     VibrationManager* vibrationManager() const;
@@ -34,6 +32,7 @@ public:
     void OnGameFinished(bool levelComplete, float score);
 
     void OnCreate() override;
+    void Start() override;
 
 private:
     template <typename T>

@@ -10,7 +10,6 @@ class RepeatGuard {
 public:
     // True when the request may go ahead; the channel is then busy for `delta` seconds.
     bool Accept(const std::string& channel, float delta, double now);
-    void Clear() { busyUntil_.clear(); }
 
 private:
     std::unordered_map<std::string, double> busyUntil_;

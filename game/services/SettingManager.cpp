@@ -1,10 +1,10 @@
 #include "game/services/SettingManager.hpp"
 
 #include "engine/scene/GameObject.hpp"
-#include "engine/app/Trace.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/services/OVManager.hpp"
 #include "game/services/SoundManager.hpp"
 
@@ -33,11 +33,11 @@ void SettingManager::ShowSwitch(engine::Button* b, const char* name, bool on) co
     if (auto* t = b->gameObject()->GetComponentInChildren<engine::Text>(true))
         t->text = std::string(name) + (on ? ": on" : ": off");
     if (auto* image = b->gameObject()->GetComponent<engine::Image>()) image->color = on ? onColor : offColor;
-    engine::Trace::Write({{"event", "setting"}, {"name", name}, {"on", on}});
+    GameTrace::Setting(name, on);
 }
 
 void SettingManager::RefreshLabels() {
-    OVManager* ov = OVManager::instance();
+    OVManager* ov = ovManager();
     if (!ov) return;
     ShowSwitch(bSound.get(), "Sound", ov->settings().soundOn());
     ShowSwitch(bMusic.get(), "Music", ov->settings().musicOn());
@@ -53,18 +53,18 @@ void SettingManager::Hide() {
 bool SettingManager::visible() const { return screen && screen->activeSelf(); }
 
 void SettingManager::ToggleSound() {
-    if (OVManager* ov = OVManager::instance()) ov->settings().setSoundOn(!ov->settings().soundOn());
+    if (OVManager* ov = ovManager()) ov->settings().setSoundOn(!ov->settings().soundOn());
     RefreshLabels();
 }
 void SettingManager::ToggleMusic() {
-    if (OVManager* ov = OVManager::instance()) {
+    if (OVManager* ov = ovManager()) {
         ov->settings().setMusicOn(!ov->settings().musicOn());
         if (ov->soundManager()) ov->soundManager()->RefreshMusic();
     }
     RefreshLabels();
 }
 void SettingManager::ToggleVibration() {
-    if (OVManager* ov = OVManager::instance()) ov->settings().setVibrationOn(!ov->settings().vibrationOn());
+    if (OVManager* ov = ovManager()) ov->settings().setVibrationOn(!ov->settings().vibrationOn());
     RefreshLabels();
 }
 

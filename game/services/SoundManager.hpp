@@ -18,11 +18,11 @@ public:
     bool effectsEnabled = true;  // the layer's configuration
     bool musicEnabled = true;
     std::string music = "Music";
-    // The device the game plays through (set by the app; null plays nothing).
-    static inline engine::AudioSystem* audio = nullptr;
+    // The device the game plays through (the app's; null plays nothing).
+    engine::AudioSystem* audio() const;
 
-    bool PlayEffect(const std::string& song, float volume, const std::string& key = "", float delta = 0.03f);
-    bool PlayEffect(const std::string& song, float volume, float pitch, const std::string& key, float delta);
+    bool PlayEffect(const std::string& effect, float volume, const std::string& key = "", float delta = 0.03f);
+    bool PlayEffect(const std::string& effect, float volume, float pitch, const std::string& key, float delta);
     void PauseMusic();
     void ResumeMusic();
     // Applies the player's music switch (starts or pauses the loop).

@@ -13,11 +13,10 @@ namespace Orvane {
 class VibrationManager : public OVBehaviour {
 public:
     bool vibrationEnabled = true;  // the layer's configuration
-    // The device's rumble (strength 0..1, milliseconds), set by the platform when it has one.
-    static inline std::function<void(float, int)> rumble;
 
     bool LightImpact(float delta = 0.03f, const std::string& key = "");
     bool SoftImpact(float delta = 0.03f, const std::string& key = "");
+    bool HeavyImpact(float delta = 0.03f, const std::string& key = "");  // a crash
 
     void Reflect(engine::Fields& f) override { f("vibrationEnabled", vibrationEnabled); }
 

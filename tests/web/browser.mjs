@@ -23,14 +23,19 @@ export function launchChromium() {
 }
 
 // Opens `url` in a new page of `context`. `trace` collects the game's trace lines (JSON objects
-// written to the console), `errors` every console error and uncaught exception.
+// written to the console), `errors` every console error and uncaught exception, `warnings` every
+// console warning, `logs` every other console line with its level ({type, text}).
 export async function openGame(context, url) {
   const page = await context.newPage();
-  const game = { page, trace: [], errors: [], waiters: [] };
+  const game = { page, trace: [], errors: [], warnings: [], logs: [], waiters: [] };
   page.on('console', (message) => {
     const text = message.text();
     if (message.type() === 'error') game.errors.push(text);
-    if (!text.startsWith('{')) return;
+    if (message.type() === 'warning') game.warnings.push(text);
+    if (!text.startsWith('{')) {
+      game.logs.push({ type: message.type(), text });
+      return;
+    }
     let line;
     try { line = JSON.parse(text); } catch { return; }
     if (!line.event) return;
@@ -52,6 +57,7 @@ export async function openGame(context, url) {
 
   // One finger put down at the first point, moved through the others and lifted (CSS pixels).
   const cdp = await context.newCDPSession(page);
+  game.cdp = cdp;
   game.drag = async (points) => {
     const touch = (type, p) => cdp.send('Input.dispatchTouchEvent',
                                         { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [] });

@@ -99,6 +99,12 @@ test('plays on a phone: home screen, Play, steering both ways, the course on scr
   assert.ok(await pixels(game.page, runShot, [0.3, 0.78, 0.7, 0.84], PLAY_BUTTON) < 0.2, 'the home menu is gone');
 
   assert.deepEqual(game.errors, [], 'no errors in the console');
+  // The game's log lines are info; a normal run has nothing to warn about. (Headless chromium
+  // without a GPU composites in software, reading the canvas back each frame: its GL driver
+  // says so, about itself.)
+  const warnings = game.warnings.filter((w) => !/GL Driver Message \(OpenGL, Performance.*ReadPixels/.test(w));
+  assert.deepEqual(warnings, [], 'no warnings in the console');
+  assert.ok(game.logs.some((l) => l.type === 'info' && /with WebGL 2/.test(l.text)), 'the game logs at the info level');
 });
 
 test('keeps the progress across a reload and a closed tab, in the browser\'s storage', async (t) => {
@@ -155,8 +161,15 @@ test('says so where WebGL 2 is missing', async (t) => {
       return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
     };
   });
+  // The check comes before the game's script, its wasm and its data are fetched.
+  const fetched = [];
+  page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
   await page.goto(`${base}index.html`);
   await page.waitForSelector('#message', { state: 'visible' });
   assert.match(await page.textContent('#message'), /needs WebGL 2/);
   await page.screenshot({ path: path.join(shots, 'no-webgl2.png') });
+  await page.waitForLoadState('networkidle');
+  // The page's own icon may come; the game's script, wasm and data never do.
+  assert.equal(fetched[0], '/index.html');
+  assert.deepEqual(fetched.filter((p) => /\.(js|wasm|data)$/.test(p)), [], 'nothing of the game is fetched');
 });

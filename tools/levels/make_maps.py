@@ -19,8 +19,9 @@
 #                           from the K-th on every third one is hard
 #   call HELPER             a band where HELPER (HRunner, HThief, HHunter, HPirate) phones in
 #
-# Marks for the level checker (tools/levels/check), which does not change the map:
-#   needs=APP               after a stretch: a player who may not tap APP must lose there
+# Marks for the level checker (tools/levels/check):
+#   needs=APP               after a stretch: a player who may not tap APP must lose there (the map
+#                           shows it too: a sign with APP's picture ahead, the picture on its walls)
 #   APP:trap                a door of a gate: going through it loses the run within 3 s
 # and per level (the L(...) arguments): `intro`, the one new app or helper the level brings; `role`,
 # one of teach, practice, combine, breather, boss; `fail`, the band (percent) of the human bot's
@@ -55,7 +56,7 @@ class Builder:
     """Turns a level's table of stretches into the map's sections."""
 
     def __init__(self):
-        self.sections = {"Gates": [], "Obstacles": [], "SideRoads": [], "Calls": []}
+        self.sections = {"Gates": [], "Obstacles": [], "SideRoads": [], "Calls": [], "Signs": []}
         self.count = {}
         self.rows = []    # the gates, a row at a time: {"z", "doors": [{"path", "app", "trap"}]}
         self.needs = []   # {"app", "zlo", "zhi"}: stretches a player must tap the app to pass
@@ -142,6 +143,19 @@ class Builder:
             self.ob(kind, rnd.choice(lateral[kind]), z + i * float(step), None,
                     hard_from is not None and i >= hard_from and i % 3 == 0)
 
+    # A stretch that needs an app shows it: a sign with the app's picture over the road ahead, and
+    # the picture on the face of each of its walls (they take the marks with them when they go).
+    SIGN_AHEAD = 35           # units before the stretch's first obstacle: a second's run
+    MARKED = {"Wall": 0.4, "WallSolid": 0.5}  # half the wall's thickness: its face towards the runner
+
+    def need_signs(self, app, z, obstacles):
+        picture = {"Picture/Icon": {"components": [{"type": "Image", "sprite": f"Sprites/Apps/{app}"}]}}
+        self.add("Signs", inst("Course/NeedSign", [0, 0, z - self.SIGN_AHEAD], self.name("Need" + app[2:]), None, picture))
+        for o in obstacles:
+            kind = o["template"].split("/")[1]
+            if kind in self.MARKED:
+                o["children"] = [inst("Course/NeedMark", [0, 1.3, -self.MARKED[kind] - 0.07], "NeedMark", None, picture)]
+
     def call(self, z, helper):
         self.calls.append(helper)
         self.add("Calls", inst("Course/CallMarker", [0, 0, z], self.name("Call" + helper[1:]),
@@ -211,6 +225,7 @@ def build(level):
         added = [o["transform"]["p"][2] for o in b.sections["Obstacles"][first:]] or [z]
         for app in needs:
             b.needs.append({"app": app, "zlo": min(added), "zhi": max(added)})
+            b.need_signs(app, min(added), b.sections["Obstacles"][first:])
     return b
 
 
@@ -245,6 +260,7 @@ def make_map(n, level):
              {"name": "Slots", "children": [inst("Course/Slot", [0, 0, z], f"Slot{i}") for i, z in enumerate((65, length * 0.5 + 12))]},
              finish(length, level["chunks"])]}
     if b.sections["Calls"]: m["children"].append({"name": "Calls", "children": b.sections["Calls"]})
+    if b.sections["Signs"]: m["children"].append({"name": "Signs", "children": b.sections["Signs"]})
     return m
 
 

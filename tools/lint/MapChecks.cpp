@@ -4,7 +4,7 @@
 #include "game/core/Map.hpp"
 #include "game/helpers/HelperBase.hpp"
 #include "game/helpers/IncomingCall.hpp"
-#include "game/course/CallMarker.hpp"
+#include "game/helpers/CallMarker.hpp"
 #include "game/course/End.hpp"
 #include "game/course/Gate.hpp"
 #include "game/course/SideRoad.hpp"

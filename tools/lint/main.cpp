@@ -1,6 +1,7 @@
 // rh-lint: loads every template under a resources folder and reports each problem with its file,
-// place and expectation, checks that every text fits its rectangle and that every map can be played. Exit 1 when any template is
-// broken. JSON under Data/ is plain data.
+// place and expectation, checks that every text fits its rectangle and that every map can be played,
+// and that every font can be read. Exit 1 when any template or font is broken. JSON under Data/ is
+// plain data.
 //   rh-lint RESOURCES_DIR [--unlock-index FILE]   also checks that FILE holds the maps' schedule
 //   rh-lint RESOURCES_DIR --write-unlock-index FILE   writes the schedule of the maps there (the build)
 #include <cstdio>
@@ -13,8 +14,8 @@
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
 #include "engine/ui/Font.hpp"
-#include "game/menus/UnlockIndex.hpp"
-#include "game/menus/UnlockManager.hpp"
+#include "game/progress/UnlockIndex.hpp"
+#include "game/progress/UnlockManager.hpp"
 #include "game/scene/GameRegistration.hpp"
 #include "tools/lint/MapChecks.hpp"
 #include "tools/lint/TextChecks.hpp"
@@ -60,6 +61,18 @@ int CheckUnlockIndex(const fs::path& file) {
     return 0;
 }
 
+// Empty when the font loads as the game would load it, else why it does not.
+std::string FontProblem(const fs::path& file) {
+    std::string said;
+    int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view text) { said = std::string(text); });
+    auto font = engine::Font::Load(file.string());
+    engine::Log::RemoveSink(sink);
+    if (font) return "";
+    // The loader's line names the file ("font 'F': why"); the report names it already.
+    size_t why = said.find("': ");
+    return why == std::string::npos ? (said.empty() ? "cannot be read" : said) : said.substr(why + 3);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +98,14 @@ int main(int argc, char** argv) {
     if (!writeIndex.empty()) return WriteUnlockIndex(writeIndex);
     int checked = 0, broken = 0;
     for (auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".ttf") {
+            ++checked;
+            if (auto problem = FontProblem(entry.path()); !problem.empty()) {
+                ++broken;
+                std::printf("%s: font: %s\n", entry.path().c_str(), problem.c_str());
+            }
+            continue;
+        }
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
         fs::path rel = fs::relative(entry.path(), root);
         if (*rel.begin() == "Data") continue;
@@ -109,6 +130,6 @@ int main(int argc, char** argv) {
         }
     }
     if (!index.empty()) broken += CheckUnlockIndex(index);
-    std::printf("%d templates checked, %d broken\n", checked, broken);
+    std::printf("%d templates and fonts checked, %d broken\n", checked, broken);
     return broken ? 1 : 0;
 }

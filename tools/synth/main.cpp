@@ -1,13 +1,15 @@
-// rh-synth OUTDIR: writes every sound effect of the game as OUTDIR/<Name>.wav (16-bit mono,
-// 44.1 kHz) and the music loop as OUTDIR/../Music/Music.wav.
+// rh-synth OUTDIR: writes every sound effect of the game as OUTDIR/<Name>.ogg (Ogg Vorbis, mono,
+// 44.1 kHz) and the music loop as OUTDIR/../Music/Music.ogg.
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include "tools/synth/Effects.hpp"
 #include "tools/synth/Music.hpp"
 #include "tools/synth/Synth.hpp"
-#include "tools/synth/WavWriter.hpp"
+#include "tools/synth/VorbisWriter.hpp"
 
 namespace fs = std::filesystem;
 
@@ -23,10 +25,17 @@ bool MakeFolder(const fs::path& dir) {
     return !ec;
 }
 
-bool Write(const fs::path& file, const std::vector<float>& samples) {
-    if (synth::WriteWav(file, samples, synth::SAMPLE_RATE)) return true;
-    std::fprintf(stderr, "rh-synth: cannot write %s\n", file.c_str());
-    return false;
+// Writes `name`.ogg in `dir`, and removes the `name`.wav an older build may have left there (the
+// game would load both).
+bool Write(const fs::path& dir, std::string_view name, const std::vector<float>& samples) {
+    const fs::path file = dir / (std::string(name) + ".ogg");
+    if (!synth::WriteVorbis(file, samples, synth::SAMPLE_RATE)) {
+        std::fprintf(stderr, "rh-synth: cannot write %s\n", file.c_str());
+        return false;
+    }
+    std::error_code ec;
+    fs::remove(dir / (std::string(name) + ".wav"), ec);
+    return true;
 }
 
 bool WriteEffects(const fs::path& dir) {
@@ -38,7 +47,7 @@ bool WriteEffects(const fs::path& dir) {
                          MAX_EFFECT_SECONDS);
             return false;
         }
-        if (!Write(dir / (std::string(recipe.name) + ".wav"), synth::RenderRecipe(recipe))) return false;
+        if (!Write(dir, recipe.name, synth::RenderRecipe(recipe))) return false;
     }
     return true;
 }
@@ -48,14 +57,14 @@ bool WriteEffects(const fs::path& dir) {
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: rh-synth OUTDIR\n"
-                             "  writes OUTDIR/<Effect>.wav for every effect and OUTDIR/../Music/Music.wav\n");
+                             "  writes OUTDIR/<Effect>.ogg for every effect and OUTDIR/../Music/Music.ogg\n");
         return 2;
     }
     const fs::path effectsDir = fs::path(argv[1]).lexically_normal();
     const fs::path musicDir = (effectsDir / ".." / "Music").lexically_normal();
     if (!MakeFolder(effectsDir) || !MakeFolder(musicDir)) return 1;
     if (!WriteEffects(effectsDir)) return 1;
-    if (!Write(musicDir / "Music.wav", synth::RenderMusicLoop())) return 1;
+    if (!Write(musicDir, "Music", synth::RenderMusicLoop())) return 1;
     std::printf("rh-synth: %zu effects in %s, music in %s\n", synth::EffectRecipes().size(), effectsDir.c_str(),
                 musicDir.c_str());
     return 0;

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <random>
+#include <vector>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -8,8 +13,12 @@
 #include "engine/app/AppOptions.hpp"
 #include "engine/app/FrameTimes.hpp"
 #include "engine/app/InputScript.hpp"
+#include "engine/app/MaterialLibrary.hpp"
 #include "engine/app/Trace.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/resources/Resources.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/time/Time.hpp"
 
@@ -46,6 +55,26 @@ TEST(CommandLine, ReadsOptionsAndRejectsBadOnesWithUsageErrors) {
         EXPECT_EQ(*code, 2) << args[0];
         EXPECT_NE(err.find(args[0]), std::string::npos) << err;  // names the option
     }
+}
+
+TEST(MaterialLibrary, ARenderQueueOutsideItsRangeIsRefusedWithThePlace) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(testing::TempDir()) / ("rh-materials-" + std::to_string(getpid()));
+    fs::create_directories(dir / "Data");
+    // 2^32 + 2001 was read as 2001 without a word.
+    std::ofstream(dir / "Data" / "Materials.json") << R"([{"name": "QueueKept", "color": "#FF0000", "queue": 2450},
+        {"name": "QueueRefused", "color": "#FF0000", "queue": 4294969297}])";
+    Resources::SetRoots({dir});
+    std::string said;
+    Log::SetStderrEnabled(false);
+    int sink = Log::AddSink([&](LogLevel, std::string_view text) { said += std::string(text) + "\n"; });
+    EXPECT_EQ(LoadMaterialLibrary("Data/Materials"), 2);
+    Log::RemoveSink(sink);
+    Log::SetStderrEnabled(true);
+    fs::remove_all(dir);
+    EXPECT_EQ(Materials::Get("QueueKept")->renderQueue, 2450);
+    EXPECT_EQ(Materials::Get("QueueRefused")->renderQueue, RenderQueue::Geometry);
+    EXPECT_NE(said.find("Data/Materials: /1/queue: expected an integer from 0 to 5000"), std::string::npos) << said;
 }
 
 TEST(AppLoop, RunsSimulatedFramesAndQuitsOnAState) {
@@ -93,13 +122,49 @@ TEST(FrameTimes, PercentilesAreNearestRanksInMilliseconds) {
     stats.Add(0.5, 12.5);
     FrameSummary s = stats.Summary();
     EXPECT_EQ(s.frames, 101u);
-    EXPECT_DOUBLE_EQ(s.median, 51);
-    EXPECT_DOUBLE_EQ(s.p90, 91);
-    EXPECT_DOUBLE_EQ(s.p99, 100);
+    EXPECT_NEAR(s.median, 51, 0.51);
+    EXPECT_NEAR(s.p90, 91, 0.91);
+    EXPECT_NEAR(s.p99, 100, 1.0);
     EXPECT_DOUBLE_EQ(s.worst, 500);
     EXPECT_DOUBLE_EQ(s.worstAt, 12.5);
     EXPECT_NEAR(s.fps, 101 / (5.050 + 0.5), 1e-9);
     EXPECT_NE(s.ToString().find("worst 500.00 ms"), std::string::npos) << s.ToString();
+}
+
+// The summary keeps a histogram, not every frame: on a long run with a realistic spread (mostly
+// vsync'd frames, a slow tail and rare stalls) every percentile stays within 1 % of the exact one.
+TEST(FrameTimes, PercentilesOfALongRunAreWithinOnePercentOfExact) {
+    FrameTimes stats;
+    std::vector<double> all;
+    std::mt19937 rng(7);
+    std::lognormal_distribution<double> vsync(std::log(0.0166), 0.08);
+    std::exponential_distribution<double> tail(40.0);
+    std::uniform_real_distribution<double> pick(0, 1);
+    for (int i = 0; i < 200000; ++i) {
+        double r = pick(rng);
+        double t = r < 0.9 ? vsync(rng) : r < 0.999 ? 0.02 + tail(rng) : 0.2 + pick(rng);
+        stats.Add(t);
+        all.push_back(t);
+    }
+    std::sort(all.begin(), all.end());
+    auto exact = [&](double p) { return all[static_cast<size_t>(std::ceil(p * all.size())) - 1]; };
+    for (double p : {0.01, 0.25, 0.5, 0.75, 0.9, 0.95, 0.99, 0.999, 1.0})
+        EXPECT_NEAR(stats.Percentile(p), exact(p), 0.01 * exact(p)) << "p = " << p;
+    FrameSummary s = stats.Summary();
+    EXPECT_EQ(s.frames, all.size());
+    EXPECT_NEAR(s.median, exact(0.5) * 1000, 0.01 * exact(0.5) * 1000);
+    EXPECT_NEAR(s.p99, exact(0.99) * 1000, 0.01 * exact(0.99) * 1000);
+    EXPECT_DOUBLE_EQ(s.worst, all.back() * 1000);
+}
+
+// Times outside the histogram's range (a frame under 10 us, a 3-minute stall) stay exact at the ends.
+TEST(FrameTimes, ExtremeTimesAreKeptAtTheEnds) {
+    FrameTimes stats;
+    for (int i = 0; i < 10; ++i) stats.Add(2e-6);
+    stats.Add(180.0);
+    EXPECT_DOUBLE_EQ(stats.Percentile(0.5), 2e-6);
+    EXPECT_DOUBLE_EQ(stats.Percentile(1.0), 180.0);
+    EXPECT_DOUBLE_EQ(stats.Summary().worst, 180000.0);
 }
 
 TEST(FrameTimes, StartUpIsTheFirstFrameAndTheFramesOfTheFirstWallSecond) {
@@ -140,6 +205,37 @@ TEST(InputScript, KeyEventsNameTheBackKeyAndTheDigits) {
     EXPECT_EQ(due[1].key, KeyCode::Escape);
 }
 
+// Fed frame by frame: pointer events and keys reach the input when due (none before the first
+// frame), a tap waits for its widget, and one whose widget never comes fails the run after a second.
+TEST(InputScript, FeedsDueEventsAndFailsATapWithoutItsWidget) {
+    std::string error;
+    auto s = InputScript::Parse(R"({"events": [{"at": 0, "type": "down", "x": 10, "y": 20, "finger": 1},
+        {"at": 0, "type": "key", "key": "Escape"}, {"at": 0.1, "type": "tap", "target": "Nowhere/bPlay"}]})",
+                                "in.json", error);
+    ASSERT_TRUE(s) << error;
+    Time::Reset();
+    Scene scene;
+    Input* input = Input::Install(scene);
+    EXPECT_TRUE(s->Feed(scene, *input));  // before the first frame: nothing taken
+    scene.Tick(1.0 / 60);
+    ASSERT_EQ(Time::frameCount, 1);
+    EXPECT_EQ(input->GetPointer(1), nullptr);
+    EXPECT_TRUE(s->Feed(scene, *input));
+    scene.Tick(1.0 / 60);  // the input phase handles what was pushed
+    ASSERT_NE(input->GetPointer(1), nullptr);
+    EXPECT_EQ(input->GetPointer(1)->position, (Vec2{10, 20}));
+    EXPECT_TRUE(input->GetKeyUp(KeyCode::Escape));
+    bool failed = false;
+    while (!failed && Time::time < 3) {
+        failed = !s->Feed(scene, *input);
+        if (!failed) scene.Tick(1.0 / 60);
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_GT(Time::time, 0.1 + InputScript::kTapPatience);
+    EXPECT_LT(Time::time, 0.1 + InputScript::kTapPatience + 0.05);
+    Time::Reset();
+}
+
 TEST(InputScript, MalformedFilesNameThePlace) {
     const std::pair<const char*, const char*> cases[] = {
         {"[", "malformed JSON"},
@@ -162,3 +258,51 @@ TEST(InputScript, MalformedFilesNameThePlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window's clock the test sets: real time, not the simulated frame.
+class ClockPlatform final : public Platform {
+public:
+    double now = 0;
+    bool Open(const WindowOptions&) override { return true; }
+    void Close() override {}
+    bool hasGraphics() const override { return true; }
+    int width() const override { return 100; }
+    int height() const override { return 200; }
+    void PollEvents(std::vector<PlatformEvent>&) override {}
+    void SwapBuffers() override {}
+    double Now() const override { return now; }
+};
+
+}  // namespace
+
+TEST(AppLoop, AWaitBetweenFramesIsAFrameGapNotGameTime) {
+    App app(AppOptions{});  // a window's real clock: no length, no screenshot
+    auto owned = std::make_unique<ClockPlatform>();
+    ClockPlatform* clock = owned.get();
+    app.SetPlatform(std::move(owned));
+    std::vector<float> gaps;
+    app.onEvents = [&](const std::vector<PlatformEvent>& events) {
+        for (const PlatformEvent& e : events)
+            if (e.type == PlatformEvent::Type::FrameGap) gaps.push_back(e.x);
+    };
+    struct Step {
+        double wait;
+        bool gap;
+        double stepped;
+    };
+    const Step steps[] = {{1.0 / 60, false, 1.0 / 60}, {0.1, false, 0.1}, {App::kFrameGap, false, App::kFrameGap},
+                          {0.26, true, App::kNominalFrame}, {30.0, true, App::kNominalFrame}, {0.02, false, 0.02}};
+    ASSERT_TRUE(app.RunFrame());
+    for (const Step& s : steps) {
+        gaps.clear();
+        clock->now += s.wait;
+        ASSERT_TRUE(app.RunFrame());
+        EXPECT_EQ(gaps.size(), s.gap ? 1u : 0u) << "after " << s.wait << " s";
+        if (s.gap && !gaps.empty()) {
+            EXPECT_NEAR(gaps[0], s.wait, 1e-3);
+        }
+        EXPECT_NEAR(Time::unscaledDeltaTime, s.stepped, 1e-6) << "after " << s.wait << " s";
+    }
+}

@@ -335,6 +335,32 @@ TEST_F(LoopbackAudio, PreloadedMusicWaitsSilentlyAndStartsAtOnce) {
     EXPECT_GT(audiotest::Rms(Render(0.2)), AUDIBLE);
 }
 
+// A page's audio before the first touch: what is asked for meanwhile is dropped, not played in a
+// burst when the sound starts; the music chosen meanwhile starts then.
+TEST(DeferredAudio, EffectsAskedForBeforeTheOutputOpensAreDroppedAndTheMusicStarts) {
+    AudioSystem audio;
+    AudioSystem::Options options;
+    options.musicDir = audiotest::GeneratedMusicDir();
+    audio.InitDeferred(options);
+    EXPECT_EQ(audio.output(), AudioOutput::Silent);
+    ASSERT_EQ(audio.LoadEffects(audiotest::GeneratedEffectsDir()), 25);
+    for (int i = 0; i < 13; ++i) EXPECT_TRUE(audio.PlayEffect("Woosh"));
+    ASSERT_TRUE(audio.PlayMusic("Music"));
+    EXPECT_EQ(audio.DecodedEffectCount(), 0);
+
+    ASSERT_TRUE(audio.OpenDeferred(RATE));
+    EXPECT_EQ(audio.output(), AudioOutput::Loopback);
+    EXPECT_EQ(audio.PlayingVoices(), 0) << "no effect asked for before is played late";
+    EXPECT_TRUE(audio.IsMusicPlaying());
+    std::vector<float> out(Frames(0.3));
+    ASSERT_TRUE(audio.RenderLoopback(out.data(), static_cast<int>(out.size())));
+    EXPECT_GT(audiotest::Rms(out), AUDIBLE) << "the music is heard";
+    EXPECT_TRUE(audio.PlayEffect("Woosh"));
+    EXPECT_EQ(audio.PlayingVoices(), 1) << "effects play from then on";
+    EXPECT_TRUE(audio.OpenDeferred(RATE)) << "a second call changes nothing";
+    EXPECT_EQ(audio.PlayingVoices(), 1);
+}
+
 TEST_F(LoopbackAudio, ShutdownIsSafeTwiceAndLeavesNoOps) {
     ASSERT_TRUE(audio.PlayEffect("Wind"));
     ASSERT_TRUE(audio.PlayMusic("Music"));

@@ -13,7 +13,7 @@ using audiotest::WavSpec;
 
 namespace {
 
-std::optional<WavSound> Decode(const WavSpec& spec, std::string& error) { return WavReader::Decode(BuildWav(spec), error); }
+std::optional<PcmSound> Decode(const WavSpec& spec, std::string& error) { return WavReader::Decode(BuildWav(spec), error); }
 
 WavSpec Mono16(std::vector<std::int16_t> samples) {
     WavSpec s;

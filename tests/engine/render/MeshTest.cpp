@@ -98,6 +98,10 @@ TEST(Mesh, PrimitivesAreSharedPerShapeAndSize) {
     EXPECT_NE(Mesh::RoundedBox({1, 1, 1}, 0.1f), Mesh::RoundedBox({1, 1, 1}, 0.2f));
     // The radius means nothing to other shapes, so it does not split their cache.
     EXPECT_EQ(Mesh::Get(MeshShape::Box, {1, 1, 1}, 0.3f), Mesh::Box());
+    // One that nothing draws any more is let go (a finished course's sizes are not kept).
+    std::weak_ptr<const Mesh> gone = Mesh::Box({3, 4, 5});
+    EXPECT_TRUE(gone.expired());
+    EXPECT_NE(Mesh::Box({3, 4, 5}), nullptr);
 }
 
 TEST(Mesh, NamedMeshesAreFoundByName) {

@@ -4,9 +4,21 @@
 #include "engine/render/Png.hpp"
 #include "engine/render/ProgramCache.hpp"
 
+// A private copy of the PNG reader for the reference picture.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -270,6 +282,125 @@ TEST_F(OffscreenRender, TexturesOnMeshesAndUiAndTheirUpdates) {
 namespace {
 
 // Multisampling costs a software rasteriser some 2.5 times a frame: off there unless asked for.
+// The picture the scene's programs draw, against the one drawn before the light moved to the
+// vertices and the sky's far point with it (tests/engine/render/fixtures/look-scene.png, this
+// scene drawn by the per-pixel programs with 4x antialiasing): the same to the eye, within a small
+// tolerance (the toon bands on the ball move by a pixel or two).
+TEST_F(OffscreenRender, TheProgramsDrawThePictureTheyDrewBeforeTheyWereMadeCheaper) {
+    Scene scene;
+    auto* renderer = scene.AddSystem(std::make_unique<Renderer>(true));
+    renderer->antialiasing = 4;  // as the reference was drawn
+    LookScene look;
+    look.Build(scene);
+    look.Run(scene, *renderer);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->ReadPixels(rgba, w, h));
+    int fw = 0, fh = 0, channels = 0;
+    stbi_uc* ref = stbi_load(RH_SOURCE_DIR "/tests/engine/render/fixtures/look-scene.png", &fw, &fh, &channels, 4);
+    ASSERT_NE(ref, nullptr);
+    ASSERT_EQ(fw, w);
+    ASSERT_EQ(fh, h);
+    // The burst's particles start where the process's earlier draws of the generator left it:
+    // their corner of the picture is left out.
+    const Vec3 burst = look.camera->WorldToScreenPoint(look.particleCentre);
+    auto inBurst = [&](int x, int y) { return std::abs(x - int(burst.x)) < 45 && std::abs(y - int(burst.y)) < 45; };
+    double total = 0;
+    int far = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (inBurst(x, y)) continue;
+            const uint8_t* a = &rgba[(size_t(y) * w + x) * 4];
+            const uint8_t* b = &ref[(size_t(h - 1 - y) * w + x) * 4];  // the file's rows run top down
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) {
+                int d = std::abs(int(a[c]) - int(b[c]));
+                total += d;
+                worst = std::max(worst, d);
+            }
+            far += worst > 24;
+        }
+    stbi_image_free(ref);
+    EXPECT_LT(total / (3.0 * w * h), 1.0) << "mean difference per channel";
+    EXPECT_LT(far, w * h / 1000) << "pixels more than 24 levels off";
+}
+
+// A picture the frames have stopped drawing leaves the driver after 20 s (a session holds the
+// pictures of the screens it shows); drawn again, it is remade from its source and uploaded.
+TEST_F(OffscreenRender, AnIdlePictureLeavesTheDriverAndComesBackWhenDrawn) {
+    Scene scene;
+    auto* renderer = scene.AddSystem(std::make_unique<Renderer>(true));
+    renderer->antialiasing = 0;
+    auto picture = std::make_shared<Texture>();
+    int made = 0;
+    picture->SetPixelSource(4, 4, [&made](std::vector<uint8_t>& px) {
+        ++made;
+        for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 3] = 255;  // red
+    });
+    DrawList2D list;
+    const Vec3 corners[4] = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}};
+    const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    list.AddQuad(corners, uvs, Color(1, 1, 1), picture);
+    auto frame = [&](bool draw) {
+        if (draw) renderer->Submit2D(list);
+        scene.Tick(1.0 / 60.0);
+    };
+    frame(true);
+    EXPECT_EQ(renderer->device()->held().textures, 1u);
+    EXPECT_TRUE(picture->pixelsPending()) << "the driver's copy is the only one";
+    for (int i = 0; i < 1400; ++i) frame(false);
+    EXPECT_EQ(renderer->device()->held().textures, 0u);
+    frame(true);
+    EXPECT_EQ(renderer->device()->held().textures, 1u);
+    EXPECT_EQ(made, 2);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->ReadPixels(rgba, w, h));
+    Rgb at = PixelAt(rgba, w, 50, 50);
+    EXPECT_EQ(at.r, 255);
+    EXPECT_EQ(at.g, 0);
+}
+
+// The 3D drawn at a lower scale and stretched over the window is the same picture, to within the
+// softening of its edges, and the overlays stay at the window's resolution: the UI square's edge
+// is as sharp as in a full-size frame. Also with antialiasing (its samples resolve at the scale).
+TEST_F(OffscreenRender, AScaledSceneIsTheSamePictureWithTheUiAtFullResolution) {
+    auto frame = [&](float scale, int samples) {
+        Scene scene;
+        auto* renderer = scene.AddSystem(std::make_unique<Renderer>(true));
+        renderer->renderScale = scale;
+        renderer->antialiasing = samples;
+        LookScene look;
+        look.Build(scene);
+        look.Run(scene, *renderer);
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer->ReadPixels(rgba, w, h));
+        look.Check(rgba);  // everything where it must be, in its colour
+        return rgba;
+    };
+    const std::vector<uint8_t> full = frame(1, 0);
+    ASSERT_FALSE(full.empty());
+    for (int samples : {0, 4}) {
+        SCOPED_TRACE(samples);
+        const std::vector<uint8_t> scaled = frame(0.5f, samples);
+        ASSERT_EQ(scaled.size(), full.size());
+        double diff = 0;
+        for (size_t i = 0; i < full.size(); ++i) diff += std::abs(int(full[i]) - int(scaled[i]));
+        EXPECT_LT(diff / double(full.size()), 4.0) << "mean difference per channel";
+        // The square spans x 200..260: its left edge is one step from the background to blue.
+        for (int x : {199, 200, 230, 259, 260}) {
+            Rgb a = PixelAt(full, LookScene::kWidth, x, 435), b = PixelAt(scaled, LookScene::kWidth, x, 435);
+            EXPECT_NEAR(a.b, b.b, 2) << "x " << x << ": " << a << " vs " << b;
+            EXPECT_NEAR(a.r, b.r, 2) << "x " << x << ": " << a << " vs " << b;
+        }
+    }
+    // Automatic: a phone-sized window draws at full size, a dense one at most kSceneWidth wide.
+    Renderer automatic(false);
+    EXPECT_FLOAT_EQ(automatic.SceneScale(540), 1.0f);
+    EXPECT_FLOAT_EQ(automatic.SceneScale(1080), float(Renderer::kSceneWidth) / 1080);
+}
+
 TEST_F(OffscreenRender, AntialiasingDefaultsOffOnASoftwareRasteriserAndFollowsTheOption) {
     Scene scene;
     auto* renderer = scene.AddSystem(std::make_unique<Renderer>(true));

@@ -143,6 +143,29 @@ TEST_F(PlatformSdlEvents, KeysAndClosingTheWindow) {
     EXPECT_EQ(got[2].type, Type::Quit);
 }
 
+TEST_F(PlatformSdlEvents, TheWindowLosingFocusOrMinimisedIsFocusLost) {
+    const struct {
+        Uint8 window;
+        Type expected;
+    } cases[] = {{SDL_WINDOWEVENT_FOCUS_LOST, Type::FocusLost},
+                 {SDL_WINDOWEVENT_MINIMIZED, Type::FocusLost},
+                 {SDL_WINDOWEVENT_FOCUS_GAINED, Type::FocusGained}};
+    for (const auto& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = c.window;
+        Push(e);
+        auto got = Poll();
+        ASSERT_EQ(got.size(), 1u) << int(c.window);
+        EXPECT_EQ(got[0].type, c.expected) << int(c.window);
+    }
+    SDL_Event moved{};
+    moved.type = SDL_WINDOWEVENT;
+    moved.window.event = SDL_WINDOWEVENT_MOVED;  // no news for the game
+    Push(moved);
+    EXPECT_TRUE(Poll().empty());
+}
+
 TEST_F(PlatformSdlEvents, ItHasAGlContextAndAClock) {
     EXPECT_TRUE(platform.hasGraphics());
     EXPECT_EQ(platform.width(), 100);

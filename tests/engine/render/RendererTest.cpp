@@ -100,6 +100,24 @@ TEST_F(RendererPlan, OpaqueMeshesBatchByMeshAndTextureWithTheirOwnColours) {
     EXPECT_EQ(gold.emission.a, 0) << "lit";
 }
 
+// Opaque runs draw nearest first, and so do the copies in a run, so the depth test refuses what
+// lies behind before it is shaded; the runs stay whole.
+TEST_F(RendererPlan, OpaqueRunsDrawNearestFirst) {
+    AddMesh(scene, "Water", MeshShape::Plane, {300, 0, 600}, {0, -0.3f, 100}, "Water");
+    AddMesh(scene, "Far box", MeshShape::Box, {1, 1, 1}, {1, 0, 40}, "Obstacle");
+    AddMesh(scene, "Ball", MeshShape::Sphere, {1, 1, 1}, {0, 0, 12}, "Gold");
+    AddMesh(scene, "Near box", MeshShape::Box, {1, 1, 1}, {-1, 0, 5}, "Obstacle");
+    Frame();
+    auto draws = Commands(Kind::Meshes);
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(draws[0]->mesh, Mesh::Box());
+    ASSERT_EQ(draws[0]->count, 2u) << "both boxes in one draw";
+    EXPECT_FLOAT_EQ(InstanceZ(draws[0]->first), 5);
+    EXPECT_FLOAT_EQ(InstanceZ(draws[0]->first + 1), 40);
+    EXPECT_EQ(draws[1]->mesh, Mesh::Sphere());
+    EXPECT_FLOAT_EQ(InstanceZ(draws[2]->first), 100) << "the water, whose middle is farthest, last";
+}
+
 TEST_F(RendererPlan, TransparentThingsDrawAfterOpaqueOnesFarthestFirst) {
     AddMesh(scene, "Near", MeshShape::Sphere, {1, 1, 1}, {0, 0, 10}, "Ghost");
     AddMesh(scene, "Far", MeshShape::Sphere, {1, 1, 1}, {0, 0, 30}, "Ghost");

@@ -37,6 +37,8 @@ public:
     std::vector<Ref<GameObject>> items;
     std::vector<Waypoint> path;
     AssetRef<Template> spawn;
+    int copies = 0;                // ranged: it would size an allocation
+    std::vector<int> levels;       // each element ranged
     int creates = 0;
     void Reflect(Fields& f) override {
         f("speed", speed);
@@ -50,6 +52,8 @@ public:
         f("items", items);
         f("path", path);
         f("spawn", spawn);
+        f("copies", copies, {0, 100});
+        f("levels", levels, {1, 10});
     }
     void OnCreate() override { ++creates; }
 };
@@ -204,6 +208,80 @@ TEST_F(TemplateTest, MalformedTemplatesNameThePlaceAndTheExpectation) {
         EXPECT_NE(errors[0].location.find(c.location), std::string::npos) << errors[0].ToString();
         EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].ToString();
     }
+}
+
+TEST_F(TemplateTest, NumbersOutsideTheirFieldsRangeAreRefusedWithThePlace) {
+    struct Case {
+        const char* text;
+        const char* location;
+        const char* message;
+    } cases[] = {
+        // An integer field given a number no int holds (converting it was undefined behaviour).
+        {R"({"components": [{"type": "Mover", "count": 1e308}]})", "/components/0/count", "expected an integer from"},
+        {R"({"components": [{"type": "Mover", "count": 2147483648}]})", "/components/0/count", "expected an integer"},
+        {R"({"components": [{"type": "Mover", "count": -18446744073709551615}]})", "/components/0/count", "integer"},
+        {R"({"components": [{"type": "Mover", "count": 2.5}]})", "/components/0/count", "expected an integer"},
+        // 1e39 is an infinity as a float; 1e30 fits one but no world holds it.
+        {R"({"components": [{"type": "Mover", "speed": 1e39}]})", "/components/0/speed", "got 1e+39"},
+        {R"({"components": [{"type": "Mover", "speed": -1e30}]})", "/components/0/speed", "expected a number from"},
+        {R"({"transform": {"p": [0, 1e39, 0]}})", "/transform/p/1", "expected a number from"},
+        {R"({"transform": {"s": 1e39}})", "/transform/s", "expected a number from"},
+        {R"({"transform": {"r": [0, 0, -3e38]}})", "/transform/r/2", "expected a number from"},
+        {R"({"components": [{"type": "Mover", "path": [{"at": [0, 0, 1e39]}]}]})", "/components/0/path/0/at/2", "from"},
+        {R"({"components": [{"type": "Mover", "tint": [1, 1e39, 1]}]})", "/components/0/tint/1", "from"},
+        {R"({"components": [{"type": "Mover", "mode": 7}]})", "/components/0/mode", "one of Calm, Angry"},
+        {R"({"layer": 4294967299})", "/layer", "0..31"},
+        // A field's own range.
+        {R"({"components": [{"type": "Mover", "copies": 101}]})", "/components/0/copies", "from 0 to 100, got 101"},
+        {R"({"components": [{"type": "Mover", "copies": -1}]})", "/components/0/copies", "from 0 to 100"},
+        {R"({"components": [{"type": "Mover", "levels": [1, 11]}]})", "/components/0/levels/1", "from 1 to 10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto errors = ParseErrors(c.text);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors[0].file, "t.json");
+        EXPECT_EQ(errors[0].location, c.location) << errors[0].ToString();
+        EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].ToString();
+    }
+    // The ends of each range, and whole floats for integers, still load.
+    std::vector<TemplateError> errors;
+    auto t = Template::Parse(R"({"transform": {"p": [-1e6, 0, 1e6]}, "components": [{"type": "Mover", "count": 3.0,
+        "speed": 1e6, "copies": 100, "levels": [1, 10], "mode": 1}]})", "t.json", "t", errors);
+    ASSERT_TRUE(t) << errors[0].ToString();
+    auto* m = t->root()->GetComponent<Mover>();
+    EXPECT_EQ(m->count, 3);
+    EXPECT_EQ(m->copies, 100);
+    EXPECT_EQ(m->mode, Mode::Angry);
+    EXPECT_FLOAT_EQ(t->root()->transform()->localPosition().z, 1e6f);
+}
+
+TEST_F(TemplateTest, TemplatesInstancingTemplatesStopAtABoundNamingTheFileThatPassesIt) {
+    // Each level instances the one below ten times: Fan6 would hold a million objects.
+    Write("Fan/Fan0.json", R"({"name": "leaf"})");
+    for (int i = 1; i <= 6; ++i) {
+        std::string children;
+        for (int k = 0; k < 10; ++k)
+            children += std::string(k ? ", " : "") + R"({"template": "Fan/Fan)" + std::to_string(i - 1) + R"("})";
+        Write("Fan/Fan" + std::to_string(i) + ".json", R"({"name": "f", "children": [)" + children + "]}");
+    }
+    std::vector<std::string> said;
+    int sink = Log::AddSink([&](LogLevel, std::string_view text) { said.emplace_back(text); });
+    auto fan4 = Resources::Load<Template>("Fan/Fan4");
+    auto fan6 = Resources::Load<Template>("Fan/Fan6");
+    Log::RemoveSink(sink);
+    ASSERT_TRUE(fan4);  // 11,111 objects: under the bound
+    EXPECT_FALSE(fan6);
+    bool named = false;
+    for (auto& line : said)
+        named = named || (line.find("Fan5.json") != std::string::npos && line.find("more than") != std::string::npos);
+    EXPECT_TRUE(named) << (said.empty() ? "nothing said" : said.back());
+    // Objects written out in one file count as well.
+    std::string many = R"({"name": "m", "children": [)";
+    for (int i = 0; i < 100001; ++i) many += std::string(i ? "," : "") + "{}";
+    auto errors = ParseErrors(many + "]}");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].message.find("more than 100000 objects"), std::string::npos) << errors[0].ToString();
 }
 
 TEST_F(TemplateTest, SelfIncludingTemplateIsReported) {

@@ -191,3 +191,24 @@ TEST_F(TweenTest, ARefusedChildKeepsRunningOnItsOwn) {
     EXPECT_EQ(b, 1);
     EXPECT_TRUE(late.IsPlaying());
 }
+
+// A sequence steps past the children that wait for their start or are done without looking at
+// them; a child moved by its own handle in the meantime is still put back on the sequence's clock.
+TEST_F(TweenTest, AChildMovedByItsHandleFollowsTheSequenceAgain) {
+    float a = 0, b = 0;
+    Tween first = Ramp(a, 1), second = Ramp(b, 1);
+    Sequence s = Sequence::Create().Append(first).Append(second);
+    RunTo(0.5);
+    second.Complete();  // waiting for its start: the sequence holds it back at its start value
+    Frames(1);
+    EXPECT_NEAR(b, 0, 1e-4f);
+    RunTo(1.5);
+    EXPECT_NEAR(a, 1, 1e-4f);
+    EXPECT_NEAR(b, 0.5f, 1e-3f);
+    first.Complete();  // done: it stays at its end
+    Frames(1);
+    EXPECT_NEAR(a, 1, 1e-4f);
+    RunTo(2.0);
+    EXPECT_NEAR(b, 1, 1e-4f);
+    EXPECT_FALSE(s.IsActive());
+}

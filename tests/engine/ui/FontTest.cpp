@@ -35,6 +35,16 @@ size_t Record(const std::vector<uint8_t>& d, const char* tag) {
     return 0;
 }
 
+// Offset of the character map the lookups use (the shipped font's subtables share one, format 4).
+size_t CharMap(const std::vector<uint8_t>& d) {
+    size_t cmap = U32(d, Record(d, "cmap") + 8);
+    return cmap + U32(d, cmap + 8);
+}
+void PutU16(std::vector<uint8_t>& d, size_t at, uint16_t v) {
+    d[at] = uint8_t(v >> 8);
+    d[at + 1] = uint8_t(v);
+}
+
 struct Damage {
     const char* name;
     std::function<void(std::vector<uint8_t>&)> apply;
@@ -56,6 +66,19 @@ const Damage kDamages[] = {
          bool wide = d[U32(d, Record(d, "head") + 8) + 51] != 0;
          if (wide) PutU32(d, loca + 4, glyfLength + 4);
          else d[loca + 2] = d[loca + 3] = 0xff;
+     }},
+    // Each of these passed the table checks and then asserted or read past the buffer in stb.
+    {"a character map format that cannot be read", [](auto& d) { PutU16(d, CharMap(d), 2); }},
+    {"a character map format unknown to all", [](auto& d) { PutU16(d, CharMap(d), 0x7777); }},
+    {"six bytes of the map's search fields",
+     [](auto& d) {
+         for (size_t at : {6, 8, 12}) PutU16(d, CharMap(d) + at, 0xfffe);
+     }},
+    {"a binary search wider than the segments", [](auto& d) { PutU16(d, CharMap(d) + 12, 0x0100); }},
+    {"glyph ids of a segment far past the map",
+     [](auto& d) {
+         size_t m = CharMap(d), segments = (size_t(d[m + 6]) << 8 | d[m + 7]) / 2;
+         PutU16(d, m + 14 + segments * 6 + 2, 0xfff0);  // the first segment's idRangeOffset
      }},
     {"more horizontal metrics than stored",
      [](auto& d) {

@@ -4,13 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "engine/render/Png.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/ui/Text.hpp"
 #include "tests/engine/ui/UiTestKit.hpp"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 using namespace engine;
 using uitest::UiScene;
@@ -27,12 +24,11 @@ int InkedPixels(const Texture& atlas, const TextLayout::Quad& q) {
     return inked;
 }
 
-// Grey-scale PNG of a coverage image, top row first as image viewers expect.
+// A PNG of a coverage image (grey, stored bottom row first), to look at.
 void WritePng(const std::string& file, int w, int h, const std::vector<uint8_t>& bottomUpGrey) {
-    std::vector<uint8_t> rows(bottomUpGrey.size());
-    for (int y = 0; y < h; ++y)
-        std::copy_n(&bottomUpGrey[size_t(h - 1 - y) * w], w, &rows[size_t(y) * w]);
-    stbi_write_png(file.c_str(), w, h, 1, rows.data(), w);
+    std::vector<uint8_t> rgba(bottomUpGrey.size() * 4);
+    for (size_t i = 0; i < bottomUpGrey.size(); ++i) std::fill_n(&rgba[i * 4], 3, bottomUpGrey[i]);
+    engine::WritePng(file, w, h, rgba);
 }
 
 // Draws the list's alpha-textured triangles over a region of the screen, as the renderer would.

@@ -28,7 +28,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "game/apps/BatteryScreen.hpp"
+#include "game/runner/BatteryScreen.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
@@ -106,7 +106,6 @@ protected:
         engine::RegisterEngineComponents();
         Orvane::RegisterGameComponents();
         engine::InstallEngineSystems(scene, false);
-        Orvane::OVBehaviour::servicesRootInstance = {};
 
         auto* services = scene.CreateGameObject("OVManager");
         services->SetActive(false);

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Time.hpp"
 #include "game/apps/BtElec.hpp"
@@ -64,6 +65,37 @@ TEST_F(AttackAppsTest, ShockTakesTheNearestObstacleAheadAndNothingElse) {
     EXPECT_FALSE(nearA);
     EXPECT_FALSE(Listed(far));
     EXPECT_EQ(map()->obstacles.size(), 5u) << "the five that never qualify stay";
+}
+
+TEST_F(AttackAppsTest, TheShocksBoltRunsFromThePhoneToWhatItStrikesWhichBurstsAsItGoes) {
+    BootStill();
+    AddObstacle("Wall", {1.5f, 0, 40}, "Target");
+    auto* app = AddApp<Orvane::BtElec>("BtElec");
+    Tap(app);
+    Frames(2);
+    auto strikes = Traced("strike");
+    ASSERT_EQ(strikes.size(), 1u);
+    const Vec3 from{strikes[0]["from"][0], strikes[0]["from"][1], strikes[0]["from"][2]};
+    const Vec3 to{strikes[0]["to"][0], strikes[0]["to"][1], strikes[0]["to"][2]};
+    EXPECT_LT((from - RunnerPosition()).Length(), 1.5f);
+    EXPECT_NEAR(to.x, 1.5f, 1e-3f);
+    EXPECT_NEAR(to.z, 40, 1e-3f);
+    // The bolt's particles lie along the whole line, not in a speck at its far end.
+    engine::GameObject* bolt = MapChildNamed("ElecBolt");
+    ASSERT_TRUE(bolt);
+    float nearest = 1e9f, farthest = -1e9f;
+    int count = 0;
+    for (auto* ps : bolt->GetComponentsInChildren<engine::ParticleSystem>())
+        for (const auto& p : ps->particles()) {
+            const float along = Vec3::Dot(p.position - from, (to - from).Normalized());
+            nearest = std::min(nearest, along), farthest = std::max(farthest, along), ++count;
+        }
+    ASSERT_GT(count, 50);
+    EXPECT_LT(nearest, 2.0f);
+    EXPECT_GT(farthest, (to - from).Length() - 2.0f);
+    EXPECT_EQ(MapChildrenNamed("ElecShock"), 1);
+    EXPECT_EQ(MapChildrenNamed("BurstRed"), 1) << "the wall's own burst";
+    EXPECT_EQ(Sounds("Elec"), 0) << "the shock is silent";
 }
 
 class FireBallTest : public AttackWorld {

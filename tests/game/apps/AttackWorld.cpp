@@ -6,6 +6,7 @@
 #include "engine/resources/Template.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/core/Map.hpp"
 #include "game/runner/Character.hpp"
@@ -33,7 +34,7 @@ Orvane::BtApp* AttackWorld::AddAppObject(const std::string& name) {
     auto t = engine::Resources::Load<engine::Template>("Apps/" + name);
     EXPECT_TRUE(t) << name;
     if (!t) return nullptr;
-    engine::GameObject* go = player->AddApp(*t, "gate");
+    engine::GameObject* go = Orvane::AppTray::Of(player->context()).Add(*t, "gate");
     Frames(1);
     return go ? go->GetComponent<Orvane::BtApp>() : nullptr;
 }

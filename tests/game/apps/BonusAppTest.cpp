@@ -31,10 +31,6 @@ protected:
         go->SetActive(true);
         Frames(1);  // its first frame: it listens to the game
     }
-    void TearDown() override {
-        Orvane::AdsManager::policy = Orvane::AdsPolicy::Reward;
-        AppsWorld::TearDown();
-    }
     // A new map, and the frame in which it announces itself (the roll starts there).
     void LoadMap() {
         CreateMap();
@@ -133,7 +129,7 @@ TEST_F(BonusAppTest, AWatchedAdGrantsTheAppForThreeRunsAndRollsAgain) {
 TEST_F(BonusAppTest, ARefusedAdGrantsNothing) {
     LoadMap();
     Seconds(1.5);
-    Orvane::AdsManager::policy = Orvane::AdsPolicy::Fail;
+    Orvane::GameContext::Of(scene).Value<Orvane::ServiceOptions>().ads = Orvane::AdsPolicy::Fail;
     TraceRecorder trace;
     offer->bBonus->Press();
     Frames(1);

@@ -35,6 +35,7 @@ class SpeedTest : public AppsWorld {
 protected:
     void SetUp() override {
         AppsWorld::SetUp();
+        body->useGravity = false;  // no course lies under it: falling, it would leave the world and lose
         Play();
         app = SpawnApp<Orvane::BtSpeed>();
         Frames(1);

@@ -14,11 +14,12 @@
 #include "engine/ui/Button.hpp"
 
 #include "engine/store/KeyValueStore.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/autoplay/Autoplayer.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Map.hpp"
 #include "game/core/ResourcesManager.hpp"
-#include "game/course/CallMarker.hpp"
+#include "game/helpers/CallMarker.hpp"
 #include "game/helpers/IncomingCall.hpp"
 #include "engine/resources/Resources.hpp"
 #include "tests/game/BootedGame.hpp"
@@ -104,7 +105,7 @@ TEST_F(AutoplayerTest, AnswersACallAsTheCallerDeserves) {
         int accepted = 0, declined = 0;
         call->bAccept->AddListener([&] { ++accepted; });
         call->bDecline->AddListener([&] { ++declined; });
-        for (int f = 0; f < 30 && IncomingCall::Showing(); ++f) {
+        for (int f = 0; f < 30 && IncomingCall::Showing(GameContext::Of(app->scene())); ++f) {
             bot.BeforeFrame();
             Frames(1);
         }
@@ -155,7 +156,7 @@ TEST_F(AutoplayerTest, RaisesTheSideRoadAndRidesRoundAShutRoad) {
     game->setState(Game::States::Home);
     Frames(1);
     ASSERT_EQ(game->map()->gameObject()->name, "Detour");
-    player->AddApp(*engine::Resources::Load<engine::Template>("Apps/BtGPS"), "option");
+    Orvane::AppTray::Of(player->context()).Add(*engine::Resources::Load<engine::Template>("Apps/BtGPS"), "option");
     Autoplay::Autoplayer bot(app->scene(), Autoplay::Mode::Smart);
     bool rode = false;
     for (int f = 0; f < 60 * 40 && game->state() != Game::States::Win && game->state() != Game::States::Lose; ++f) {
@@ -208,7 +209,7 @@ TEST_F(AutoplayerTest, HopsABreakInTheRoad) {
         game->setState(Game::States::None);
         game->setState(Game::States::Home);
         Frames(1);
-        player->AddApp(*engine::Resources::Load<engine::Template>("Apps/BtJump"), "option");
+        Orvane::AppTray::Of(player->context()).Add(*engine::Resources::Load<engine::Template>("Apps/BtJump"), "option");
         Autoplay::Autoplayer bot(app->scene(), mode);
         for (int f = 0; f < 60 * 40 && game->state() != Game::States::Win && game->state() != Game::States::Lose; ++f) {
             bot.BeforeFrame();

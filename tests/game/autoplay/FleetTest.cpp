@@ -15,11 +15,12 @@
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
 #include "engine/time/Time.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/autoplay/Autoplayer.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/ResourcesManager.hpp"
-#include "game/course/CallMarker.hpp"
+#include "game/helpers/CallMarker.hpp"
 #include "game/helpers/IncomingCall.hpp"
 #include "tests/game/BootedGame.hpp"
 
@@ -81,7 +82,7 @@ Autoplay::Profile As(Autoplay::Mode mode) { return Autoplay::ProfileOf(mode); }
 TEST_F(FleetTest, TheSpammerTapsAnAppAgainAsItsCooldownEnds) {
     TraceTo();
     Boot();
-    player->AddApp(*engine::Resources::Load<engine::Template>("Apps/BtJump"), "option");
+    AppTray::Of(player->context()).Add(*engine::Resources::Load<engine::Template>("Apps/BtJump"), "option");
     BtApp* jump = nullptr;
     for (engine::Transform* t : player->appPos->children())
         if (t->gameObject()->name == "BtJump") jump = t->gameObject()->GetComponent<BtApp>();
@@ -114,7 +115,7 @@ TEST_F(FleetTest, TheHumanAnswersACallAReactionTimeLate) {
         auto* marker = app->scene().Instantiate(*markerTpl->root(), nullptr)->GetComponent<CallMarker>();
         marker->helper = engine::AssetRef<engine::Template>(std::string("Helpers/HHunter"));
         ASSERT_TRUE(marker->Ring());
-        PlayUntil(bot, 3, [&] { return !IncomingCall::Showing(); });
+        PlayUntil(bot, 3, [&] { return !IncomingCall::Showing(GameContext::Of(app->scene())); });
         auto rung = Events("helper", "call"), answered = Events("helper", "action");
         ASSERT_EQ(rung.size(), 1u);
         ASSERT_EQ(answered.size(), 1u);

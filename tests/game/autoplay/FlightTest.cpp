@@ -11,9 +11,11 @@
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/apps/AppRegistry.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/autoplay/Bot.hpp"
 #include "game/menus/MenuHome.hpp"
+#include "game/menus/Menus.hpp"
 #include "tests/game/BootedGame.hpp"
 
 using namespace Orvane;
@@ -25,10 +27,10 @@ class FlightTest : public testing_support::BootedGame, public ::testing::WithPar
 TEST_P(FlightTest, PredictedAsFlown) {
     std::string name = GetParam();
     Boot();
-    game->menuHome->bPlay->Press();
+    Menus::Of(*game)->menuHome->bPlay->Press();
     auto tpl = engine::Resources::Load<engine::Template>("Apps/" + name);
     ASSERT_TRUE(tpl);
-    engine::GameObject* added = player->AddApp(*tpl, "option");
+    engine::GameObject* added = Orvane::AppTray::Of(player->context()).Add(*tpl, "option");
     ASSERT_TRUE(added);
     // On the first map's open road, well before its first block.
     while (player->character->transform()->position().z < 12) Frames(1);

@@ -9,7 +9,6 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Random.hpp"
-#include "game/core/AResourcesManager.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/MapManager.hpp"
 #include "game/core/ResourcesManager.hpp"
@@ -19,16 +18,6 @@ using namespace Orvane;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Record {
-    int a = 0;
-    std::string b;
-};
-void to_json(nlohmann::json& j, const Record& r) { j = {{"a", r.a}, {"b", r.b}}; }
-void from_json(const nlohmann::json& j, Record& r) {
-    j.at("a").get_to(r.a);
-    j.at("b").get_to(r.b);
-}
 
 class CatalogueTest : public ::testing::Test {
 protected:
@@ -42,7 +31,6 @@ protected:
         engine::Resources::SetRoots({dir});
         engine::KeyValueStore::OpenDefault({});
         engine::KeyValueStore::Default().DeleteAll();
-        MapManager::ResetInstance();
         scene.CreateGameObject("MapManager")->AddComponent<MapManager>();
         dm = scene.CreateGameObject("DataManager")->AddComponent<DataManager>();
         auto* go = scene.CreateGameObject("Resources");
@@ -120,21 +108,6 @@ TEST_F(CatalogueTest, StoredLevelsOutOfRangeAreReadAsPlayableOnesAndNeverOverflo
 TEST_F(CatalogueTest, MapDataWrapsAroundTheCatalogue) {
     EXPECT_EQ(NameOf(rm->GetMapData(32)), "Map2");
     EXPECT_EQ(rm->GetMapData(2).get(), rm->GetMapData(32).get());
-}
-
-TEST_F(CatalogueTest, LoadHelpers) {
-    AResourcesManager loader;
-    EXPECT_EQ(loader.LoadIterator<engine::Template>("Maps/Map", 27).size(), 3u);
-    EXPECT_EQ(loader.LoadDictionary<engine::Template>("Maps").count("Map12"), 1u);
-    std::ofstream(dir / "records.json") << R"([{"a": 1, "b": "x"}])";
-    EXPECT_FALSE(loader.LoadJson<std::vector<Record>>("missing.json"));
-    auto records = loader.LoadJson<std::vector<Record>>("records");
-    ASSERT_TRUE(records);
-    EXPECT_EQ((*records)[0].b, "x");
-    auto arr = JsonArrayUtility::FromJson<Record>(R"([{"a": 2, "b": "y"}, {"a": 3, "b": "z"}])");
-    ASSERT_EQ(arr.size(), 2u);
-    EXPECT_EQ(arr[1].a, 3);
-    EXPECT_EQ(JsonArrayUtility::ToJson(arr), R"([{"a":2,"b":"y"},{"a":3,"b":"z"}])");
 }
 
 }  // namespace

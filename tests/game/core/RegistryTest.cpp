@@ -7,7 +7,7 @@
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Time.hpp"
 #include "game/core/DataManager.hpp"
-#include "game/core/OVSingleton.hpp"
+#include "game/core/GameContext.hpp"
 
 using namespace Orvane;
 using engine::Scene;
@@ -19,25 +19,27 @@ class Plain : public OVBehaviour {
 public:
     bool cleaned = false;
     void OnDestroyNotQuitting() override { cleaned = true; }
-    bool HasOvManager() const { return engine::HandleTable::Resolve(OVMANAGER) != nullptr; }
-    static void ClearOvManagerSlot() { OVMANAGER = {}; }
 };
 
-class Root : public OVBehaviour {};
+class Unique : public OVBehaviour {
+public:
+    void OnCreate() override {
+        OVBehaviour::OnCreate();
+        RegisterUnique(this);
+    }
+};
 
-class Unique : public OVSingleton<Unique> {};
-
-TEST(OVBehaviour, ServicesRootFillsTheSlotOnceItExists) {
-    Scene scene;
-    Plain::ClearOvManagerSlot();
-    OVBehaviour::servicesRootInstance = {};
-    auto* a = scene.CreateGameObject("a")->AddComponent<Plain>();
-    EXPECT_FALSE(a->HasOvManager());
-    auto* root = scene.CreateGameObject("root")->AddComponent<Root>();
-    OVBehaviour::servicesRootInstance = root->handle();
-    EXPECT_FALSE(a->HasOvManager());
-    scene.CreateGameObject("b")->AddComponent<Plain>();
-    EXPECT_TRUE(a->HasOvManager());  // one slot for all
+// Each scene is one game: what one registers, another does not see.
+TEST(GameContext, EachSceneHasItsOwnObjects) {
+    Scene one, two;
+    auto* a = one.CreateGameObject("a")->AddComponent<Unique>();
+    auto* b = two.CreateGameObject("b")->AddComponent<Unique>();
+    EXPECT_EQ(GameContext::Of(one).Get<Unique>(), a);
+    EXPECT_EQ(GameContext::Of(two).Get<Unique>(), b);
+    EXPECT_EQ(a->context().Get<Unique>(), a);
+    EXPECT_EQ(GameContext::Of(one).Get<Plain>(), nullptr);  // nothing registered under that type
+    GameContext::Of(one).Value<int>() = 4;
+    EXPECT_EQ(GameContext::Of(two).Value<int>(), 0);
 }
 
 TEST(OVBehaviour, InvokeCallbackFollowsScaledOrRealTime) {
@@ -121,20 +123,19 @@ TEST(OVBehaviour, OrdinaryDestructionCleansUpButQuittingDoesNot) {
     EXPECT_FALSE(cleanedOnQuit);
 }
 
-TEST(OVSingleton, DuplicateRemovesItsWholeObject) {
+TEST(GameContext, ASecondUniqueRemovesItsWholeObject) {
     Scene scene;
-    Unique::ResetInstance();
     auto* first = scene.CreateGameObject("first")->AddComponent<Unique>();
     engine::GameObject* dup = scene.CreateGameObject("dup");
     engine::Ref<engine::GameObject> dupRef(dup);
     dup->AddComponent<Unique>();
     scene.Tick(0.02);
     EXPECT_FALSE(dupRef);
-    EXPECT_EQ(Unique::Instance(), first);
+    EXPECT_EQ(GameContext::Of(scene).Get<Unique>(), first);
     scene.Destroy(first->gameObject());
     scene.Tick(0.02);
     auto* next = scene.CreateGameObject("next")->AddComponent<Unique>();
-    EXPECT_EQ(Unique::Instance(), next);  // a destroyed instance counts as absent
+    EXPECT_EQ(GameContext::Of(scene).Get<Unique>(), next);  // a destroyed instance counts as absent
 }
 
 class DataManagerTest : public ::testing::Test {
@@ -155,10 +156,7 @@ TEST_F(DataManagerTest, FreshStoreDefaults) {
     EXPECT_EQ(dm->GetBatteryLevel(), 1);
     EXPECT_EQ(dm->GetCurrentSkin(), 0);
     EXPECT_FALSE(dm->IsSkinUnlocked(0));
-    EXPECT_EQ(dm->GetPseudo(), "Player");
-    EXPECT_EQ(dm->GetNumCharacter(), -1);
     EXPECT_EQ(dm->GetScore(), 0);
-    EXPECT_EQ(dm->GetCoins(), 0);
 }
 
 TEST_F(DataManagerTest, WritesTheStoredKeysExistingStoresRelyOn) {
@@ -175,21 +173,14 @@ TEST_F(DataManagerTest, WritesTheStoredKeysExistingStoresRelyOn) {
     EXPECT_EQ(kv().GetInt("BatteryLvl1", 0), 2);
     dm->SetScore(420);
     EXPECT_EQ(kv().GetInt("BESTSCORE1", 0), 420);
-    EXPECT_TRUE(dm->IsUnlockNumCharacter(0));
-    EXPECT_EQ(kv().GetInt("NUMCHARACTER01", 0), 1);
-    dm->AddCoin();
-    EXPECT_EQ(kv().GetInt("COINS1", 0), 1);
     EXPECT_EQ(dm->GetKey("LEVEL"), "LEVEL1");
 }
 
-TEST_F(DataManagerTest, EdgesOfLevelsFlagsAndDeletion) {
-    EXPECT_EQ(dm->PrevLevel(), 1);
+TEST_F(DataManagerTest, OnlyAStoredOneReadsAsTrue) {
     kv().SetInt("FLAG1", 2);
-    EXPECT_FALSE(dm->GetBool("FLAG", true));  // only a stored 1 reads as true
-    dm->DeleteAll(false);
-    EXPECT_TRUE(kv().HasKey("FLAG1"));
-    dm->DeleteAll(true);
-    EXPECT_FALSE(kv().HasKey("FLAG1"));
+    EXPECT_FALSE(dm->GetBool("FLAG", true));
+    dm->SetBool("FLAG", true);
+    EXPECT_EQ(kv().GetInt("FLAG1", 0), 1);
 }
 
 // Stored progress of another type or beyond the range is read for what it says, and winning

@@ -33,7 +33,6 @@ void CourseWorld::SetUp() {
     engine::Resources::SetRoots({fs::path(RH_SOURCE_DIR) / "tests/game/course/fixtures", RH_RESOURCES_DIR});
     engine::RegisterEngineComponents();
     Orvane::RegisterGameComponents();
-    Orvane::OVBehaviour::servicesRootInstance = {};
     std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(test.begin(), test.end(), '/', '-');  // parameterised tests are named "Name/0"
     tracePath_ = fs::path(testing::TempDir()) / ("rh-course-" + std::to_string(::getpid()) + "-" + test + ".jsonl");

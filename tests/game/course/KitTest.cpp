@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "engine/anim/Animator.hpp"
@@ -13,9 +14,11 @@
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
 #include "engine/time/Time.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/apps/BtApp.hpp"
 #include "game/scene/GameRegistration.hpp"
 #include "game/course/AutoDestroy.hpp"
 #include "game/course/FadeNearCamera.hpp"
@@ -157,6 +160,27 @@ TEST_F(KitTest, GatesHaveATriggerADoorAndASign) {
         EXPECT_TRUE(gate->icon && gate->label);
         EXPECT_TRUE(gate->connectedGates.empty());
     }
+}
+
+// The sign, the unlock road and the bonus offer draw an app by Gate::AppPicture, which knows app
+// templates only by their one button: it must be the app's own action button.
+TEST_F(KitTest, AnAppsPictureIsTheImageOfItsActionButton) {
+    int apps = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(RH_RESOURCES_DIR) / "Apps")) {
+        if (entry.path().extension() != ".json") continue;
+        std::string path = "Apps/" + entry.path().stem().string();
+        SCOPED_TRACE(path);
+        auto t = Load(path);
+        ASSERT_TRUE(t && t->root());
+        auto* app = t->root()->GetComponentInChildren<BtApp>(true);
+        ASSERT_TRUE(app && app->bAction);
+        EXPECT_EQ(t->root()->GetComponentsInChildren<engine::Button>(true).size(), 1u);
+        engine::Image* picture = Gate::AppPicture(*t);
+        ASSERT_TRUE(picture && picture->sprite);
+        EXPECT_EQ(picture, app->bAction->gameObject()->GetComponent<engine::Image>());
+        ++apps;
+    }
+    EXPECT_GT(apps, 0);
 }
 
 TEST_F(KitTest, GroupedGatesAreAllAlternativesOfEachOther) {

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
+#include "engine/ui/Image.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/Map.hpp"
 #include "game/course/Obstacles.hpp"
@@ -42,6 +43,30 @@ TEST_F(ObstaclesTest, FatalTouchThrowsTheRunnerBackAndLosesHalfASecondLater) {
     ASSERT_TRUE(RunUntil([&] { return game->state() != States::Playing; }, 1));
     EXPECT_EQ(game->state(), States::Lose);
     EXPECT_NEAR(engine::Time::time - hitAt, 0.5, 0.021);
+}
+
+TEST_F(ObstaclesTest, AFatalTouchBurstsFlashesAndRumblesAndTheKnockLandsBeforeTheLose) {
+    Boot("Maps/TwoObstacles");
+    ASSERT_TRUE(RunUntil([&] { return !player->canUseApps; }, 2));
+    auto hits = Traced("hit");
+    ASSERT_EQ(hits.size(), 1u);
+    engine::Vec3 at{hits[0]["at"][0], hits[0]["at"][1], hits[0]["at"][2]};
+    EXPECT_LT((at - runner->transform()->position()).Length(), 1.0f) << "at the contact";
+    ASSERT_TRUE(scene.Find("Hit")) << "the burst";
+    engine::GameObject* flash = scene.Find("HitFlash");
+    ASSERT_TRUE(flash);
+    EXPECT_GT(flash->GetComponentInChildren<engine::Image>()->color.a, 0.3f);
+    auto haptics = Traced("haptic");
+    ASSERT_FALSE(haptics.empty());
+    EXPECT_EQ(haptics.back().value("kind", ""), "heavy");
+    float highest = 0;
+    while (game->state() == States::Playing) {
+        Frames(1);
+        highest = std::max(highest, runner->transform()->position().y);
+    }
+    EXPECT_FALSE(scene.Find("HitFlash")) << "a moment's flash";
+    EXPECT_LT(highest, 0.35f) << "knocked back, not leaping";
+    EXPECT_LT(runner->transform()->position().y, 0.1f) << "down again by the lose";
 }
 
 TEST_F(ObstaclesTest, ASecondTouchOfTheFallingBodyIsSilentAndLosesNothingMore) {
@@ -186,8 +211,6 @@ TEST_F(ObstacleInCode, ObstaclesAboveTheGameDifficultyHideButStayListed) {
         int level;
         bool easy, normal, hard;
     } cases[] = {{0, true, false, false}, {1, true, true, false}, {2, true, true, true}};
-    std::vector<std::string> lines;
-    int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view t) { lines.emplace_back(t); });
     for (const Case& c : cases) {
         LevelledObstacle::level = c.level;
         auto* root = scene.CreateGameObject("Map");
@@ -207,9 +230,6 @@ TEST_F(ObstacleInCode, ObstaclesAboveTheGameDifficultyHideButStayListed) {
         scene.Destroy(root);
         Frames(1);
     }
-    engine::Log::RemoveSink(sink);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Game: 1 Obs: 2"), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Game: 2 Obs: 1"), lines.end());
     LevelledObstacle::level = 2;
 }
 

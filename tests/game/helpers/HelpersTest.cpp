@@ -6,20 +6,24 @@
 #include <cmath>
 
 #include "engine/physics/Collider.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/Map.hpp"
-#include "game/course/CallMarker.hpp"
 #include "game/course/Obstacles.hpp"
+#include "game/helpers/CallMarker.hpp"
 #include "game/helpers/HHunter.hpp"
 #include "game/helpers/HPirate.hpp"
 #include "game/helpers/HRunner.hpp"
 #include "game/helpers/HThief.hpp"
 #include "game/helpers/IncomingCall.hpp"
+#include "game/runner/Cam.hpp"
 #include "game/runner/Player.hpp"
 #include "tests/game/course/CourseWorld.hpp"
 
@@ -45,7 +49,7 @@ protected:
     }
     engine::GameObject* AddApp(const std::string& name) {
         auto tpl = engine::Resources::Load<engine::Template>("Apps/" + name);
-        return player->AddApp(*tpl, "gate");
+        return Orvane::AppTray::Of(player->context()).Add(*tpl, "gate");
     }
     bool Exists(const std::string& obstacle) const {
         auto* go = MapChild("Obstacles/" + obstacle);
@@ -217,7 +221,64 @@ TEST_F(HelpersTest, APirateWithTwoCannonsAndOneTargetFiresOneBall) {
     EXPECT_FALSE(go) << "sailed out and gone";
 }
 
-// A call: the phone shows it and covers the apps; answered or left ringing, the helper acts or goes.
+// Where the lens sees a point: x and y across the screen (0..1), z ahead of it.
+engine::Vec3 Seen(Orvane::Cam* cam, const engine::Vec3& p) { return cam->ovCamera->WorldToViewportPoint(p); }
+
+bool InView(const engine::Vec3& v) { return v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1; }
+
+TEST_F(HelpersTest, TheThiefRunsAcrossTheScreenInView) {
+    auto* thief = Spawn<Orvane::HThief>("HThief");
+    engine::Ref<engine::GameObject> go(thief->gameObject());
+    thief->Action();
+    Seconds(2 * Orvane::HThief::kTiltTime + 0.05);  // leaned in: now he runs
+    int frames = 0, seen = 0;
+    float firstX = 0, lastX = 0;
+    while (go && frames < 200) {
+        engine::Vec3 feet = thief->transform()->position(), head = feet + engine::Vec3{0, 1, 0};
+        engine::Vec3 v = Seen(cam, feet);
+        if (!frames) firstX = v.x;
+        lastX = v.x;
+        if (v.x > 0.05f && v.x < 0.95f) {  // across the screen: his feet and his head in view
+            ++seen;
+            EXPECT_TRUE(InView(v) && InView(Seen(cam, head))) << "frame " << frames << " at " << v.y;
+        }
+        ++frames;
+        Frames(1);
+    }
+    EXPECT_GT(firstX, 1) << "from past the right edge";
+    EXPECT_LT(lastX, 0) << "to past the left one";
+    EXPECT_GT(seen, 20);
+}
+
+TEST_F(HelpersTest, ThePiratesShipSailsInFromAndAwayToOutOfView) {
+    auto* pirate = Spawn<Orvane::HPirate>("HPirate");
+    engine::Ref<engine::GameObject> go(pirate->gameObject());
+    // The nearest part of the ship to the screen's middle, across the screen.
+    auto nearest = [&] {
+        float vx = 1e9f;
+        for (auto* r : pirate->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+            engine::Bounds b = r->worldBounds();
+            for (int i = 0; i < 8; ++i) {
+                engine::Vec3 c{i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z};
+                vx = std::min(vx, Seen(cam, c).x);
+            }
+        }
+        return vx;
+    };
+    pirate->Action();
+    EXPECT_GT(nearest(), 1) << "at the start";
+    float lastSeen = 0, least = 1e9f;
+    while (go) {
+        lastSeen = nearest();
+        least = std::min(least, lastSeen);
+        Frames(1);
+    }
+    EXPECT_LT(least, 1) << "it did come into view";
+    EXPECT_GT(lastSeen, 0.98f) << "at the end";
+}
+
+// A call: the phone shows it beside the apps, which stay usable; answered or left ringing, the
+// helper acts or goes.
 enum class Answer { Accept, Decline, None };
 struct CallCase {
     const char* helper;
@@ -234,7 +295,7 @@ TEST_P(CallTest, IsAnsweredByItsButtonsOrAnswersItselfTheWayThatHurts) {
                        ->GetComponent<Orvane::CallMarker>();
     marker->helper = engine::AssetRef<engine::Template>(std::string("Helpers/") + c.helper);
     Orvane::IncomingCall* call = marker->Ring();
-    ASSERT_TRUE(call && Orvane::IncomingCall::Showing() == call);
+    ASSERT_TRUE(call && Orvane::IncomingCall::Showing(Orvane::GameContext::Of(scene)) == call);
     EXPECT_EQ(call->gameObject()->name, "IncomingCall");
     EXPECT_EQ(call->isPositive, std::string(c.helper) != "HThief");
     EXPECT_EQ(Ops("call"), 1);
@@ -242,7 +303,8 @@ TEST_P(CallTest, IsAnsweredByItsButtonsOrAnswersItselfTheWayThatHurts) {
     Frames(1);
     auto* button = app->GetComponent<Orvane::BtApp>()->bAction.get();
     button->Press();
-    EXPECT_TRUE(button->interactable()) << "the call covers the apps: the tap does nothing";
+    EXPECT_FALSE(button->interactable()) << "the app fired under the ringing call (its cooldown runs)";
+    EXPECT_EQ(Orvane::IncomingCall::Showing(Orvane::GameContext::Of(scene)), call) << "and the call still rings";
     if (c.answer == Answer::Accept) call->bAccept->Press();
     if (c.answer == Answer::Decline) call->bDecline->Press();
     Seconds(c.answer == Answer::None ? Orvane::IncomingCall::kTimeout - 0.1 : 0.1);
@@ -252,7 +314,7 @@ TEST_P(CallTest, IsAnsweredByItsButtonsOrAnswersItselfTheWayThatHurts) {
     }
     EXPECT_EQ(Ops(c.op), 1);
     EXPECT_EQ(Ops(std::string(c.op) == "action" ? "dismissed" : "action"), 0);
-    EXPECT_FALSE(Orvane::IncomingCall::Showing());
+    EXPECT_FALSE(Orvane::IncomingCall::Showing(Orvane::GameContext::Of(scene)));
     Frames(1);
     EXPECT_FALSE(scene.Find("IncomingCall"));
     button->Press();
@@ -272,7 +334,7 @@ TEST_F(HelpersTest, TheCallScreenGoesAtAStateChange) {
     ASSERT_TRUE(marker->Ring());
     game->Lose();
     Frames(1);
-    EXPECT_FALSE(Orvane::IncomingCall::Showing());
+    EXPECT_FALSE(Orvane::IncomingCall::Showing(Orvane::GameContext::Of(scene)));
     EXPECT_FALSE(scene.Find("IncomingCall"));
     EXPECT_EQ(Ops("gone"), 1);
     EXPECT_EQ(Ops("action") + Ops("dismissed"), 0);
@@ -285,7 +347,7 @@ TEST_F(HelpersTest, TheRunnerPassingAMarkerDuringTheRunRingsThePhoneOnce) {
     Seconds(0.5);
     EXPECT_EQ(Ops("call"), 0) << "no call outside the run";
     game->setState(Game::States::Playing);
-    ASSERT_TRUE(RunUntil([] { return Orvane::IncomingCall::Showing() != nullptr; }, 1));
+    ASSERT_TRUE(RunUntil([this] { return Orvane::IncomingCall::Showing(Orvane::GameContext::Of(scene)) != nullptr; }, 1));
     EXPECT_EQ(Ops("call"), 1);
     EXPECT_EQ(Sounds("Ring"), 1);
     int light = 0;
@@ -304,7 +366,7 @@ TEST_F(HelpersTest, APhoneThatGoesDeadDropsTheCallAndItsCaller) {
     ASSERT_TRUE(marker->Ring());
     player->canUseApps = false;  // the runner hit an obstacle
     Frames(2);
-    EXPECT_FALSE(Orvane::IncomingCall::Showing());
+    EXPECT_FALSE(Orvane::IncomingCall::Showing(Orvane::GameContext::Of(scene)));
     EXPECT_EQ(Ops("dismissed"), 1);
     EXPECT_EQ(Ops("gone"), 1);
     Seconds(4);

@@ -15,6 +15,7 @@
 #include "engine/time/Time.hpp"
 #include "game/core/ResourcesManager.hpp"
 #include "game/menus/MenuHome.hpp"
+#include "game/menus/Menus.hpp"
 #include "tests/game/BootedGame.hpp"
 #include "tests/game/level/Pilot.hpp"
 
@@ -50,7 +51,7 @@ protected:
         game->setState(Game::States::Home);
         Frames(1);
         ASSERT_EQ(game->map()->gameObject()->name, "Map" + std::to_string(mapIndex));
-        game->menuHome->bPlay->Press();
+        Menus::Of(*game)->menuHome->bPlay->Press();
         Frames(1);
         testing_support::Pilot pilot(*game, *player);
         const double start = engine::Time::time;

@@ -11,6 +11,7 @@
 #include "engine/time/Time.hpp"
 #include "game/core/ResourcesManager.hpp"
 #include "game/menus/MenuHome.hpp"
+#include "game/menus/Menus.hpp"
 #include "tests/game/BootedGame.hpp"
 #include "tests/game/level/Pilot.hpp"
 
@@ -35,7 +36,7 @@ protected:
         game->setState(Game::States::None);
         game->setState(Game::States::Home);
         Frames(1);
-        game->menuHome->bPlay->Press();
+        Menus::Of(*game)->menuHome->bPlay->Press();
         Frames(1);
     }
     template <typename Done>
@@ -81,12 +82,12 @@ TEST_F(HelperCallsTest, TheThiefLeftRingingTakesTheNewestAppAndTheRunIsLost) {
     pilot.answersCalls = false;
     std::string newest;
     Fly(pilot, [&] {
-        if (IncomingCall::Showing()) return true;
+        if (IncomingCall::Showing(player->context())) return true;
         if (player->appPos->childCount() > 0)
             newest = player->appPos->GetChild(player->appPos->childCount() - 1)->gameObject()->name;
         return false;
     });
-    ASSERT_TRUE(IncomingCall::Showing());
+    ASSERT_TRUE(IncomingCall::Showing(player->context()));
     ASSERT_FALSE(newest.empty());
     const int appsBefore = player->appPos->childCount();
     Fly(pilot, [&] { return Count("app", "by", "thief") > 0 && player->appPos->childCount() < appsBefore; }, 8);

@@ -9,12 +9,13 @@
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
-#include "game/apps/BatteryScreen.hpp"
 #include "game/core/Map.hpp"
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/MenuLose.hpp"
-#include "game/menus/UnlockManager.hpp"
+#include "game/menus/Menus.hpp"
+#include "game/progress/UnlockManager.hpp"
+#include "game/runner/BatteryScreen.hpp"
 #include "game/runner/Character.hpp"
 #include "tests/game/BootedGame.hpp"
 
@@ -35,7 +36,7 @@ protected:
         std::filesystem::remove(tracePath);
     }
     void Play() {
-        game->menuHome->bPlay->Press();
+        Menus::Of(*game)->menuHome->bPlay->Press();
         Frames(1);
         ASSERT_EQ(game->state(), Game::States::Playing);
     }
@@ -63,7 +64,7 @@ TEST_F(LevelLoopTest, ARunLostOnAnObstacleIsRetriedOnTheSameMap) {
     EXPECT_EQ(Count("analytics", "op", "OnGameFinished"), 1);
     EXPECT_EQ(engine::KeyValueStore::Default().GetInt("LEVEL1", 1), 1);
     Frames(2);  // the lose menu's buttons are live from its first frame
-    game->menuLose->bRetry->Press();
+    Menus::Of(*game)->menuLose->bRetry->Press();
     Frames(2);
     EXPECT_EQ(game->state(), Game::States::Home);
     ASSERT_TRUE(game->map());
@@ -89,7 +90,7 @@ TEST_F(LevelLoopTest, ARunWonThroughTheFinishStoresTheNextLevelAndTheBest) {
 }
 
 TEST_F(LevelLoopTest, TheCatalogueIntroducesAnAppOnEachOfItsNextLevels) {
-    auto* schedule = UnlockManager::Instance();
+    auto* schedule = game->context().Get<UnlockManager>();
     ASSERT_TRUE(schedule);
     std::vector<int> maps;
     for (auto& e : schedule->Unlocks()) maps.push_back(e.MapNumber());

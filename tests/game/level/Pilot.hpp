@@ -131,7 +131,7 @@ private:
     const engine::GameObject* raised_ = nullptr;
 
     void AnswerCall() {
-        IncomingCall* call = IncomingCall::Showing();
+        IncomingCall* call = IncomingCall::Showing(player_.context());
         if (!call) return;
         auto& button = call->isPositive ? call->bAccept : call->bDecline;
         if (button) button->Press();

@@ -21,6 +21,7 @@
 #include "game/core/ResourcesManager.hpp"
 #include "game/course/End.hpp"
 #include "game/menus/MenuHome.hpp"
+#include "game/menus/Menus.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/scene/GameApp.hpp"
@@ -52,8 +53,8 @@ namespace {
     game->setState(Game::States::Home);
     frame();
     for (int run = 0;; ++run) {
-        if (game->state() == Game::States::Home && game->menuHome && game->menuHome->bPlay) {
-            game->menuHome->bPlay->Press();
+        if (game->state() == Game::States::Home && Menus::Of(*game)->menuHome && Menus::Of(*game)->menuHome->bPlay) {
+            Menus::Of(*game)->menuHome->bPlay->Press();
             frame();
             End* end = game->map() ? game->map()->gameObject()->GetComponentInChildren<End>(true) : nullptr;
             if (end && player->character) {

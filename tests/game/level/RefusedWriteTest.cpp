@@ -7,6 +7,7 @@
 #include "engine/store/KeyValueStore.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/menus/MenuHome.hpp"
+#include "game/menus/Menus.hpp"
 #include "engine/ui/Button.hpp"
 #include "tests/game/BootedGame.hpp"
 
@@ -37,7 +38,7 @@ TEST_F(RefusedWriteTest, AWinWhileTheFileIsLockedKeepsTheLevelAndWritesItLater) 
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-    game->menuHome->bPlay->Press();
+    Menus::Of(*game)->menuHome->bPlay->Press();
     Frames(2);
     ASSERT_EQ(game->state(), Game::States::Playing);
     int64_t waited = engine::KeyValueStore::LockWaitMs();

@@ -10,21 +10,24 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/apps/Battery.hpp"
 #include "game/apps/BtApp.hpp"
-#include "game/apps/BatteryScreen.hpp"
+#include "game/runner/BatteryScreen.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/course/End.hpp"
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/MenuSkins.hpp"
 #include "game/menus/MenuWin.hpp"
-#include "game/menus/SkinManager.hpp"
+#include "game/core/SkinManager.hpp"
+#include "game/menus/Menus.hpp"
 #include "tests/game/BootedGame.hpp"
 
 using namespace Orvane;
@@ -35,7 +38,7 @@ class RunEndTest : public testing_support::BootedGame {
 protected:
     void SetUp() override { Boot(); }
     void Play() {
-        game->menuHome->bPlay->Press();
+        Menus::Of(*game)->menuHome->bPlay->Press();
         Frames(1);
         ASSERT_EQ(game->state(), Game::States::Playing);
     }
@@ -61,9 +64,23 @@ protected:
         engine::Input::current()->Push({engine::PlatformEvent::Type::KeyUp, 0, 0, 0, engine::KeyCode::Escape});
         Frames(1);
     }
+    void LeaveAfterTheLine(bool byKey) {
+        RunToTheFinish();
+        ASSERT_TRUE(Menus::Of(*game)->menuGame->bBack->gameObject()->activeInHierarchy());  // Home is on show
+        Seconds(1);
+        if (byKey) PressEscape();
+        else Menus::Of(*game)->menuGame->bBack->Press();
+        Frames(2);
+        ASSERT_EQ(game->state(), Game::States::Win);
+        EXPECT_EQ(engine::KeyValueStore::Default().GetInt("LEVEL1", 0), 2);  // the level advances
+        EXPECT_GT(player->dataManager()->GetScore(), 0);                        // the distance counts
+        Menus::Of(*game)->menuGame->bSkip->Press();  // Skip at the same moment: still the one win
+        Frames(2);
+        EXPECT_EQ(engine::KeyValueStore::Default().GetInt("LEVEL1", 0), 2);
+    }
     std::vector<engine::GameObject*> VisibleSkins() {
         std::vector<engine::GameObject*> shown;
-        for (auto& d : SkinManager::Instance()->skinsData)
+        for (auto& d : game->context().Get<SkinManager>()->skinsData)
             if (d.modelRef && d.modelRef->activeSelf()) shown.push_back(d.modelRef.get());
         return shown;
     }
@@ -108,7 +125,7 @@ TEST_F(RunEndTest, ThePhoneComesToRestWithinTwoSecondsOfItsBatteryDying) {
     EXPECT_EQ(game->state(), Game::States::Win);
     EXPECT_LE(engine::Time::time - died, 3.5);
     // The win menu shows the distance run after the line, which is the new best.
-    const std::string& shown = game->menuWin->tScore->text;
+    const std::string& shown = Menus::Of(*game)->menuWin->tScore->text;
     std::string score = shown.substr(0, shown.find('\n'));
     EXPECT_NE(score, "00 m");
     EXPECT_EQ(shown, score + "\nBest " + score);
@@ -116,17 +133,17 @@ TEST_F(RunEndTest, ThePhoneComesToRestWithinTwoSecondsOfItsBatteryDying) {
 
 TEST_F(RunEndTest, TheLevelIsShownOnTheHomeMenuAndDuringTheRun) {
     Frames(1);
-    EXPECT_EQ(game->menuHome->tMapLevel->text, "Level 1");
+    EXPECT_EQ(Menus::Of(*game)->menuHome->tMapLevel->text, "Level 1");
     Play();
-    EXPECT_EQ(game->menuGame->tMapLevel->text, "Level 1");
+    EXPECT_EQ(Menus::Of(*game)->menuGame->tMapLevel->text, "Level 1");
     game->Win();
     Frames(2);
-    game->menuWin->bNext->Press();  // the road
+    Menus::Of(*game)->menuWin->bNext->Press();  // the road
     Seconds(4);
-    game->menuWin->bNext2->Press();  // on to the next level
+    Menus::Of(*game)->menuWin->bNext2->Press();  // on to the next level
     Frames(2);
     ASSERT_EQ(game->state(), Game::States::Home);
-    EXPECT_EQ(game->menuHome->tMapLevel->text, "Level 2");
+    EXPECT_EQ(Menus::Of(*game)->menuHome->tMapLevel->text, "Level 2");
 }
 
 TEST_F(RunEndTest, TheScoreStaysUnderTheRunnerWhereverItSteers) {
@@ -150,28 +167,46 @@ TEST_F(RunEndTest, HomeTappedInsideAPickupLeavesNoLatchForTheNextRun) {
         Frames(1);
     }
     ASSERT_TRUE(player->isBoosted);  // inside a pickup on the bonus track
-    game->menuGame->bBack->Press();
+    Menus::Of(*game)->menuGame->bBack->Press();  // past the line: the win is kept
+    Frames(2);
+    ASSERT_EQ(game->state(), Game::States::Win);
+    Menus::Of(*game)->menuWin->bNext->Press();
+    Seconds(4);
+    Menus::Of(*game)->menuWin->bNext2->Press();
     Frames(2);
     ASSERT_EQ(game->state(), Game::States::Home);
     EXPECT_FALSE(player->isBoosted);
 }
 
+// Past the line the level is won: leaving by Home or the back key ends the finish run and keeps it.
+TEST_F(RunEndTest, HomeAfterTheLineEndsTheFinishRunAndKeepsTheWin) { LeaveAfterTheLine(false); }
+TEST_F(RunEndTest, BackKeyAfterTheLineEndsTheFinishRunAndKeepsTheWin) { LeaveAfterTheLine(true); }
+
+TEST_F(RunEndTest, HomeBeforeTheLineStillGivesTheRunUp) {
+    Play();
+    Seconds(1);
+    Menus::Of(*game)->menuGame->bBack->Press();
+    Seconds(0.5);
+    EXPECT_EQ(game->state(), Game::States::Home);
+    EXPECT_EQ(engine::KeyValueStore::Default().GetInt("LEVEL1", 1), 1);
+}
+
 TEST_F(RunEndTest, EscapeInTheSkinsMenuGoesHomeWearingTheWornSkin) {
     Frames(2);
-    game->menuHome->bSkins->Press();
+    Menus::Of(*game)->menuHome->bSkins->Press();
     Frames(2);
-    auto* skins = game->menuSkins.get();
+    auto* skins = Menus::Of(*game)->menuSkins.get();
     ASSERT_TRUE(skins->gameObject()->activeSelf());
     skins->bNext->Press();  // a locked phone on show
     Frames(1);
     ASSERT_EQ(skins->current(), 1);
     PressEscape();
     EXPECT_FALSE(skins->gameObject()->activeSelf());
-    EXPECT_TRUE(game->menuHome->gameObject()->activeSelf());
+    EXPECT_TRUE(Menus::Of(*game)->menuHome->gameObject()->activeSelf());
     EXPECT_EQ(app->scene().FindComponent<DataManager>()->GetCurrentSkin(), 0);
-    EXPECT_EQ(VisibleSkins(), std::vector<engine::GameObject*>{SkinManager::Instance()->skinsData[0].modelRef.get()});
+    EXPECT_EQ(VisibleSkins(), std::vector<engine::GameObject*>{game->context().Get<SkinManager>()->skinsData[0].modelRef.get()});
     // Browsing again starts from the worn phone, one model at a time.
-    game->menuHome->bSkins->Press();
+    Menus::Of(*game)->menuHome->bSkins->Press();
     Frames(1);
     skins->bNext->Press();
     skins->bNext->Press();
@@ -184,9 +219,8 @@ TEST_F(RunEndTest, EscapeOnTheWinMenuShowsTheRoadThenContinues) {
     game->Win();
     Frames(2);
     ASSERT_EQ(game->state(), Game::States::Win);
-    if (!Game::ABUnlockRoad()) GTEST_SKIP() << "the road variant is off";
     PressEscape();
-    ASSERT_TRUE(game->menuWin->unlockTree->activeSelf());
+    ASSERT_TRUE(Menus::Of(*game)->menuWin->unlockTree->activeSelf());
     Seconds(4);  // the marker walks to the next level and its padlock opens
     PressEscape();
     Frames(2);
@@ -200,7 +234,7 @@ TEST_F(RunEndTest, AnAppShowsItsHandOnTheLevelThatFirstHandsItOut) {
     auto jump = engine::Resources::Load<engine::Template>("Apps/BtJump");
     ASSERT_TRUE(speed && jump);
     auto fingerOf = [&](const engine::Template& t) {
-        engine::GameObject* button = player->AddApp(t, "option");
+        engine::GameObject* button = Orvane::AppTray::Of(player->context()).Add(t, "option");
         Frames(1);
         auto* app = button->GetComponent<BtApp>();
         return app && app->finger && app->finger->activeSelf();
@@ -208,7 +242,7 @@ TEST_F(RunEndTest, AnAppShowsItsHandOnTheLevelThatFirstHandsItOut) {
     auto* data = app->scene().FindComponent<DataManager>();
     int intro = 0;
     {
-        engine::GameObject* probe = player->AddApp(*speed, "option");
+        engine::GameObject* probe = Orvane::AppTray::Of(player->context()).Add(*speed, "option");
         intro = probe->GetComponent<BtApp>()->IntroLevel();
     }
     ASSERT_GT(intro, 1);

@@ -12,11 +12,12 @@
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Time.hpp"
 #include "game/core/Map.hpp"
-#include "game/course/CallMarker.hpp"
+#include "game/helpers/CallMarker.hpp"
 #include "game/core/ResourcesManager.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
+#include "game/menus/Menus.hpp"
 #include "tests/game/BootedGame.hpp"
 #include "tests/game/level/Pilot.hpp"
 
@@ -46,7 +47,7 @@ protected:
         game->setState(Game::States::Home);
         Frames(1);
         ASSERT_EQ(game->map()->gameObject()->name, "Map" + std::to_string(n));
-        game->menuHome->bPlay->Press();
+        Menus::Of(*game)->menuHome->bPlay->Press();
         Frames(1);
     }
     template <typename Step>

@@ -13,8 +13,9 @@
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/MenuWin.hpp"
-#include "game/menus/UnlockIndex.hpp"
-#include "game/menus/UnlockManager.hpp"
+#include "game/progress/UnlockIndex.hpp"
+#include "game/progress/UnlockManager.hpp"
+#include "game/menus/Menus.hpp"
 #include "tests/game/BootedGame.hpp"
 
 using namespace Orvane;
@@ -109,13 +110,13 @@ class WinMenuTest : public testing_support::BootedGame {};
 
 TEST_F(WinMenuTest, SkipWinsShowsTheRoadAndContinuesToTheNextLevel) {
     Boot();
-    game->menuHome->bPlay->Press();
+    Menus::Of(*game)->menuHome->bPlay->Press();
     Frames(1);
-    game->menuGame->bSkip->Press();  // the rewarded ad earns at once here
+    Menus::Of(*game)->menuGame->bSkip->Press();  // the rewarded ad earns at once here
     Frames(1);
     ASSERT_EQ(game->state(), Game::States::Win);
     EXPECT_EQ(engine::KeyValueStore::Default().GetInt("LEVEL1", 0), 2);
-    MenuWin* win = game->menuWin.get();
+    MenuWin* win = Menus::Of(*game)->menuWin.get();
     ASSERT_TRUE(win->gameObject()->activeSelf());
     Frames(1);
     EXPECT_FALSE(win->unlockTree->activeSelf());

@@ -20,11 +20,13 @@
 #include "engine/ui/Button.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
-#include "game/apps/BatteryScreen.hpp"
+#include "game/apps/AppTray.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/SkinManager.hpp"
 #include "game/menus/MenuHome.hpp"
-#include "game/menus/SkinManager.hpp"
+#include "game/menus/Menus.hpp"
+#include "game/runner/BatteryScreen.hpp"
 #include "game/runner/Cam.hpp"
 #include "game/runner/CameraFollow.hpp"
 #include "game/runner/Character.hpp"
@@ -58,7 +60,7 @@ protected:
         ch = player->character.get();
     }
     void Play() {
-        game->menuHome->bPlay->Press();
+        Menus::Of(*game)->menuHome->bPlay->Press();
         Frames(1);
         ASSERT_EQ(game->state(), Game::States::Playing);
     }
@@ -107,10 +109,52 @@ TEST_F(RunnerSceneTest, FinishRunDrainsTheBatteryLaysTheRunnerDownAndWins) {
     EXPECT_EQ(engine::KeyValueStore::Default().GetInt("LEVEL1", 0), 2);
 }
 
+TEST_F(RunnerSceneTest, ARunnerBelowTheCourseLosesAtOnceAndPastTheFinishWins) {
+    // Where no water lies beneath (fallen off the road's end, pushed through it) it fell for ever
+    // while the game stayed in Playing.
+    const struct {
+        bool finished;
+        Game::States outcome;
+    } cases[] = {{false, Game::States::Lose}, {true, Game::States::Win}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.finished);
+        app.reset();  // a fresh game for each case
+        SetUp();
+        Play();
+        Seconds(0.3);
+        if (c.finished) player->StartRoutine(player->End());
+        engine::Vec3 at = ch->transform()->position();
+        ch->transform()->setPosition({at.x + 40, Player::kBelowCourse - 0.5f, at.z});
+        Frames(2);
+        EXPECT_EQ(game->state(), c.outcome);
+        Seconds(1);
+        EXPECT_EQ(game->state(), c.outcome);
+    }
+}
+
+TEST_F(RunnerSceneTest, TheFinishRunEndsAtEveryLevel) {
+    // At level 100,000 the drain is some 9,000 times slower than at level 1: the battery alone
+    // would last 7.6 minutes, and pickups made one level last 6.5 hours.
+    engine::KeyValueStore::Default().SetInt("LEVEL1", 100000);
+    Play();
+    Seconds(0.3);
+    player->StartRoutine(player->End());
+    ch->runSpeed = 0;  // standing where it is: no obstacle and no finish line reaches it meanwhile
+    double start = engine::Time::time, emptyAt = 0;
+    const double longest = Player::kMaxBatteryRun + 1 + Player::kMaxRestWait + 0.5;
+    while (engine::Time::time - start < longest + 1 && game->state() == Game::States::Playing) {
+        Frames(1);
+        if (!emptyAt && player->timer <= 0) emptyAt = engine::Time::time - start;
+    }
+    EXPECT_NEAR(emptyAt, Player::kMaxBatteryRun, 0.1);
+    EXPECT_EQ(game->state(), Game::States::Win);
+    EXPECT_EQ(engine::KeyValueStore::Default().GetInt("LEVEL1", 0), 100001);
+}
+
 TEST_F(RunnerSceneTest, GhostPassesObstaclesForItsTimeThenTheyCountAgain) {
     Play();
     auto& world = engine::PhysicsWorld::Of(app->scene());
-    auto* model = SkinManager::Instance()->GetModel();
+    auto* model = GameContext::Of(app->scene()).Get<SkinManager>()->GetModel();
     auto* renderer = model->GetComponent<engine::MeshRenderer>();
     auto before = renderer->sharedMaterial();
     player->Ghost(3);
@@ -163,7 +207,7 @@ TEST_F(RunnerSceneTest, CameraStaysInItsBoxUnlessHardFollowAndKeepsUnfollowedAxe
 
 // Where the phone's body is on screen, as a share of the screen's height from the bottom.
 float PhoneHeightOnScreen(Player& p) {
-    engine::Vec3 body = SkinManager::Instance()->GetModel()->transform()->position();
+    engine::Vec3 body = p.context().Get<SkinManager>()->GetModel()->transform()->position();
     return p.cam()->ovCamera->WorldToScreenPoint(body).y / float(engine::Screen::height);
 }
 
@@ -184,7 +228,7 @@ TEST_F(RunnerSceneTest, RunningPhoneSitsInTheLowerThirdAndAtRestAbovePlay) {
     Frames(2);
     // At rest the whole phone, feet first, stands clear above the PLAY button.
     float feet = lens->WorldToScreenPoint(ch->transform()->position()).y;
-    EXPECT_GT(feet, ScreenTopOf(*game->menuHome->bPlay->gameObject()));
+    EXPECT_GT(feet, ScreenTopOf(*Menus::Of(*game)->menuHome->bPlay->gameObject()));
     float atRest = PhoneHeightOnScreen(*player);
 
     Play();
@@ -213,7 +257,7 @@ TEST_F(RunnerSceneTest, RunnerLiftedByThePlaneOrTheWifiStaysInView) {
         Seconds(0.5);
         auto t = engine::Resources::Load<engine::Template>(std::string("Apps/") + name);
         ASSERT_TRUE(t);
-        engine::GameObject* go = player->AddApp(*t, "gate");
+        engine::GameObject* go = Orvane::AppTray::Of(player->context()).Add(*t, "gate");
         Frames(1);
         go->GetComponent<BtApp>()->bAction->Press();
         float highest = 0, lowestOnScreen = 1, highestOnScreen = 0;

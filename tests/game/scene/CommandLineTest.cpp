@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -40,18 +41,24 @@ protected:
 
     // Runs the game with `args` (plus a fresh data folder, the resources and, unless given, seed 1).
     Outcome Run(std::vector<std::string> args, const std::string& resources = RH_RESOURCES_DIR, bool fixedSeed = true) {
-        std::vector<std::string> all = {RH_BINARY_DIR "/game/runaway-handset", "--data-dir", (dir / "data").string(),
-                                        "--resources", resources};
-        bool seeded = false;
-        for (auto& a : args) seeded = seeded || a == "--seed";
+        std::vector<std::string> all = {RH_BINARY_DIR "/game/runaway-handset", "--resources", resources};
+        bool seeded = false, placed = false;
+        for (auto& a : args) {
+            seeded = seeded || a == "--seed";
+            placed = placed || a == "--data-dir";
+        }
+        if (!placed) all.insert(all.end(), {"--data-dir", (dir / "data").string()});
         if (!seeded && fixedSeed) all.insert(all.end(), {"--seed", "1"});
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
-        std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"};
+        // A run that fell back to the player's data folder would find it here, not in the real one.
+        std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy",
+                                        "XDG_DATA_HOME=" + (dir / "player").string()};
         for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("SDL_VIDEODRIVER=", 0) != 0) env.push_back(*e);
+            if (std::string(*e).rfind("SDL_VIDEODRIVER=", 0) != 0 && std::string(*e).rfind("XDG_DATA_HOME=", 0) != 0)
+                env.push_back(*e);
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -120,6 +127,22 @@ TEST_F(GameBinary, BadCommandLinesAreUsageErrorsNamingTheOption) {
         {{"--headless", "--quit-on-state", "Win,lose"}, 2, "lose"},
         {{"--screenshot", shot, "--screenshot-at", "5", "--seconds", "2"}, 2, "--screenshot-at"},
         {{"--screenshot", shot, "--screenshot-at", "1", "--frames", "30"}, 2, "--screenshot-at"},
+        // An empty value would mean the default: the player's own data folder, no trace, no picture.
+        {{"--headless", "--frames", "2", "--data-dir", ""}, 2, "--data-dir"},
+        {{"--headless", "--frames", "2", "--trace", ""}, 2, "--trace"},
+        {{"--frames", "2", "--screenshot", ""}, 2, "--screenshot"},
+        {{"--headless", "--frames", "2", "--input", ""}, 2, "--input"},
+        {{"--headless", "--frames", "2", "--msaa", ""}, 2, "--msaa"},
+        {{"--headless", "--frames", "2", "--autoplay", ""}, 2, "--autoplay"},
+        // A screenshot time with no screenshot to take.
+        {{"--headless", "--frames", "2", "--screenshot-at", "0.01"}, 2, "--screenshot"},
+        // Seeds outside 0..2^64-1 were clamped to 2^64-1 without a word.
+        {{"--headless", "--frames", "2", "--seed", "18446744073709551616"}, 2, "--seed"},
+        {{"--headless", "--frames", "2", "--seed", "-1"}, 2, "--seed"},
+        {{"--headless", "--frames", "2", "--seed", "1e3"}, 2, "--seed"},
+        {{"--headless", "--frames", "2", "--seed", "+7"}, 2, "--seed"},
+        // A trace that cannot even be opened is refused before the run.
+        {{"--headless", "--frames", "2", "--trace", (dir / "no-such-folder" / "t").string()}, 2, "no-such-folder"},
     };
     for (const BadCall& c : calls) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -127,13 +150,13 @@ TEST_F(GameBinary, BadCommandLinesAreUsageErrorsNamingTheOption) {
         EXPECT_EQ(out.code, c.code) << out.err;
         EXPECT_NE(out.err.find(c.named), std::string::npos) << out.err;
     }
+    EXPECT_FALSE(fs::exists(dir / "player")) << "a run used the player's data folder";
 }
 
 TEST_F(GameBinary, OutputsThatCannotBeWrittenFailTheRun) {
     const std::string missing = (dir / "no-such-folder" / "x").string();
     const BadCall calls[] = {
         {{"--headless", "--seconds", "0.5", "--trace", "/dev/full"}, 1, "/dev/full"},
-        {{"--headless", "--seconds", "0.5", "--trace", missing}, 1, missing},
         {{"--seconds", "0.5", "--screenshot", "/dev/full", "--screenshot-at", "0.2"}, 1, "/dev/full"},
         {{"--seconds", "0.5", "--screenshot", missing, "--screenshot-at", "0.2"}, 1, missing},
         // The run ends on entering Home, long before the screenshot was due.
@@ -153,6 +176,7 @@ TEST_F(GameBinary, BadInputFilesAreUsageErrorsNamingTheFileAndThePlace) {
         {R"({"events": [{"at": 1, "type": 3}]})", "/events/0: \"type\""},
         {R"({"events": [{"at": "1", "type": "tap", "target": "bPlay"}]})", "/events/0: \"at\""},
         {R"({"events": [{"at": 1, "type": "down", "x": true, "y": 2}]})", "/events/0: a pointer event"},
+        {R"({"events": [{"at": 1, "type": "down", "x": 1e300, "y": 2}]})", "/events/0: a pointer event"},
         {R"({"events": [{"at": 1, "type": "tap", "target": 5}]})", "/events/0: a tap needs"},
         {R"({"events": [{"at": 1, "type": "up", "x": 1, "y": 1, "finger": 10}]})", "/events/0: \"finger\""},
         {R"({"events": [{"at": 1, "type": "up", "x": 1, "y": 1, "finger": 4294967296}]})", "/events/0: \"finger\""},
@@ -169,10 +193,21 @@ TEST_F(GameBinary, BadInputFilesAreUsageErrorsNamingTheFileAndThePlace) {
         EXPECT_EQ(out.code, 2) << out.err;
         EXPECT_NE(out.err.find(file.string() + ": " + place), std::string::npos) << out.err;
     }
-    // Endless or huge input is refused, not read until the memory runs out.
-    Outcome endless = Run({"--headless", "--seconds", "1", "--input", "/dev/zero"});
-    EXPECT_EQ(endless.code, 2);
-    EXPECT_NE(endless.err.find("/dev/zero: larger than"), std::string::npos) << endless.err;
+    // Endless input, or input that may never come, is refused before the first frame (a named
+    // pipe nobody writes blocked the game for ever in its open).
+    const fs::path fifo = dir / "pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> specials[] = {
+        {"/dev/zero", "/dev/zero: a device, not an input script"},
+        {fifo.string(), fifo.string() + ": a named pipe, not an input script"},
+        {dir.string(), dir.string() + ": a folder, not an input script"},
+    };
+    for (auto& [file, said] : specials) {
+        SCOPED_TRACE(file);
+        Outcome out = Run({"--headless", "--seconds", "1", "--input", file});
+        EXPECT_EQ(out.code, 2);
+        EXPECT_NE(out.err.find(said), std::string::npos) << out.err;
+    }
 }
 
 TEST_F(GameBinary, ATapAtTheVeryStartActsOnTheFirstFrameWithItsWidget) {
@@ -224,6 +259,7 @@ TEST_F(GameBinary, EveryLaunchDrawsItsOwnSeedAndTheTraceNamesIt) {
         return 0;
     };
     EXPECT_EQ(seedOf({"--seed", "42"}, true), 42u);
+    EXPECT_EQ(seedOf({"--seed", "18446744073709551615"}, true), 18446744073709551615u);
     // Past the catalogue a restart must draw a new map: two launches, two seeds.
     EXPECT_NE(seedOf({}, false), seedOf({}, false));
 }
@@ -235,6 +271,51 @@ TEST_F(GameBinary, DamagedResourcesAreNamed) {
     Outcome broken = Run({"--headless", "--frames", "2"}, cut.string());
     EXPECT_EQ(broken.code, 1) << broken.err;
     EXPECT_NE(broken.err.find("Fonts/GameSans-Bold.ttf"), std::string::npos) << broken.err;
+}
+
+namespace {
+// Every transform position in `j` set to `v`.
+void SetPositions(nlohmann::json& j, double v) {
+    if (j.is_object() && j.contains("transform") && j["transform"].is_object() && j["transform"].contains("p"))
+        j["transform"]["p"] = {v, v, v};
+    if (j.is_structured())
+        for (auto& child : j) SetPositions(child, v);
+}
+}  // namespace
+
+TEST_F(GameBinary, NumbersNoFieldCanHoldStopTheGameWithTheFileAndThePlace) {
+    std::string main = ReadAll(RH_RESOURCES_DIR "/Scenes/Main.json");
+    auto withMaps = [&](const std::string& n) {
+        std::string text = main;
+        size_t at = text.find("\"numberMaps\": 30");
+        EXPECT_NE(at, std::string::npos);
+        return text.replace(at, std::string("\"numberMaps\": 30").size(), "\"numberMaps\": " + n);
+    };
+    auto map = nlohmann::json::parse(ReadAll(RH_RESOURCES_DIR "/Maps/Map0.json"));
+    SetPositions(map, 1e39);  // an infinity as a float: the runner fell for ever
+    const struct {
+        const char* file;
+        std::string text;
+        std::string said;
+        int code;  // the main scene stops the game; a map is refused like any broken map
+    } cases[] = {
+        // A catalogue this large aborted on an uncaught bad_alloc; a billion logged for ever.
+        {"Scenes/Main.json", withMaps("2147483647"), "numberMaps: expected an integer from 0 to 1000", 1},
+        {"Scenes/Main.json", withMaps("1000000000"), "numberMaps: expected an integer from 0 to 1000", 1},
+        {"Maps/Map0.json", map.dump(), "/transform/p/0: expected a number from", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        fs::path resources = ResourcesWith({{c.file, c.text}});
+        Outcome out = Run({"--headless", "--seconds", "3", "--input",
+                           Write("play.json", R"({"events": [{"at": 0.5, "type": "tap", "target": "MenuHome/bPlay"}]})")
+                               .string()},
+                          resources.string());
+        EXPECT_EQ(out.code, c.code) << out.err;  // no abort
+        EXPECT_NE(out.err.find(c.file + std::string("': ")), std::string::npos) << out.err;
+        EXPECT_NE(out.err.find(c.said), std::string::npos) << out.err;
+        fs::remove_all(resources);
+    }
 }
 
 TEST_F(GameBinary, AMapWithoutItsMapComponentIsReportedWithTheFile) {

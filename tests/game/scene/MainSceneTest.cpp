@@ -13,10 +13,12 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/Map.hpp"
+#include "game/core/SkinManager.hpp"
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
+#include "game/menus/MenuLose.hpp"
 #include "game/menus/MenuSkins.hpp"
-#include "game/menus/SkinManager.hpp"
+#include "game/menus/Menus.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/scene/GameApp.hpp"
@@ -54,17 +56,19 @@ TEST_F(MainSceneTest, FirstFrameShowsHomeWithOneMapBuilt) {
     EXPECT_EQ(game->state(), Game::States::Home);
     ASSERT_TRUE(game->map());
     EXPECT_EQ(app->scene().FindComponents<Map>().size(), 1u);
-    EXPECT_TRUE(game->menuHome->gameObject()->activeSelf());
-    EXPECT_FALSE(game->menuGame->gameObject()->activeSelf());
+    EXPECT_TRUE(Menus::Of(*game)->menuHome->gameObject()->activeSelf());
+    EXPECT_FALSE(Menus::Of(*game)->menuGame->gameObject()->activeSelf());
     EXPECT_EQ(player->character->playerState, PlayerState::Idle);
 }
 
 TEST_F(MainSceneTest, PlayGoesThroughTheInterstitialAndTheRunnerRuns) {
     Boot("house");
-    Seconds(31);  // past the pacing of the first interstitial
-    Press(kUi + "MenuHome/bPlay");
     auto* ads = app->scene().FindComponent<AdsManager>();
     ASSERT_TRUE(ads);
+    // A player well into the game: past the pacing of the first interstitial.
+    ads->pacing.levelsWon = ads->pacing.firstAfterWins;
+    ads->pacing.Played(ads->pacing.firstAfterPlay);
+    Press(kUi + "MenuHome/bPlay");
     EXPECT_TRUE(ads->IsInterstitialOrRewardedVisible());
     EXPECT_EQ(game->state(), Game::States::Home);  // the state changes after the ad
     EXPECT_EQ(engine::Time::timeScale, 0.0f);
@@ -74,6 +78,37 @@ TEST_F(MainSceneTest, PlayGoesThroughTheInterstitialAndTheRunnerRuns) {
     float z0 = player->character->transform()->position().z;
     Seconds(1);
     EXPECT_NEAR(player->character->transform()->position().z - z0, 31.25f, 1.5f);
+}
+
+TEST_F(MainSceneTest, InterstitialsCountTheGamesWinsAndNeverFollowALoss) {
+    Boot("house");
+    auto* ads = app->scene().FindComponent<AdsManager>();
+    ASSERT_TRUE(ads);
+    EXPECT_EQ(ads->pacing.levelsWon, 0);
+    Press(kUi + "MenuHome/bPlay");
+    EXPECT_FALSE(ads->IsInterstitialOrRewardedVisible());  // a new player: none yet
+    Seconds(2);
+    EXPECT_NEAR(ads->pacing.played, 2, 0.1);  // the seconds of play count
+    game->Win();
+    Frames(1);
+    EXPECT_EQ(ads->pacing.levelsWon, 1);
+
+    ads->pacing.levelsWon = ads->pacing.firstAfterWins;
+    ads->pacing.Played(ads->pacing.firstAfterPlay);
+    game->setState(Game::States::Home);
+    Frames(1);
+    Press(kUi + "MenuHome/bPlay");
+    ASSERT_TRUE(ads->IsInterstitialOrRewardedVisible());  // paced: one may come
+    ads->CloseAd();
+    Frames(1);
+    ASSERT_EQ(game->state(), Game::States::Playing);
+    ads->pacing.Played(ads->pacing.spacing);
+    game->Lose();
+    Frames(1);
+    Menus::Of(*game)->menuLose->bRetry->Press();  // right after the loss: straight back, no ad
+    Frames(1);
+    EXPECT_FALSE(ads->IsInterstitialOrRewardedVisible());
+    EXPECT_EQ(game->state(), Game::States::Home);
 }
 
 TEST_F(MainSceneTest, DraggingSteersTheRunnerTowardsTheFinger) {
@@ -111,15 +146,15 @@ TEST_F(MainSceneTest, HomeButtonRebuildsTheSameMap) {
 TEST_F(MainSceneTest, SkinUnlockedForARewardedAdIsStoredAndWorn) {
     Boot();
     Press(kUi + "MenuHome/bSkins");
-    auto* skins = game->menuSkins.get();
+    auto* skins = Menus::Of(*game)->menuSkins.get();
     ASSERT_TRUE(skins->gameObject()->activeSelf());
     Press(kUi + "MenuSkins/bNext");
     EXPECT_EQ(skins->current(), 1);
     Press(kUi + "MenuSkins/bSelect");  // locked: the rewarded ad unlocks and selects it
     EXPECT_EQ(store().GetInt("PHONESKIN11", 0), 1);
     EXPECT_EQ(store().GetInt("PHONESKIN1", 0), 1);
-    EXPECT_TRUE(game->menuHome->gameObject()->activeSelf());
-    auto* manager = SkinManager::Instance();
+    EXPECT_TRUE(Menus::Of(*game)->menuHome->gameObject()->activeSelf());
+    auto* manager = game->context().Get<SkinManager>();
     ASSERT_TRUE(manager);
     EXPECT_TRUE(manager->GetModel()->activeSelf());
     EXPECT_EQ(manager->GetModel()->name, "Skin1");
@@ -128,7 +163,7 @@ TEST_F(MainSceneTest, SkinUnlockedForARewardedAdIsStoredAndWorn) {
 
 TEST_F(MainSceneTest, BatteryUpgradeStoresTheNextLevelAndRelabels) {
     Boot();
-    auto* label = game->menuHome->tLevel.get();
+    auto* label = Menus::Of(*game)->menuHome->tLevel.get();
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text, "等级1");
     Press(kUi + "MenuHome/BatteryPanel/bBatteryUp");
@@ -143,7 +178,7 @@ TEST_F(MainSceneTest, RewardRefusedLeavesEverythingAsItWas) {
     Press(kUi + "MenuHome/BatteryPanel/bBatteryUp");
     Seconds(0.3);
     EXPECT_EQ(store().GetInt("BatteryLvl1", 1), 1);
-    EXPECT_EQ(game->menuHome->tLevel->text, "等级1");
+    EXPECT_EQ(Menus::Of(*game)->menuHome->tLevel->text, "等级1");
 }
 
 }  // namespace

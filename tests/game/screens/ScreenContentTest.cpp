@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/menus/MenuHome.hpp"
+#include "game/menus/Menus.hpp"
 #include "tests/game/BootedGame.hpp"
 
 using namespace Orvane;
@@ -23,7 +24,7 @@ protected:
         EXPECT_TRUE(call);
         std::vector<engine::GameObject*> roots = {player->screenSettings.get(), player->screenWhatsPhone.get(),
                                                   app->scene().Instantiate(*call->root(), player->character->transform())};
-        engine::Transform* bonus = game->menuHome->transform()->Find("BonusApp");
+        engine::Transform* bonus = Menus::Of(*game)->menuHome->transform()->Find("BonusApp");
         EXPECT_TRUE(bonus);
         if (bonus) roots.push_back(bonus->gameObject());
         return roots;

@@ -19,6 +19,7 @@
 #include "game/core/Map.hpp"
 #include "game/core/ResourcesManager.hpp"
 #include "game/menus/MenuHome.hpp"
+#include "game/menus/Menus.hpp"
 #include "tests/game/BootedGame.hpp"
 
 using namespace Orvane;
@@ -70,7 +71,7 @@ protected:
     void RunThroughThePresidentsGate() {
         BuildLevel(13);
         ASSERT_EQ(game->map()->gameObject()->name, "Map12");
-        game->menuHome->bPlay->Press();
+        Menus::Of(*game)->menuHome->bPlay->Press();
         Frames(1);
         player->character->transform()->setPosition({0, 0, 450});
         while (player->character->transform()->position().z < 480) Frames(1);
@@ -86,7 +87,7 @@ protected:
 TEST_F(ScreensSceneTest, AFingerOnTheOfferWithARewardedAdPutsTheAppOnThePhoneForTheRun) {
     Boot("reward");
     Seconds(1.5);  // the first roll has settled
-    engine::Transform* offerButton = game->menuHome->transform()->Find("BonusApp/bBonus");
+    engine::Transform* offerButton = Menus::Of(*game)->menuHome->transform()->Find("BonusApp/bBonus");
     ASSERT_TRUE(offerButton);
     auto* offer = offerButton->parent()->gameObject()->GetComponent<BonusApp>();
     ASSERT_TRUE(offer && offer->offered());
@@ -100,7 +101,7 @@ TEST_F(ScreensSceneTest, AFingerOnTheOfferWithARewardedAdPutsTheAppOnThePhoneFor
     EXPECT_EQ(added[0]["by"], "bonus");
     EXPECT_EQ(added[0]["name"], drawn);
 
-    game->menuHome->bPlay->Press();
+    Menus::Of(*game)->menuHome->bPlay->Press();
     Seconds(0.5);
     ASSERT_EQ(game->state(), Game::States::Playing);
     EXPECT_FALSE(offerButton->gameObject()->activeInHierarchy());  // the offer is a home-screen thing

@@ -27,8 +27,7 @@ protected:
         Time::Reset();
         engine::KeyValueStore::OpenDefault({});
         engine::KeyValueStore::Default().DeleteAll();
-        OVBehaviour::servicesRootInstance = {};
-        OVManager::dataDir = dir = std::filesystem::temp_directory_path() / ("rh-services-" + std::to_string(::getpid()));
+        options().dataDir = dir = std::filesystem::temp_directory_path() / ("rh-services-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         auto* root = scene.CreateGameObject("OVManager");
         root->SetActive(false);
@@ -43,10 +42,11 @@ protected:
         root->SetActive(true);
     }
     void TearDown() override {
-        AdsManager::policy = AdsPolicy::Reward;
         std::filesystem::remove_all(dir);
         Time::Reset();
     }
+    // This game's services options (its scene's context).
+    ServiceOptions& options() { return GameContext::Of(scene).Value<ServiceOptions>(); }
     void Frames(int n, double dt = 0.02) {
         for (int i = 0; i < n; ++i) scene.Tick(dt);
     }
@@ -65,7 +65,7 @@ TEST_F(ServicesTest, SecondRootRemovesItselfAndManagersAreFound) {
     engine::Ref<engine::GameObject> otherObject(other->gameObject());
     Frames(1);
     EXPECT_FALSE(otherObject);
-    EXPECT_EQ(OVManager::instance(), ov);
+    EXPECT_EQ(GameContext::Of(scene).Get<OVManager>(), ov);
     EXPECT_EQ(ov->soundManager(), sound);
     EXPECT_EQ(ov->adsManager(), ads);
     EXPECT_EQ(ov->ovManager(), ov);
@@ -118,7 +118,7 @@ TEST_F(ServicesTest, PoliciesDecideWhatTheCallbacksGet) {
         bool rewarded;
     } cases[] = {{AdsPolicy::Reward, true}, {AdsPolicy::Fail, false}, {AdsPolicy::None, false}};
     for (auto c : cases) {
-        AdsManager::policy = c.policy;
+        options().ads = c.policy;
         int continued = 0;
         EXPECT_FALSE(ads->ShowInterstitial([&] { ++continued; }));
         EXPECT_EQ(continued, 1);  // at once, before the call returns
@@ -130,7 +130,7 @@ TEST_F(ServicesTest, PoliciesDecideWhatTheCallbacksGet) {
 }
 
 TEST_F(ServicesTest, HouseAdsPauseTimeRewardOnlyWhenWatchedAndArePaced) {
-    AdsManager::policy = AdsPolicy::House;
+    options().ads = AdsPolicy::House;
     int got = -1;
     EXPECT_TRUE(ads->ShowRewarded([&](bool ok) {
         got = ok;
@@ -149,9 +149,10 @@ TEST_F(ServicesTest, HouseAdsPauseTimeRewardOnlyWhenWatchedAndArePaced) {
     EXPECT_EQ(got, 1);
 
     int continued = 0;
-    EXPECT_FALSE(ads->ShowInterstitial([&] { ++continued; }));  // too soon after start
+    EXPECT_FALSE(ads->ShowInterstitial([&] { ++continued; }));  // no level won yet
     EXPECT_EQ(continued, 1);
-    Frames(int(ads->interstitialSpacing / 0.02f) + 1);
+    ads->pacing.levelsWon = ads->pacing.firstAfterWins;
+    ads->pacing.Played(ads->pacing.firstAfterPlay);
     EXPECT_TRUE(ads->ShowInterstitial([&] { ++continued; }));
     EXPECT_EQ(continued, 1);
     Frames(int(ads->interstitialLength / 0.02f) + 2);
@@ -160,19 +161,50 @@ TEST_F(ServicesTest, HouseAdsPauseTimeRewardOnlyWhenWatchedAndArePaced) {
     EXPECT_EQ(continued, 3);
 }
 
+TEST(InterstitialPacing, ComesAfterTheFourthWinAndThreeMinutesAtMostOnceAMinuteNeverAfterALoss) {
+    // A session: seconds played before each finished run, how it ended, then whether the
+    // interstitial on the way to the next run may come.
+    struct Step {
+        double played;
+        bool won;
+        bool allowed;
+    };
+    const Step session[] = {
+        {42.7, true, false},  // first win: too early in every way
+        {43.8, true, false},
+        {45.3, true, false},  // third win, 131.8 s in
+        {40.0, true, false},  // fourth win, but under three minutes of play
+        {30.0, true, true},   // 201.8 s: the first one
+        {30.0, true, false},  // 30 s of play since: too soon
+        {35.0, false, false}, // a minute since, but right after a loss
+        {5.0, true, true},
+        {70.0, false, false},
+        {25.0, true, true},
+    };
+    InterstitialPacing pacing;
+    int won = 0;
+    for (size_t i = 0; i < std::size(session); ++i) {
+        const Step& s = session[i];
+        pacing.Played(s.played);
+        if (s.won) pacing.levelsWon = ++won;
+        pacing.RunEnded(s.won);
+        EXPECT_EQ(pacing.Allows(), s.allowed) << "step " << i << ": " << pacing.HeldBy();
+        if (pacing.Allows()) pacing.Shown();
+    }
+}
+
 TEST_F(ServicesTest, ConnectivityScreenFollowsTheReport) {
     auto* net = scene.CreateGameObject("Net", ov->transform())->AddComponent<NoInternetManager>();
     auto* overlay = scene.CreateGameObject("Overlay");
     overlay->SetActive(false);
     net->screen = overlay;
-    NoInternetManager::forcedOnline = false;
+    options().forcedOnline = false;
     net->CheckInternet();
     EXPECT_TRUE(overlay->activeSelf());
-    NoInternetManager::forcedOnline = true;
+    options().forcedOnline = true;
     net->CheckInternet();
     EXPECT_FALSE(overlay->activeSelf());
-    NoInternetManager::forcedOnline.reset();
-}
+    }
 
 TEST_F(ServicesTest, TheHouseCloseButtonWarnsOnARewardedAdAndAMissingAdIsSaidBriefly) {
     auto* label = scene.CreateGameObject("CloseLabel", screen->transform())->AddComponent<engine::Text>();
@@ -181,17 +213,18 @@ TEST_F(ServicesTest, TheHouseCloseButtonWarnsOnARewardedAdAndAMissingAdIsSaidBri
     notice->SetActive(false);
     ads->noAdNotice = notice;
 
-    AdsManager::policy = AdsPolicy::House;
+    options().ads = AdsPolicy::House;
     ads->ShowRewarded([](bool) {});
     EXPECT_EQ(label->text, "Close: no reward");
     ads->CloseAd();
-    Frames(int(ads->interstitialSpacing / 0.02f) + 1);
+    ads->pacing.levelsWon = ads->pacing.firstAfterWins;
+    ads->pacing.Played(ads->pacing.firstAfterPlay);
     ads->ShowInterstitial([] {});
     EXPECT_EQ(label->text, "Close");
     ads->CloseAd();
     EXPECT_FALSE(notice->activeSelf());
 
-    AdsManager::policy = AdsPolicy::None;
+    options().ads = AdsPolicy::None;
     bool got = true;
     ads->ShowRewarded([&](bool ok) { got = ok; });
     EXPECT_FALSE(got);
@@ -227,13 +260,12 @@ TEST_F(ServicesTest, RetryOnTheNoConnectionScreenLooksAgainAtOnce) {
     auto* net = scene.CreateGameObject("Net", ov->transform())->AddComponent<NoInternetManager>();
     auto* overlay = scene.CreateGameObject("Overlay");
     net->screen = overlay;
-    NoInternetManager::forcedOnline = false;
+    options().forcedOnline = false;
     net->CheckInternet();
     ASSERT_TRUE(overlay->activeSelf());
-    NoInternetManager::forcedOnline = true;  // the network is back
+    options().forcedOnline = true;  // the network is back
     net->Retry();
     EXPECT_FALSE(overlay->activeSelf());
-    NoInternetManager::forcedOnline.reset();
-}
+    }
 
 }  // namespace
