@@ -51,7 +51,11 @@ void Button::Release() {
 
 void Button::OnPointerUp(PointerEventData&) { Release(); }
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData& e) {
+    clickPoint_ = e.position;
+    Press();
+    clickPoint_.reset();
+}
 
 void Button::Press() {
     if (interactable_ && isActiveAndEnabled()) onClick.Invoke();

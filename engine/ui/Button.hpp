@@ -3,6 +3,8 @@
 // as disabled and lets presses through to the game.
 #pragma once
 
+#include <optional>
+
 #include "engine/event/Event.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -31,6 +33,9 @@ public:
     void RemoveListener(ListenerId id) { onClick.RemoveListener(id); }
     // Calls the click listeners as a tap would (scripted input, keyboard shortcuts).
     void Press();
+    // Where the pointer that clicked landed (screen pixels), while the click listeners run; nothing
+    // for a press without a pointer.
+    std::optional<Vec2> clickPoint() const { return clickPoint_; }
 
     bool AcceptsPress() const override;
     void OnPointerDown(PointerEventData& e) override;
@@ -48,6 +53,7 @@ private:
     void ApplyTint();
     void Release();
 
+    std::optional<Vec2> clickPoint_;
     bool interactable_ = true;
     bool pressed_ = false;
     Vec3 restScale_{1, 1, 1};

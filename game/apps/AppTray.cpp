@@ -4,6 +4,7 @@
 
 #include "engine/resources/Template.hpp"
 #include "engine/scene/Scene.hpp"
+#include "game/apps/AppCaption.hpp"
 #include "engine/tween/Tween.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/core/GameContext.hpp"
@@ -61,8 +62,10 @@ void AppTray::Wear() {
 void AppTray::HideFingers() {
     Player* p = context_->Get<Player>();
     if (!p || !p->appPos) return;
-    for (auto* app : p->appPos->gameObject()->GetComponentsInChildren<BtApp>(true))
+    for (auto* app : p->appPos->gameObject()->GetComponentsInChildren<BtApp>(true)) {
         if (app->finger) app->finger->SetActive(false);
+        if (AppCaption* board = AppCaption::Of(*app)) board->Done(*app);
+    }
 }
 
 }  // namespace Orvane

@@ -5,8 +5,12 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/LayoutGroup.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "game/apps/AppCaption.hpp"
 #include "game/apps/AppTray.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
@@ -25,6 +29,7 @@ void BtApp::Reflect(engine::Fields& f) {
     f("cooldown", cooldown);
     f("finger", finger);
     f("hp", hp);
+    f("caption", caption);
 }
 
 // An app on the phone lives by the tray's rules (worn by each new map, its finger hidden for the
@@ -44,15 +49,59 @@ int BtApp::IntroLevel() const {
     return 0;
 }
 
-// The finger (and the caption the template gives it) introduces the app on the first level, and
-// on the level where the player first meets it.
+// The finger and the caption introduce the app on the first level, and on the level where the
+// player first meets it, until the player first uses it.
 void BtApp::Start() {
+    AddHitArea();
     if (!dataManager() || !finger) return;
     int level = dataManager()->GetLevel();
     if (level <= 1 || level == IntroLevel()) {
         finger->SetActive(true);
-        GameTrace::AppIntroduced(gameObject()->name, level);
+        introduced_ = true;
+        if (AppCaption* board = AppCaption::Of(*this)) board->Show(*this, caption);
+        GameTrace::AppIntroduced(gameObject()->name, level, caption);
     }
+}
+
+// A transparent area behind the icon that takes its taps: halfway to the next app either side
+// (the row's spacing), and kHitPadY above and below.
+void BtApp::AddHitArea() {
+    if (hit_ || !bAction) return;
+    float padX = 0;
+    if (engine::Transform* row = transform()->parent())
+        if (auto* layout = row->gameObject()->GetComponent<engine::HorizontalLayoutGroup>()) padX = layout->spacing * 0.5f;
+    engine::GameObject* area = scene()->CreateGameObject("Hit", bAction->transform());
+    auto* rect = engine::RectTransform::Ensure(area);
+    rect->setAnchorMin({0, 0});
+    rect->setAnchorMax({1, 1});
+    rect->setSizeDelta({2 * padX, 2 * kHitPadY});
+    auto* image = area->AddComponent<engine::Image>();
+    image->color = engine::Color{1, 1, 1, 0};
+    image->raycastTarget = true;
+    area->transform()->SetAsFirstSibling();  // under the icon's own children
+    hit_ = engine::Ref<engine::GameObject>(area);
+}
+
+std::optional<std::array<float, 4>> BtApp::HitRect() const {
+    engine::Camera* camera = engine::Camera::main();
+    engine::GameObject* area = hit_.get();
+    auto* rect = area ? engine::ComponentCast<engine::RectTransform>(area->transform()) : nullptr;
+    if (!camera || !rect) return std::nullopt;
+    engine::Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const engine::Vec3& c : corners) {
+        engine::Vec3 p = camera->WorldToScreenPoint(c);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return std::array<float, 4>{x0, y0, x1 - x0, y1 - y0};
+}
+
+void BtApp::Learnt() {
+    if (!introduced_) return;
+    introduced_ = false;
+    if (finger) finger->SetActive(false);
+    if (AppCaption* board = AppCaption::Of(*this)) board->Done(*this);
 }
 
 void BtApp::OnEnable() {
@@ -71,10 +120,10 @@ void BtApp::OnDisable() {
 void BtApp::Tap() {
     engine::Log::Info("App button clicked {}", gameObject()->name);
     if (!player() || !player()->canUseApps) return;
-    if (IncomingCall::Showing(context())) return;  // the call covers the apps
     if (bAction) bAction->setInteractable(false);
     Action();
-    GameTrace::App(gameObject()->name, "tapped", "player");
+    GameTrace::AppTapped(gameObject()->name, bAction ? bAction->clickPoint() : std::nullopt, HitRect());
+    Learnt();
     InvokeCallback(cooldown, [this] {
         if (bAction) bAction->setInteractable(true);
     });

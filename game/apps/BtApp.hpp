@@ -1,7 +1,10 @@
 // BtApp: base of every phone app. The tap with its log line, the gate while apps may not be used,
-// the cooldown, the press animation, the tutorial finger and the wear counter `hp`.
+// the cooldown, the press animation, the tutorial finger and its caption, the area that answers a
+// tap (wider than the icon: a thumb's width at phone size) and the wear counter `hp`.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "engine/event/Event.hpp"
@@ -26,6 +29,12 @@ public:
     float cooldown = 0.5f;
     engine::Ref<engine::GameObject> finger;
     int hp = 1;
+    // What the app does, said to a player meeting it for the first time ("Tap to jump!").
+    std::string caption;
+
+    // Half the height the tap area reaches beyond the icon, in the row's canvas units; sideways it
+    // reaches halfway to the next app, so a tap between two apps goes to the nearer one.
+    static constexpr float kHitPadY = 30;
 
     // What the app does to a run; each app states its own (see AppFacts). None: never planned with.
     static constexpr AppFacts kFacts{};
@@ -42,6 +51,9 @@ public:
     int IntroLevel() const;
     void OnEnable() override;
     void OnDisable() override;
+    // The screen rectangle that answers a tap: x, y (bottom left), width and height in pixels;
+    // nothing without a camera.
+    std::optional<std::array<float, 4>> HitRect() const;
 
 protected:
     // The running character and its body, or null (no player, no runner).
@@ -57,10 +69,15 @@ protected:
     Map* map() const;
 
 private:
-    // A tap on the app: fires its ability (unless the runner cannot use apps or a call covers them)
-    // and keeps the button off for the cooldown.
+    // A tap on the app: fires its ability (unless the runner cannot use apps) and keeps the button
+    // off for the cooldown. A ringing call does not cover the apps: only its own buttons answer it.
     void Tap();
+    void AddHitArea();
+    // The player has used the app: its finger and caption go.
+    void Learnt();
     engine::Handle _animator;
+    engine::Ref<engine::GameObject> hit_;
+    bool introduced_ = false;
     engine::ListenerId clickListener_;
 };
 

@@ -48,10 +48,18 @@ void App(std::string_view name, std::string_view op, std::string_view by) {
     engine::Trace::Write({{"event", "app"}, {"name", S(name)}, {"op", S(op)}, {"by", S(by)}});
 }
 
-void AppIntroduced(std::string_view name, int level) {
-    engine::Trace::Write({{"event", "app"}, {"name", S(name)}, {"op", "introduced"}, {"level", level}});
+void AppIntroduced(std::string_view name, int level, std::string_view caption) {
+    engine::Trace::Write({{"event", "app"}, {"name", S(name)}, {"op", "introduced"}, {"level", level}, {"caption", S(caption)}});
 }
 
+void AppTapped(std::string_view name, std::optional<engine::Vec2> point, std::optional<std::array<float, 4>> rect) {
+    if (!point || !rect) {
+        App(name, "tapped", "player");
+        return;
+    }
+    engine::Trace::Write({{"event", "app"}, {"name", S(name)}, {"op", "tapped"}, {"by", "player"},
+                          {"point", {point->x, point->y}}, {"rect", {(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]}}});
+}
 void ObstacleDestroyed(std::string_view name, std::string_view by) {
     engine::Trace::Write({{"event", "obstacle"}, {"name", S(name)}, {"op", "destroyed"}, {"by", S(by)}});
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
+#include <optional>
 #include <string_view>
 
 #include "engine/math/Vec.hpp"
@@ -16,11 +18,11 @@ struct FrameSummary;
 namespace Orvane {
 
 // The JSON a field holds. `Choice` is a string among those the form lists.
-enum class TraceType { String, Choice, Int, Number, Bool, Vec3 };
+enum class TraceType { String, Choice, Int, Number, Bool, Vec3, Numbers };
 
 // One form of an event: the fields its lines carry, written "name:type" (string, int, number,
-// bool, vec3) or "name=a|b|c" (a string among a, b, c), separated by spaces. A line is valid when
-// its event has a form with exactly its fields, each of its type.
+// bool, vec3, numbers: an array of numbers) or "name=a|b|c" (a string among a, b, c), separated by
+// spaces. A line is valid when its event has a form with exactly its fields, each of its type.
 struct TraceForm {
     std::string_view event;
     std::string_view fields;
@@ -47,8 +49,11 @@ inline constexpr TraceForm kTraceSchema[] = {
     {"winScore", "score:int best:int", "the win menu shows the distance and the best one, in metres"},
     // The phone's apps, the course, the helpers and the screens.
     {"app", "name:string op=added|removed by=gate|bonus|option|wear|thief", "an app put on the phone or taken off"},
-    {"app", "name:string op=tapped by=player", "a tap that fired the app's ability"},
-    {"app", "name:string op=introduced level:int", "the finger shows the app on the level that brings it"},
+    {"app", "name:string op=tapped by=player", "a tap that fired the app's ability (a tap without a pointer)"},
+    {"app", "name:string op=tapped by=player point:numbers rect:numbers",
+     "a tap that fired the app's ability: where it landed and the area that answers (screen pixels, x y w h)"},
+    {"app", "name:string op=introduced level:int caption:string",
+     "the finger and the caption show the app on the level that brings it"},
     {"obstacle", "name:string op=destroyed by:string", "an obstacle destroyed (by the runner, an app, the nuke)"},
     {"obstacle", "name:string op=passed gap:number", "an obstacle passed, with the closest the runner came"},
     {"helper", "name:string op=call|action|dismissed|gone", "a helper's call and what became of it"},
@@ -91,7 +96,10 @@ void Score(int score);
 void WinScore(int metres, int bestMetres);
 
 void App(std::string_view name, std::string_view op, std::string_view by);
-void AppIntroduced(std::string_view name, int level);
+void AppIntroduced(std::string_view name, int level, std::string_view caption);
+// A player's tap on an app: where the finger landed and the rectangle that answers taps (screen
+// pixels from the bottom left: x, y, width, height), when known.
+void AppTapped(std::string_view name, std::optional<engine::Vec2> point, std::optional<std::array<float, 4>> rect);
 void ObstacleDestroyed(std::string_view name, std::string_view by);
 void ObstaclePassed(std::string_view name, float gap);
 void Helper(std::string_view name, std::string_view op);

@@ -1,7 +1,9 @@
 #include "game/scene/GameRegistration.hpp"
 
 #include "engine/scene/ComponentRegistry.hpp"
+#include "game/apps/AppCaption.hpp"
 #include "game/apps/AppKeys.hpp"
+#include "game/runner/FaceCamera.hpp"
 #include "game/apps/AppRegistry.hpp"
 #include "game/apps/Battery.hpp"
 #include "game/runner/BatteryScreen.hpp"
@@ -63,6 +65,8 @@ namespace Orvane {
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
     // Core
+    ComponentRegistry::Register<AppCaption>("AppCaption");
+    ComponentRegistry::Register<FaceCamera>("FaceCamera");
     ComponentRegistry::Register<DataManager>("DataManager");
     ComponentRegistry::Register<Game>("Game");
     ComponentRegistry::Register<Map>("Map");

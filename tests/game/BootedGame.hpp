@@ -26,8 +26,8 @@ protected:
         engine::AppOptions o;
         o.headless = true;
         o.seconds = 1000;
-        o.width = 624;
-        o.height = 1344;
+        o.width = screenWidth;
+        o.height = screenHeight;
         o.dataDir = dataDir.string();
         o.resources = RH_RESOURCES_DIR;
         g.ads = ads;
@@ -47,6 +47,7 @@ protected:
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
 
+    int screenWidth = 624, screenHeight = 1344;  // the screen Boot gives the game
     std::filesystem::path dataDir;
     std::unique_ptr<GameApp> app;
     Game* game = nullptr;

@@ -39,7 +39,7 @@ struct Field {
 std::vector<Field> ParseFields(std::string_view text, std::string* error = nullptr) {
     static const std::map<std::string, TraceType> types = {{"string", TraceType::String}, {"int", TraceType::Int},
                                                            {"number", TraceType::Number}, {"bool", TraceType::Bool},
-                                                           {"vec3", TraceType::Vec3}};
+                                                           {"vec3", TraceType::Vec3}, {"numbers", TraceType::Numbers}};
     std::vector<Field> out;
     std::istringstream in{std::string(text)};
     for (std::string word; in >> word;) {
@@ -65,6 +65,8 @@ bool Fits(const json& v, const Field& f) {
         case TraceType::Number: return v.is_number();
         case TraceType::Bool: return v.is_boolean();
         case TraceType::Vec3: return v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number();
+        case TraceType::Numbers:
+            return v.is_array() && std::all_of(v.begin(), v.end(), [](const json& x) { return x.is_number(); });
     }
     return false;
 }
@@ -169,7 +171,8 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     GameTrace::WinScore(120, 340);
     GameTrace::App("BtFire", "added", "gate");
     GameTrace::App("BtFire", "tapped", "player");
-    GameTrace::AppIntroduced("BtFire", 4);
+    GameTrace::AppIntroduced("BtFire", 4, "Tap to throw a fireball!");
+    GameTrace::AppTapped("BtFire", engine::Vec2{120, 200}, std::array<float, 4>{100, 180, 50, 52});
     GameTrace::ObstacleDestroyed("Block3", "BtFire");
     GameTrace::ObstaclePassed("Block3", 0.42f);
     GameTrace::Helper("HHunter", "call");
@@ -199,7 +202,7 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     engine::Log::Warning("a log line");
     ASSERT_TRUE(engine::Trace::Close());
     std::vector<json> lines = ReadTrace(dir_ / "t.jsonl");
-    ASSERT_EQ(lines.size(), 38u);
+    ASSERT_EQ(lines.size(), 39u);
     std::set<size_t> written;
     for (const json& l : lines) {
         size_t form = 0;

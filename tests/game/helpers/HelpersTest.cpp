@@ -277,7 +277,8 @@ TEST_F(HelpersTest, ThePiratesShipSailsInFromAndAwayToOutOfView) {
     EXPECT_GT(lastSeen, 0.98f) << "at the end";
 }
 
-// A call: the phone shows it and covers the apps; answered or left ringing, the helper acts or goes.
+// A call: the phone shows it beside the apps, which stay usable; answered or left ringing, the
+// helper acts or goes.
 enum class Answer { Accept, Decline, None };
 struct CallCase {
     const char* helper;
@@ -302,7 +303,8 @@ TEST_P(CallTest, IsAnsweredByItsButtonsOrAnswersItselfTheWayThatHurts) {
     Frames(1);
     auto* button = app->GetComponent<Orvane::BtApp>()->bAction.get();
     button->Press();
-    EXPECT_TRUE(button->interactable()) << "the call covers the apps: the tap does nothing";
+    EXPECT_FALSE(button->interactable()) << "the app fired under the ringing call (its cooldown runs)";
+    EXPECT_EQ(Orvane::IncomingCall::Showing(Orvane::GameContext::Of(scene)), call) << "and the call still rings";
     if (c.answer == Answer::Accept) call->bAccept->Press();
     if (c.answer == Answer::Decline) call->bDecline->Press();
     Seconds(c.answer == Answer::None ? Orvane::IncomingCall::kTimeout - 0.1 : 0.1);
