@@ -12,6 +12,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/menus/MenuPause.hpp"
 #include "game/runner/Cam.hpp"
 #include "game/runner/SteerFrame.hpp"
@@ -88,7 +89,9 @@ void Autoplayer::Menus(int state) {
 void Autoplayer::Play(const View& v) {
     Decision d = bot_.Decide(v);
     if (d.answer != 0) Tap((d.answer > 0 ? v.call.accept : v.call.decline).get());
-    if (d.tap >= 0 && d.tap < static_cast<int>(v.apps.size())) Tap(v.apps[static_cast<size_t>(d.tap)].button.get());
+    if (d.tap >= 0 && d.tap < static_cast<int>(v.apps.size()) && Tap(v.apps[static_cast<size_t>(d.tap)].button.get()) &&
+        d.tapWindow >= 0)
+        GameTrace::BotTapWindow(v.apps[static_cast<size_t>(d.tap)].name, d.tapWindow);
     if (d.steerX) Steer(*d.steerX, v);
 }
 

@@ -219,6 +219,21 @@ float Bot::FlightTime(const View& v, const AppFacts& app) {
     return end;
 }
 
+float Bot::TapWindow(const View& v, const AppFacts& app, float laneX, const std::vector<Box>& boxes) {
+    constexpr float kStep = 0.02f;
+    float late = 0, early = 0;
+    while (late + kStep <= kWindowReach && FlightMargin(v, app, laneX, late + kStep, boxes) >= 0) late += kStep;
+    // An earlier tap: the same flight from where the runner was then, on the road.
+    while (early + kStep <= kWindowReach) {
+        View then = v;
+        then.z -= v.speed * (early + kStep);
+        then.y = 0, then.vy = 0;
+        if (FlightMargin(then, app, laneX, 0, boxes) < 0) break;
+        early += kStep;
+    }
+    return early + late;
+}
+
 bool Bot::WorthTapping(const View& v, const AppFacts& k, const std::vector<Box>& boxes, float laneX) {
     const Box* first = FirstBlock(v, boxes, laneX);
     float ahead = first ? first->zLo - v.z : 1e9f;
@@ -234,6 +249,7 @@ bool Bot::WorthTapping(const View& v, const AppFacts& k, const std::vector<Box>&
             for (float later : {0.05f, 0.1f, 0.2f})
                 if (later * v.speed < ahead - 2 && FlightMargin(v, k, laneX, later, boxes) > now + 0.05f) return false;
             airborneUntil_ = v.time + FlightTime(v, k) - 0.1f;
+            lastWindow_ = TapWindow(v, k, laneX, boxes);
             return true;
         }
         case AppUse::DestroyAhead:
@@ -343,7 +359,11 @@ Decision Bot::Decide(const View& v) {
             d.steerX = lane.x;
             return d;
         }
-        if (d.tap < 0) d.tap = ChooseApp(v, seen, lane.x);
+        if (d.tap < 0) {
+            lastWindow_ = -1;
+            d.tap = ChooseApp(v, seen, lane.x);
+            d.tapWindow = d.tap >= 0 ? lastWindow_ : -1;
+        }
         if (d.tap >= 0) {
             d.steerX = lane.x;
             return d;

@@ -19,6 +19,9 @@ struct Decision {
     std::optional<float> steerX;  // the road's x under the steering finger
     int tap = -1;                 // index of the app in View::apps to tap
     int answer = 0;               // +1 accept the call, -1 decline it
+    // For a hop or a flight tapped now: how long around this moment a tap would still clear what
+    // it is for (seconds, earlier and later together); negative for other taps.
+    float tapWindow = -1;
 };
 
 class Bot {
@@ -44,6 +47,9 @@ public:
     static float FlightTime(const View& v, const AppFacts& app);
     static float FlightMargin(const View& v, const AppFacts& app, float laneX, float delay,
                               const std::vector<Box>& boxes);
+    // The span of tap times around now that still clear `boxes` (up to kWindowReach either side).
+    static float TapWindow(const View& v, const AppFacts& app, float laneX, const std::vector<Box>& boxes);
+    static constexpr float kWindowReach = 0.5f;
 
 private:
     // What the bot knows of an app it may tap; null for an unknown or a banned one.
@@ -73,6 +79,7 @@ private:
 
     // A hop or a flight under way: another one would only cut it short.
     double airborneUntil_ = -1;
+    float lastWindow_ = -1;  // the tap window of the hop or flight just chosen
     std::vector<std::string> bans_;
     std::string door_;
     int answer_ = 0;

@@ -146,6 +146,10 @@ void AdHeld(std::string_view kind, std::string_view held) {
     engine::Trace::Write({{"event", "ad"}, {"kind", S(kind)}, {"shown", false}, {"rewarded", false}, {"held", S(held)}});
 }
 
+void BotTapWindow(std::string_view app, float window) {
+    engine::Trace::Write({{"event", "bot"}, {"op", "tapWindow"}, {"app", S(app)}, {"window", window}});
+}
+
 void Pause(std::string_view why) { engine::Trace::Write({{"event", "pause"}, {"why", S(why)}}); }
 
 void Resume() { engine::Trace::Write({{"event", "resume"}}); }

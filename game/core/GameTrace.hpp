@@ -67,6 +67,8 @@ inline constexpr TraceForm kTraceSchema[] = {
     {"steer", "finger:number to:number", "a drag let go: the finger's screen x and the road's x the phone heads for"},
     {"strike", "app:string from:vec3 to:vec3 length:number", "the shock's bolt from the phone to what it strikes"},
     {"hit", "obstacle:string at:vec3 effect:string flash:number", "the runner hit: the burst at the contact and the flash"},
+    {"bot", "op=tapWindow app:string window:number",
+     "the smart bot's hop or flight: the seconds around its tap that would still have cleared it"},
     {"pause", "why=focus|gap", "a run the player was away from waits behind the pause screen"},
     {"resume", "", "the pause screen tapped: the run goes on"},
     // The services.
@@ -114,6 +116,8 @@ void Steer(float finger, float to);
 void Strike(std::string_view app, engine::Vec3 from, engine::Vec3 to, float length);
 void Hit(std::string_view obstacle, engine::Vec3 at, std::string_view effect, float flash);
 void AdHeld(std::string_view kind, std::string_view held);
+// The smart bot's hop or flight: how long around its tap a tap would still have cleared it.
+void BotTapWindow(std::string_view app, float window);
 void Pause(std::string_view why);
 void Resume();
 

@@ -169,6 +169,12 @@ class Verdict(unittest.TestCase):
         self.assertNotIn("the call's answer changes nothing",
                          result(desc(calls=["HHunter"]), **{"answer/decline": declined}).flags)
 
+    def test_a_tight_tap_window(self):
+        tight = [(2.5, {"event": "bot", "op": "tapWindow", "app": "BtJump", "window": 0.18}),
+                 (3.5, {"event": "bot", "op": "tapWindow", "app": "BtJump", "window": 0.6})] + WIN
+        self.assertIn("1 tap window under 0.3 s (least 0.18 s)", result(desc(), smart=tight).flags)
+        self.assertFalse(any("tap window" in f for f in result(desc()).flags))
+
     def test_first_meetings(self):
         levels = [desc(map=0, rows=[{"z": 40, "doors": [{"path": "Gate0", "app": "BtJump", "trap": False}]}]),
                   desc(map=1, rows=[PAIR], calls=["HRunner"]),

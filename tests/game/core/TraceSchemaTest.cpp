@@ -187,6 +187,7 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     GameTrace::Strike("BtElec", {0, 1, 0}, {0, 1, 30}, 30);
     GameTrace::Hit("Block3", {0, 0.5f, 90}, "Effects/Hit", 0.28f);
     GameTrace::AdHeld("interstitial", "spacing");
+    GameTrace::BotTapWindow("BtJump", 0.24f);
     GameTrace::Pause("focus");
     GameTrace::Resume();
     GameTrace::Setting("Music", false);
@@ -202,7 +203,7 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     engine::Log::Warning("a log line");
     ASSERT_TRUE(engine::Trace::Close());
     std::vector<json> lines = ReadTrace(dir_ / "t.jsonl");
-    ASSERT_EQ(lines.size(), 39u);
+    ASSERT_EQ(lines.size(), 40u);
     std::set<size_t> written;
     for (const json& l : lines) {
         size_t form = 0;
