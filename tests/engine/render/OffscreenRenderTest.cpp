@@ -4,23 +4,15 @@
 #include "engine/render/Png.hpp"
 #include "engine/render/ProgramCache.hpp"
 
-// A private copy of the PNG reader for the reference picture.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <GLES3/gl3.h>
 
@@ -296,9 +288,12 @@ TEST_F(OffscreenRender, TheProgramsDrawThePictureTheyDrewBeforeTheyWereMadeCheap
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     ASSERT_TRUE(renderer->ReadPixels(rgba, w, h));
-    int fw = 0, fh = 0, channels = 0;
-    stbi_uc* ref = stbi_load(RH_SOURCE_DIR "/tests/engine/render/fixtures/look-scene.png", &fw, &fh, &channels, 4);
-    ASSERT_NE(ref, nullptr);
+    std::ifstream file(RH_SOURCE_DIR "/tests/engine/render/fixtures/look-scene.png", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    std::vector<uint8_t> ref;
+    int fw = 0, fh = 0;
+    std::string error;
+    ASSERT_TRUE(ReadPng(bytes, fw, fh, ref, error)) << error;
     ASSERT_EQ(fw, w);
     ASSERT_EQ(fh, h);
     // The burst's particles start where the process's earlier draws of the generator left it:
@@ -311,7 +306,7 @@ TEST_F(OffscreenRender, TheProgramsDrawThePictureTheyDrewBeforeTheyWereMadeCheap
         for (int x = 0; x < w; ++x) {
             if (inBurst(x, y)) continue;
             const uint8_t* a = &rgba[(size_t(y) * w + x) * 4];
-            const uint8_t* b = &ref[(size_t(h - 1 - y) * w + x) * 4];  // the file's rows run top down
+            const uint8_t* b = &ref[(size_t(y) * w + x) * 4];  // both bottom row first
             int worst = 0;
             for (int c = 0; c < 3; ++c) {
                 int d = std::abs(int(a[c]) - int(b[c]));
@@ -320,7 +315,6 @@ TEST_F(OffscreenRender, TheProgramsDrawThePictureTheyDrewBeforeTheyWereMadeCheap
             }
             far += worst > 24;
         }
-    stbi_image_free(ref);
     EXPECT_LT(total / (3.0 * w * h), 1.0) << "mean difference per channel";
     EXPECT_LT(far, w * h / 1000) << "pixels more than 24 levels off";
 }
