@@ -15,23 +15,24 @@ State& state() {
     }();
     return st;
 }
-uint64_t SplitMix(uint64_t& x) {
-    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
 uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 struct AutoSeed {
     AutoSeed() { Random::Seed(1); }
 } autoSeed;
 }  // namespace
 
+uint64_t SplitMix64(uint64_t& x) {
+    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 void Random::Seed(uint64_t seed) {
     State& st = state();
     st.seed = seed;
     uint64_t x = seed;
-    for (auto& v : st.s) v = SplitMix(x);
+    for (auto& v : st.s) v = SplitMix64(x);
 }
 
 uint64_t Random::seed() { return state().seed; }
@@ -39,7 +40,7 @@ uint64_t Random::seed() { return state().seed; }
 void Random::Restart(uint64_t salt) {
     State& st = state();
     uint64_t x = st.seed ^ (salt * 0xD1B54A32D192ED03ull);
-    for (auto& v : st.s) v = SplitMix(x);
+    for (auto& v : st.s) v = SplitMix64(x);
 }
 
 uint64_t Random::NextBits() {

@@ -6,6 +6,10 @@
 
 namespace engine {
 
+// One step of splitmix64 over `state`: the engine's seeding, and a small stream of its own for
+// dice that must never move the engine's draws (the bot's).
+uint64_t SplitMix64(uint64_t& state);
+
 class Random {
 public:
     static void Seed(uint64_t seed);

@@ -8,6 +8,7 @@
 #include "engine/platform/Platform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/time/Random.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/UiSystem.hpp"
@@ -175,12 +176,8 @@ bool Autoplayer::TapApp(const View& v, const std::string& name) {
 }
 
 double Autoplayer::Uniform() {
-    // splitmix64: the human's own stream, so its dice never move the game's.
-    uint64_t z = (dice_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return static_cast<double>(z >> 11) / static_cast<double>(1ull << 53);
+    // The human's own stream, so its dice never move the game's.
+    return static_cast<double>(engine::SplitMix64(dice_) >> 11) / static_cast<double>(1ull << 53);
 }
 
 double Autoplayer::Normal() {
