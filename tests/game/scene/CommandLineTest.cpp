@@ -3,9 +3,7 @@
 // resources are named, and every launch draws its own seed unless one is given.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,21 +11,14 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/game/scene/SpawnGame.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string err;
-};
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing_support::GameRun;
+using testing_support::ReadAll;
 
 class GameBinary : public ::testing::Test {
 protected:
@@ -40,7 +31,7 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the game with `args` (plus a fresh data folder, the resources and, unless given, seed 1).
-    Outcome Run(std::vector<std::string> args, const std::string& resources = RH_RESOURCES_DIR, bool fixedSeed = true) {
+    GameRun Run(std::vector<std::string> args, const std::string& resources = RH_RESOURCES_DIR, bool fixedSeed = true) {
         std::vector<std::string> all = {RH_BINARY_DIR "/game/runaway-handset", "--resources", resources};
         bool seeded = false, placed = false;
         for (auto& a : args) {
@@ -50,34 +41,8 @@ protected:
         if (!placed) all.insert(all.end(), {"--data-dir", (dir / "data").string()});
         if (!seeded && fixedSeed) all.insert(all.end(), {"--seed", "1"});
         all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
         // A run that fell back to the player's data folder would find it here, not in the real one.
-        std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy",
-                                        "XDG_DATA_HOME=" + (dir / "player").string()};
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("SDL_VIDEODRIVER=", 0) != 0 && std::string(*e).rfind("XDG_DATA_HOME=", 0) != 0)
-                env.push_back(*e);
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        fs::path errFile = dir / "stderr.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        Outcome out;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            out.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        out.err = ReadAll(errFile);
-        return out;
+        return testing_support::SpawnGame(all, dir / "stderr.txt", {"XDG_DATA_HOME=" + (dir / "player").string()});
     }
     fs::path Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name, std::ios::binary) << text;
@@ -146,7 +111,7 @@ TEST_F(GameBinary, BadCommandLinesAreUsageErrorsNamingTheOption) {
     };
     for (const BadCall& c : calls) {
         SCOPED_TRACE(testing::PrintToString(c.args));
-        Outcome out = Run(c.args);
+        GameRun out = Run(c.args);
         EXPECT_EQ(out.code, c.code) << out.err;
         EXPECT_NE(out.err.find(c.named), std::string::npos) << out.err;
     }
@@ -165,7 +130,7 @@ TEST_F(GameBinary, OutputsThatCannotBeWrittenFailTheRun) {
     };
     for (const BadCall& c : calls) {
         SCOPED_TRACE(testing::PrintToString(c.args));
-        Outcome out = Run(c.args);
+        GameRun out = Run(c.args);
         EXPECT_EQ(out.code, c.code) << out.err;
         EXPECT_NE(out.err.find(c.named), std::string::npos) << out.err;
     }
@@ -189,7 +154,7 @@ TEST_F(GameBinary, BadInputFilesAreUsageErrorsNamingTheFileAndThePlace) {
     for (auto& [text, place] : files) {
         SCOPED_TRACE(text);
         fs::path file = Write("input" + std::to_string(n++) + ".json", text);
-        Outcome out = Run({"--headless", "--seconds", "1", "--input", file.string()});
+        GameRun out = Run({"--headless", "--seconds", "1", "--input", file.string()});
         EXPECT_EQ(out.code, 2) << out.err;
         EXPECT_NE(out.err.find(file.string() + ": " + place), std::string::npos) << out.err;
     }
@@ -204,7 +169,7 @@ TEST_F(GameBinary, BadInputFilesAreUsageErrorsNamingTheFileAndThePlace) {
     };
     for (auto& [file, said] : specials) {
         SCOPED_TRACE(file);
-        Outcome out = Run({"--headless", "--seconds", "1", "--input", file});
+        GameRun out = Run({"--headless", "--seconds", "1", "--input", file});
         EXPECT_EQ(out.code, 2);
         EXPECT_NE(out.err.find(said), std::string::npos) << out.err;
     }
@@ -213,7 +178,7 @@ TEST_F(GameBinary, BadInputFilesAreUsageErrorsNamingTheFileAndThePlace) {
 TEST_F(GameBinary, ATapAtTheVeryStartActsOnTheFirstFrameWithItsWidget) {
     fs::path input = Write("tap.json", R"({"events": [{"at": 0, "type": "tap", "target": "MenuHome/bPlay"}]})");
     fs::path trace = dir / "trace.jsonl";
-    Outcome out = Run({"--headless", "--seconds", "3", "--input", input.string(), "--quit-on-state", "Playing",
+    GameRun out = Run({"--headless", "--seconds", "3", "--input", input.string(), "--quit-on-state", "Playing",
                        "--trace", trace.string()});
     EXPECT_EQ(out.code, 0) << out.err;
     bool playing = false;
@@ -227,7 +192,7 @@ TEST_F(GameBinary, AWindowTracesItsFirstFrameShownOnceAndStoresItsPrograms) {
     auto shown = [&](std::vector<std::string> args) {
         fs::path trace = dir / "shown.jsonl";
         args.insert(args.end(), {"--frames", "3", "--trace", trace.string()});
-        Outcome out = Run(args);
+        GameRun out = Run(args);
         EXPECT_EQ(out.code, 0) << out.err;
         std::vector<int> frames;
         bool started = false;
@@ -251,7 +216,7 @@ TEST_F(GameBinary, EveryLaunchDrawsItsOwnSeedAndTheTraceNamesIt) {
     auto seedOf = [&](std::vector<std::string> args, bool fixedSeed) -> uint64_t {
         fs::path trace = dir / "seed.jsonl";
         args.insert(args.end(), {"--headless", "--frames", "1", "--trace", trace.string()});
-        Outcome out = Run(args, RH_RESOURCES_DIR, fixedSeed);
+        GameRun out = Run(args, RH_RESOURCES_DIR, fixedSeed);
         EXPECT_EQ(out.code, 0) << out.err;
         for (auto& line : TraceLines(trace))
             if (line.value("event", "") == "start") return line.value("seed", uint64_t{0});
@@ -268,7 +233,7 @@ TEST_F(GameBinary, DamagedResourcesAreNamed) {
     // A truncated UI font stops the game with the file named, before any text is laid out.
     std::string font = ReadAll(RH_RESOURCES_DIR "/Fonts/GameSans-Bold.ttf");
     fs::path cut = ResourcesWith({{"Fonts/GameSans-Bold.ttf", font.substr(0, font.size() / 3)}});
-    Outcome broken = Run({"--headless", "--frames", "2"}, cut.string());
+    GameRun broken = Run({"--headless", "--frames", "2"}, cut.string());
     EXPECT_EQ(broken.code, 1) << broken.err;
     EXPECT_NE(broken.err.find("Fonts/GameSans-Bold.ttf"), std::string::npos) << broken.err;
 }
@@ -307,7 +272,7 @@ TEST_F(GameBinary, NumbersNoFieldCanHoldStopTheGameWithTheFileAndThePlace) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
         fs::path resources = ResourcesWith({{c.file, c.text}});
-        Outcome out = Run({"--headless", "--seconds", "3", "--input",
+        GameRun out = Run({"--headless", "--seconds", "3", "--input",
                            Write("play.json", R"({"events": [{"at": 0.5, "type": "tap", "target": "MenuHome/bPlay"}]})")
                                .string()},
                           resources.string());
@@ -321,7 +286,7 @@ TEST_F(GameBinary, NumbersNoFieldCanHoldStopTheGameWithTheFileAndThePlace) {
 TEST_F(GameBinary, AMapWithoutItsMapComponentIsReportedWithTheFile) {
     fs::path resources = ResourcesWith({{"Maps/Map0.json", "{}"}});
     fs::path trace = dir / "trace.jsonl";
-    Outcome out = Run({"--headless", "--frames", "3", "--trace", trace.string()}, resources.string());
+    GameRun out = Run({"--headless", "--frames", "3", "--trace", trace.string()}, resources.string());
     EXPECT_NE(out.err.find("Maps/Map0.json': /: expected a Map component"), std::string::npos) << out.err;
     bool traced = false;
     for (auto& line : TraceLines(trace))

@@ -2,9 +2,6 @@
 // a run writes nothing outside (the link's target keeps every byte), keeps the link aside, says
 // so, and writes its own file in its place.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,17 +12,14 @@
 #include <vector>
 
 #include "engine/store/KeyValueStore.hpp"
-
-extern char** environ;
+#include "tests/game/scene/SpawnGame.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing_support::GameRun;
+using testing_support::ReadAll;
 
 // Every file under `dir` with its bytes and time: what a run must leave as it was.
 std::map<fs::path, std::pair<std::string, fs::file_time_type>> Snapshot(const fs::path& dir) {
@@ -35,38 +29,11 @@ std::map<fs::path, std::pair<std::string, fs::file_time_type>> Snapshot(const fs
     return files;
 }
 
-struct Outcome {
-    int code = -1;
-    std::string err;
-};
-
-Outcome Game(const fs::path& data, const fs::path& errFile, std::vector<std::string> args) {
+GameRun Game(const fs::path& data, const fs::path& errFile, std::vector<std::string> args) {
     std::vector<std::string> all = {RH_BINARY_DIR "/game/runaway-handset", "--data-dir", data.string(),
                                     "--resources", RH_RESOURCES_DIR, "--seed", "3"};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"};
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("SDL_VIDEODRIVER=", 0) != 0) env.push_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    Outcome out;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        out.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    out.err = ReadAll(errFile);
-    return out;
+    return testing_support::SpawnGame(all, errFile);
 }
 
 struct LinkedPath {
@@ -112,7 +79,7 @@ TEST_P(DataFolderLinks, AreKeptAsideAndNothingOutsideIsWritten) {
         std::ofstream(data / "analytics.jsonl") << std::string(1u << 20, ' ');
     auto before = Snapshot(root / "outside");
 
-    Outcome run = p.window ? Game(data, root / "err.txt", {"--frames", "3"})
+    GameRun run = p.window ? Game(data, root / "err.txt", {"--frames", "3"})
                        : Game(data, root / "err.txt", {"--headless", "--autoplay", "--seconds", "40"});
 
     EXPECT_EQ(run.code, 0) << run.err;
