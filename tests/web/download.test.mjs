@@ -5,32 +5,17 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { test } from 'node:test';
 
-import { launchChromium, openGame } from './browser.mjs';
-import { serve } from '../../web/serve.mjs';
+import { openGame } from './browser.mjs';
+import { base, browser, serveSite, shots, site } from './served.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = path.join(root, 'build/web/site');
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
-let server, browser, base;
 // The paths the server was asked for, in order, since the last reset.
 let served = [];
 
-before(async () => {
-  assert.ok(fs.existsSync(path.join(site, 'index.html')), `no web build in ${site}: run ./web.sh --build-only`);
-  server = await serve(site, { port: 0, host: '127.0.0.1' });
-  server.on('request', (req) => served.push(new URL(req.url, 'http://x').pathname));
-  base = `http://127.0.0.1:${server.address().port}/`;
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+serveSite((s) => s.on('request', (req) => served.push(new URL(req.url, 'http://x').pathname)));
 
 const firstFrame = (page) => page.waitForFunction(() => window.Module && Module.rhFirstFrame, null, { timeout: 30000 });
 const percent = (page) => page.evaluate(() => {
@@ -133,7 +118,7 @@ test('a second visit comes from the service worker, and so does a reload without
   await firstFrame(second.page);
   assert.equal(await second.page.evaluate(() => navigator.onLine), false, 'the game sees itself offline');
   assert.deepEqual(served, []);
-  await second.page.screenshot({ path: path.join(root, 'build/web/test-shots/offline.png') });
+  await second.page.screenshot({ path: path.join(shots, 'offline.png') });
 });
 
 test('at pixel ratio 3 the canvas starts as sharp as the screen and gives way when frames are slow', async (t) => {

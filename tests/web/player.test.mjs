@@ -4,32 +4,15 @@
 // the console (?trace).
 //   node --test tests/web/   (after ./web.sh --build-only)
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { test } from 'node:test';
 
-import { launchChromium, openGame } from './browser.mjs';
-import { serve } from '../../web/serve.mjs';
+import { openGame } from './browser.mjs';
+import { base, browser, serveSite, shots } from './served.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = path.join(root, 'build/web/site');
-const shots = path.join(root, 'build/web/test-shots');
 
-let server, browser, base;
 
-before(async () => {
-  assert.ok(fs.existsSync(path.join(site, 'index.html')), `no web build in ${site}: run ./web.sh --build-only`);
-  fs.mkdirSync(shots, { recursive: true });
-  server = await serve(site, { port: 0, host: '127.0.0.1' });
-  base = `http://127.0.0.1:${server.address().port}/`;
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+serveSite();
 
 // Pixel ratio 1 where the frame rate matters more than the sharpness (software rendering).
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
