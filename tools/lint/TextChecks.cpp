@@ -77,7 +77,7 @@ float PixelHeight(const engine::Text& text, const std::string& path, const Readi
         return metres * view.PixelsPerMetreAt(view.camera + view.forward * ReadingView::kRoadReadingDistance);
     // Anything else in the world rides on the runner: the runner's own template places it, a screen
     // of its own is shown over the phone.
-    bool onTheRunner = const_cast<engine::Transform*>(tr)->root()->gameObject()->GetComponent<Player>() != nullptr;
+    bool onTheRunner = text.gameObject()->transform()->root()->gameObject()->GetComponent<Player>() != nullptr;
     return metres * view.PixelsPerMetreAt(onTheRunner ? tr->position() : view.appRow);
 }
 
@@ -103,7 +103,7 @@ ReadingView ReadingView::FromResources() {
 
 float ReadingView::PixelsPerMetreAt(const engine::Vec3& world) const {
     float depth = std::max(0.1f, engine::Vec3::Dot(world - camera, forward));
-    float focal = kScreenHeight * 0.5f / std::tan(fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    float focal = kScreenHeight * 0.5f / std::tan(fieldOfView * 0.5f * engine::kDeg2Rad);
     return focal / depth;
 }
 

@@ -1,7 +1,7 @@
 // rh-lint: loads every template under a resources folder and reports each problem with its file,
-// place and expectation, checks that every text fits its rectangle and that every map can be played,
-// and that every font can be read. Exit 1 when any template or font is broken. JSON under Data/ is
-// plain data.
+// place and expectation, checks that every text fits its rectangle and is drawn at least 12 px high
+// on a 390x844 phone, that every map can be played and that every font can be read. Exit 1 when any
+// template or font is broken. JSON under Data/ is plain data.
 //   rh-lint RESOURCES_DIR [--unlock-index FILE]   also checks that FILE holds the maps' schedule
 //   rh-lint RESOURCES_DIR --write-unlock-index FILE   writes the schedule of the maps there (the build)
 #include <cstdio>
