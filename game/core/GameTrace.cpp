@@ -44,6 +44,8 @@ void WinScore(int metres, int bestMetres) {
     engine::Trace::Write({{"event", "winScore"}, {"score", metres}, {"best", bestMetres}});
 }
 
+void Skins(std::string_view op, int skin) { engine::Trace::Write({{"event", "skins"}, {"op", S(op)}, {"skin", skin}}); }
+
 void App(std::string_view name, std::string_view op, std::string_view by) {
     engine::Trace::Write({{"event", "app"}, {"name", S(name)}, {"op", S(op)}, {"by", S(by)}});
 }

@@ -47,6 +47,7 @@ inline constexpr TraceForm kTraceSchema[] = {
     {"finish", "", "the runner crossed the finish line"},
     {"score", "score:int", "the finish run is over"},
     {"winScore", "score:int best:int", "the win menu shows the distance and the best one, in metres"},
+    {"skins", "op=select|back skin:int", "the skins menu left: a phone selected, or back home wearing the worn one"},
     // The phone's apps, the course, the helpers and the screens.
     {"app", "name:string op=added|removed by=gate|bonus|option|wear|thief", "an app put on the phone or taken off"},
     {"app", "name:string op=tapped by=player", "a tap that fired the app's ability (a tap without a pointer)"},
@@ -96,6 +97,7 @@ void MapLaid(std::string_view templatePath, bool forgiving, int catalogue);
 void Finish();
 void Score(int score);
 void WinScore(int metres, int bestMetres);
+void Skins(std::string_view op, int skin);
 
 void App(std::string_view name, std::string_view op, std::string_view by);
 void AppIntroduced(std::string_view name, int level, std::string_view caption);

@@ -1,5 +1,6 @@
 #include "game/course/End.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/Collider.hpp"
@@ -121,7 +122,8 @@ engine::Routine End::CountMeters() {
         if (scoreLine)
             if (auto* rt = engine::ComponentCast<engine::RectTransform>(scoreLine->transform()))
                 rt->setAnchoredPosition({0, 100.0f * a});
-        score_ = static_cast<int>(std::floor(a));
+        // The trigger reaches a little before the line: a runner just in it has not passed it yet.
+        score_ = std::max(0, static_cast<int>(std::floor(a)));
         if (!shouldSave_ && !celebrated_ && score_ > best) {
             shouldSave_ = celebrated_ = true;
             Fireworks(0.5f, 1.5f);

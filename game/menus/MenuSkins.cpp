@@ -6,6 +6,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/core/SkinManager.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/Menus.hpp"
@@ -18,6 +19,7 @@ void MenuSkins::Reflect(engine::Fields& f) {
     f("bPrevious", bPrevious);
     f("bNext", bNext);
     f("bSelect", bSelect);
+    f("bBack", bBack);
     f("unlockedColor", unlockedColor);
     f("lockedColor", lockedColor);
 }
@@ -25,6 +27,7 @@ void MenuSkins::Reflect(engine::Fields& f) {
 void MenuSkins::Start() {
     if (bPrevious) bPrevious->AddListener(this, [this] { NavigateSkins(-1); });
     if (bNext) bNext->AddListener(this, [this] { NavigateSkins(1); });
+    if (bBack) bBack->AddListener(this, [this] { Back(); });
 }
 
 void MenuSkins::OnEnable() {
@@ -43,7 +46,7 @@ void MenuSkins::ShowSelectable(bool unlocked) {
     if (!bSelect) return;
     engine::Button& b = *bSelect;
     b.onClick.RemoveAllListeners();
-    if (auto* label = b.gameObject()->GetComponentInChildren<engine::Text>(true)) label->text = unlocked ? "S  E" : "";
+    if (auto* label = b.gameObject()->GetComponentInChildren<engine::Text>(true)) label->text = unlocked ? kSelectText : "";
     if (b.transform()->childCount() > 1) b.transform()->GetChild(1)->gameObject()->SetActive(!unlocked);
     if (auto* image = b.gameObject()->GetComponent<engine::Image>()) image->color = unlocked ? unlockedColor : lockedColor;
     b.setInteractable(true);
@@ -76,6 +79,13 @@ void MenuSkins::NavigateSkins(int n) {
 
 void MenuSkins::SelectSkin() {
     dataManager()->SetCurrentSkin(current_);
+    GameTrace::Skins("select", current_);
+    if (Menus* menus = Menus::Of(*game())) menus->ShowOnly(menus->menuHome.get());
+}
+
+// Nothing stored: leaving the menu puts the worn phone back on (OnDisable).
+void MenuSkins::Back() {
+    GameTrace::Skins("back", dataManager()->GetCurrentSkin());
     if (Menus* menus = Menus::Of(*game())) menus->ShowOnly(menus->menuHome.get());
 }
 

@@ -1,4 +1,5 @@
-// The skins menu: browse the phones, select an unlocked one, unlock a locked one for a rewarded ad.
+// The skins menu: browse the phones, select an unlocked one, unlock a locked one for a rewarded ad,
+// or go back home wearing the phone worn before.
 #pragma once
 
 #include "engine/math/Vec.hpp"
@@ -13,7 +14,9 @@ namespace Orvane {
 
 class MenuSkins : public AMenu {
 public:
-    engine::Ref<engine::Button> bPrevious, bNext, bSelect;
+    engine::Ref<engine::Button> bPrevious, bNext, bSelect, bBack;
+    // The select button's text for an unlocked phone.
+    static constexpr const char* kSelectText = "Select";
     engine::Color unlockedColor{0.35f, 0.8f, 0.45f, 1};
     engine::Color lockedColor{0.55f, 0.55f, 0.6f, 1};
 
@@ -27,6 +30,7 @@ public:
 
 private:
     void SelectSkin();
+    void Back();
     void ShowSelectable(bool unlocked);
     int current_ = 0;
 };

@@ -1,7 +1,7 @@
 // rh-lint: loads every template under a resources folder and reports each problem with its file,
-// place and expectation, checks that every text fits its rectangle and that every map can be played,
-// and that every font can be read. Exit 1 when any template or font is broken. JSON under Data/ is
-// plain data.
+// place and expectation, checks that every text fits its rectangle and is drawn at least 12 px high
+// on a 390x844 phone, that every map can be played and that every font can be read. Exit 1 when any
+// template or font is broken. JSON under Data/ is plain data.
 //   rh-lint RESOURCES_DIR [--unlock-index FILE]   also checks that FILE holds the maps' schedule
 //   rh-lint RESOURCES_DIR --write-unlock-index FILE   writes the schedule of the maps there (the build)
 #include <cstdio>
@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
     if (engine::Resources::Resolve(engine::Font::kDefaultFont, {".ttf"}).empty())
         engine::Font::defaultFile = std::string(RH_SHIPPED_RESOURCES) + "/" + engine::Font::kDefaultFont + ".ttf";
     if (!writeIndex.empty()) return WriteUnlockIndex(writeIndex);
+    const Orvane::ReadingView view = Orvane::ReadingView::FromResources();
     int checked = 0, broken = 0;
     for (auto& entry : fs::recursive_directory_iterator(root)) {
         if (entry.is_regular_file() && entry.path().extension() == ".ttf") {
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
             continue;
         }
         auto unreadable = Orvane::CheckTexts(*t);
+        for (auto& p : Orvane::CheckTextSizes(*t, path, view)) unreadable.push_back(p);
         for (auto& p : unreadable) std::printf("%s: text: %s\n", entry.path().c_str(), p.c_str());
         if (!unreadable.empty()) ++broken;
         // Maps are checked for what a level needs to be played.

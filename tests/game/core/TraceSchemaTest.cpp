@@ -169,6 +169,7 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     GameTrace::Finish();
     GameTrace::Score(12);
     GameTrace::WinScore(120, 340);
+    GameTrace::Skins("back", 0);
     GameTrace::App("BtFire", "added", "gate");
     GameTrace::App("BtFire", "tapped", "player");
     GameTrace::AppIntroduced("BtFire", 4, "Tap to throw a fireball!");
@@ -203,7 +204,7 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     engine::Log::Warning("a log line");
     ASSERT_TRUE(engine::Trace::Close());
     std::vector<json> lines = ReadTrace(dir_ / "t.jsonl");
-    ASSERT_EQ(lines.size(), 40u);
+    ASSERT_EQ(lines.size(), 41u);
     std::set<size_t> written;
     for (const json& l : lines) {
         size_t form = 0;
