@@ -5,6 +5,7 @@
 #include "game/runner/CameraFollow.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
+#include "game/services/Motion.hpp"
 
 namespace Orvane {
 
@@ -38,7 +39,8 @@ void Cam::CamShake(float duration, float strength) {
     if (shake_) shake_.Complete();  // the running shake snaps the lens back first
     engine::Transform* lens = ovCamera->transform();
     lens->setLocalPosition(_basePos);
-    shake_ = engine::Tween::ShakePosition(lens, duration, strength, 10, 90, true).OnComplete([this] {
+    // Reduced motion keeps the shake, still: it draws the same dice, so the run plays the same.
+    shake_ = engine::Tween::ShakePosition(lens, duration, Motion::Shake(*this, strength), 10, 90, true).OnComplete([this] {
         if (ovCamera) ovCamera->transform()->setLocalPosition(_basePos);
     });
 }
