@@ -63,11 +63,13 @@ TEST_F(ObstaclesTest, AFatalTouchBurstsFlashesAndRumblesAndTheKnockLandsBeforeTh
     auto haptics = Traced("haptic");
     ASSERT_FALSE(haptics.empty());
     EXPECT_EQ(haptics.back().value("kind", ""), "heavy");
-    float highest = 0;
+    float highest = 0, shaken = 0;
     while (game->state() == States::Playing) {
         Frames(1);
         highest = std::max(highest, runner->transform()->position().y);
+        shaken = std::max(shaken, cam->ovCamera->shakeOffset.Length());
     }
+    EXPECT_GT(shaken, 0.1f) << "the picture shakes";
     EXPECT_FALSE(scene.Find("HitFlash")) << "a moment's flash";
     EXPECT_LT(highest, 0.35f) << "knocked back, not leaping";
     EXPECT_LT(runner->transform()->position().y, 0.1f) << "down again by the lose";
@@ -78,8 +80,6 @@ TEST_F(ObstaclesTest, AFatalTouchBurstsFlashesAndRumblesAndTheKnockLandsBeforeTh
 TEST_F(ObstaclesTest, WithReducedMotionAFatalTouchNeitherShakesNorFlashesAndLosesOnTime) {
     engine::KeyValueStore::Default().SetInt("REDUCEMOTION1", 1);
     Boot("Maps/TwoObstacles");
-    engine::Transform* lens = cam->ovCamera->transform();
-    const engine::Vec3 base = lens->localPosition();
     ASSERT_TRUE(RunUntil([&] { return !player->canUseApps; }, 2));
     const double hitAt = engine::Time::time;
     auto hits = Traced("hit");
@@ -99,9 +99,9 @@ TEST_F(ObstaclesTest, WithReducedMotionAFatalTouchNeitherShakesNorFlashesAndLose
     float moved = 0;
     while (game->state() == States::Playing) {
         Frames(1);
-        moved = std::max(moved, (lens->localPosition() - base).Length());
+        moved = std::max(moved, cam->ovCamera->shakeOffset.Length());
     }
-    EXPECT_EQ(moved, 0) << "the lens stays still";
+    EXPECT_EQ(moved, 0) << "the picture stays still";
     EXPECT_EQ(game->state(), States::Lose);
     EXPECT_NEAR(engine::Time::time - hitAt, 0.5, 0.021);
 }
