@@ -1,7 +1,8 @@
 // Runs before the game starts: the progress folder lives in the browser's IndexedDB (read back
 // before main, once this tab is the one that plays: see player.js; saved by the game after each
 // write), and the game's options come from the page's address: ?level=3&seed=7 gives --level 3
-// --seed 7, a bare ?trace writes the trace to the console.
+// --seed 7, a bare ?trace writes the trace to the console; the browser's prefers-reduced-motion
+// gives --reduce-motion.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/data');
@@ -23,5 +24,8 @@ Module.arguments = Module.arguments || (function (query) {
     args.push('--' + key);
     if (value !== '') args.push(value);
   });
+  // The browser's wish for less motion sets the game's until the player chooses in its settings.
+  var lessMotion = typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches;
+  if (lessMotion && args.indexOf('--reduce-motion') < 0) args.push('--reduce-motion');
   return args;
 })(typeof location !== 'undefined' ? location.search : '');

@@ -36,6 +36,9 @@ public:
     Color backgroundColor{0.53f, 0.76f, 0.96f, 1};
     int depth = 0;          // cameras draw in increasing depth
     int cullingMask = -1;   // layers drawn (bit per layer); all by default
+    // The picture is drawn from this far off the lens (along its own axes), while every conversion
+    // below keeps the lens's pose: a shake moves what is seen, not where a finger points. Not saved.
+    Vec3 shakeOffset{};
 
     // --- lens -------------------------------------------------------------------------------------
     PixelRect pixelRect() const;

@@ -222,8 +222,9 @@ void Renderer::PlanCamera(const Scene& scene, const Camera& cam) {
     ++stats_.cameras;
     const Transform* ct = cam.transform();
     Quat rot = ct->rotation();
-    Mat4 viewProj = cam.viewProjectionMatrix();
-    const CameraView view{cam, vp, ct->position(), rot * Vec3::Forward(), rot * Vec3::Right(), rot * Vec3::Up(),
+    Vec3 eye = ct->position() + rot * cam.shakeOffset;
+    Mat4 viewProj = cam.projectionMatrix() * Mat4::View(eye, rot);
+    const CameraView view{cam, vp, eye, rot * Vec3::Forward(), rot * Vec3::Right(), rot * Vec3::Up(),
                           viewProj, Frustum(viewProj)};
     PlanClearAndLights(scene, view);
     std::vector<MeshItem> opaque, transparent;

@@ -5,6 +5,7 @@
 #include "game/core/SkinManager.hpp"
 #include "game/runner/Cam.hpp"
 #include "game/runner/Character.hpp"
+#include "game/services/Motion.hpp"
 
 namespace Orvane {
 
@@ -44,8 +45,8 @@ void BtShootingStar::FlashSkin() const {
         [r](const engine::Color& c) {
             if (r) r->material().color = c;
         },
-        changeColor, kFlashTime)
-        .SetLoops(kFlashLoops, engine::LoopType::Yoyo);
+        changeColor, Motion::Reduced(*this) ? kFlashTime * kFlashLoops / 2 : kFlashTime)
+        .SetLoops(Motion::Reduced(*this) ? 2 : kFlashLoops, engine::LoopType::Yoyo);  // one slow glow, no blinking
 }
 
 void BtShootingStar::SetStarTrails(bool on) const {

@@ -73,7 +73,7 @@ inline constexpr TraceForm kTraceSchema[] = {
     {"pause", "why=focus|gap", "a run the player was away from waits behind the pause screen"},
     {"resume", "", "the pause screen tapped: the run goes on"},
     // The services.
-    {"setting", "name=Sound|Music|Vibration on:bool", "a setting's switch shown"},
+    {"setting", "name=Sound|Music|Vibration|ReduceMotion on:bool", "a setting's switch shown"},
     {"sound", "name:string volume:number pitch:number played:bool", "a sound effect asked for"},
     {"haptic", "kind=light|soft|heavy played:bool", "a vibration asked for"},
     {"ad", "kind=interstitial|rewarded shown:bool rewarded:bool", "an ad asked for"},

@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/core/OVBehaviour.hpp"
+#include "game/services/Motion.hpp"
 #include "game/services/OVManager.hpp"
 #include "game/services/VibrationManager.hpp"
 
@@ -42,9 +43,10 @@ void Flash(engine::Scene& scene) {
 void Play(OVBehaviour& by, std::string_view obstacle, const engine::Vec3& at) {
     engine::Scene& scene = *by.scene();
     Spawn(scene, "Effects/Hit", at);
-    Flash(scene);
+    bool flash = !Motion::Reduced(by);
+    if (flash) Flash(scene);
     if (OVManager* ov = by.ovManager(); ov && ov->vibrationManager()) ov->vibrationManager()->HeavyImpact();
-    GameTrace::Hit(obstacle, at, "Effects/Hit", kFlashHold + kFlashTime);
+    GameTrace::Hit(obstacle, at, "Effects/Hit", flash ? kFlashHold + kFlashTime : 0.0f);
 }
 
 }  // namespace Orvane::HitFeedback

@@ -17,8 +17,8 @@ public:
     engine::Ref<engine::Button> bPrevious, bNext, bSelect, bBack;
     // The select button's text for an unlocked phone.
     static constexpr const char* kSelectText = "Select";
-    engine::Color unlockedColor{0.35f, 0.8f, 0.45f, 1};
-    engine::Color lockedColor{0.55f, 0.55f, 0.6f, 1};
+    engine::Color unlockedColor{0.141f, 0.525f, 0.251f, 1};  // deep enough for the white label
+    engine::Color lockedColor{0.408f, 0.459f, 0.557f, 1};
 
     void Reflect(engine::Fields& f) override;
     void Start() override;

@@ -23,6 +23,7 @@
 #include "game/menus/MenuActions.hpp"
 #include "game/menus/NodeTree.hpp"
 #include "game/progress/UnlockManager.hpp"
+#include "game/services/Motion.hpp"
 
 namespace Orvane {
 
@@ -199,7 +200,7 @@ void MenuWin::OpenPadlock(NodeTree& node) {
     }
     engine::Transform* iconT = icon->transform();
     engine::Sequence::Create(this)
-        .Append(engine::Tween::PunchScale(iconT, {0.15f, 0.15f, 0.15f}, 0.5f, 0, 1))
+        .Append(engine::Tween::PunchScale(iconT, Motion::Punch(*this, {0.15f, 0.15f, 0.15f}), 0.5f, 0, 1))
         .AppendCallback([iconT] { iconT->setLocalScale(engine::Vec3::One()); })
         .OnComplete([this] { RoadReady(); });
     if (auto* pinRt = pin ? dynamic_cast<engine::RectTransform*>(pin->transform()) : nullptr)

@@ -5,6 +5,7 @@
 #include "engine/tween/Sequence.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/services/Motion.hpp"
 
 namespace Orvane {
 
@@ -75,7 +76,7 @@ void BatteryScreen::Bounce() {
     if (!batteryBg) return;
     engine::Transform* bg = batteryBg.get();
     engine::Tween::KillTweensOf(bg, true);  // a running punch settles first
-    engine::Tween::PunchScale(bg, {0.2f, 0.2f, 0.2f}, 0.1f, 0, 1).OnComplete([bg] {
+    engine::Tween::PunchScale(bg, Motion::Punch(*this, {0.2f, 0.2f, 0.2f}), 0.1f, 0, 1).OnComplete([bg] {
         bg->setLocalScale(engine::Vec3::One());
     });
 }

@@ -1,5 +1,5 @@
-// Cam: the camera's face in the registry: its lens, its follow component, four shake presets and
-// the reset used when a new map is built.
+// Cam: the camera's face in the registry: its lens, its follow component, four shake presets (of
+// the picture, not of the lens's pose) and the reset used when a new map is built.
 #pragma once
 
 #include "engine/scene/Ref.hpp"
@@ -8,6 +8,8 @@
 
 namespace engine {
 class Camera;
+class GameObject;
+class Transform;
 }
 
 namespace Orvane {
@@ -34,6 +36,8 @@ private:
     float _baseFOV = 60;
     engine::Handle cameraFollow_;
     engine::TweenHandle shake_;
+    engine::Ref<engine::GameObject> shakeProbe_;
+    engine::Transform* ShakeProbe();
 };
 
 }  // namespace Orvane

@@ -45,6 +45,8 @@ void AddGameOptions(CLI::App& cli, GameOptions& g) {
         ->check(CLI::IsMember({"house", "reward", "fail", "none"}));
     auto* off = cli.add_flag("--offline", g.offline, "Report no network connection");
     cli.add_flag("--online", g.online, "Report a network connection")->excludes(off);
+    cli.add_flag("--reduce-motion", g.reduceMotion,
+                 "The system asks for less motion: reduce motion is on unless the player turned it off");
     cli.add_option("--level", g.level, "Start at level N (writes the stored level)")->check(CLI::Range(1, 100000));
     cli.add_option("--trace-samples", g.traceSamples, "Trace the runner every S simulated seconds")
         ->check(engine::FiniteRange(0.001, 3600.0));
@@ -223,6 +225,7 @@ void GameApp::ConfigureServices() {
     if (game_.offline) services().forcedOnline = false;
     else if (game_.online) services().forcedOnline = true;
     else services().forcedOnline.reset();
+    services().reduceMotion = game_.reduceMotion;
     if (game_.level)  // as a player's progress would be
         engine::KeyValueStore::Default().SetInt(DataManager::LEVEL + "1", *game_.level);
 }

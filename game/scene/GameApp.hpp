@@ -29,6 +29,7 @@ class CloseCalls;
 struct GameOptions {
     std::string ads;  // house | reward | fail | none; empty: house in a window, reward headless
     bool offline = false, online = false;
+    bool reduceMotion = false;
     std::optional<int> level;
     std::optional<double> traceSamples;
     std::string input;

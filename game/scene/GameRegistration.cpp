@@ -54,6 +54,7 @@
 #include "game/screens/Standalone_CallPresident.hpp"
 #include "game/screens/WhatsPhone.hpp"
 #include "game/services/AdsManager.hpp"
+#include "game/services/FlashEffect.hpp"
 #include "game/services/NoInternetManager.hpp"
 #include "game/services/OVManager.hpp"
 #include "game/services/SettingManager.hpp"
@@ -131,6 +132,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<AdsManager>("AdsManager");
     ComponentRegistry::Register<SettingManager>("SettingManager");
     ComponentRegistry::Register<NoInternetManager>("NoInternetManager");
+    ComponentRegistry::Register<FlashEffect>("FlashEffect");
 }
 
 }  // namespace Orvane

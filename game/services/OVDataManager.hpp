@@ -1,5 +1,5 @@
 // The services layer's own settings, in the same key space as the game's progress
-// (SOUND1, MUSIC1, VIBRATION1).
+// (SOUND1, MUSIC1, VIBRATION1, REDUCEMOTION1).
 #pragma once
 
 #include "game/core/ADataManager.hpp"
@@ -11,6 +11,10 @@ public:
     static inline const std::string SOUND = "SOUND";
     static inline const std::string MUSIC = "MUSIC";
     static inline const std::string VIBRATION = "VIBRATION";
+    static inline const std::string REDUCEMOTION = "REDUCEMOTION";
+    // What the system asks for (the browser's prefers-reduced-motion, --reduce-motion) until the
+    // player chooses in the settings; the choice is stored and wins from then on.
+    bool reduceMotionDefault = false;
     OVDataManager() : ADataManager("", 1) {}
 
     bool soundOn() const { return GetBool(SOUND, true); }
@@ -19,6 +23,8 @@ public:
     void setMusicOn(bool on) { SetBool(MUSIC, on); }
     bool vibrationOn() const { return GetBool(VIBRATION, true); }
     void setVibrationOn(bool on) { SetBool(VIBRATION, on); }
+    bool reduceMotionOn() const { return GetBool(REDUCEMOTION, reduceMotionDefault); }
+    void setReduceMotionOn(bool on) { SetBool(REDUCEMOTION, on); }
 };
 
 }  // namespace Orvane

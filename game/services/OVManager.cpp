@@ -17,7 +17,9 @@ OVManager* OVBehaviour::ovManager() const { return context().Get<OVManager>(); }
 void OVManager::OnCreate() {
     OVBehaviour::OnCreate();
     if (!RegisterUnique(this)) return;
-    const std::filesystem::path& dataDir = context().Value<ServiceOptions>().dataDir;
+    const ServiceOptions& options = context().Value<ServiceOptions>();
+    settings_.reduceMotionDefault = options.reduceMotion;
+    const std::filesystem::path& dataDir = options.dataDir;
     if (!dataDir.empty()) analytics_.SetFile(dataDir / "analytics.jsonl");
 }
 

@@ -24,6 +24,7 @@ bool ParseAdsPolicy(const std::string& text, AdsPolicy& out);
 struct ServiceOptions {
     AdsPolicy ads = AdsPolicy::Reward;
     std::optional<bool> forcedOnline;      // --online / --offline; unset: the platform says
+    bool reduceMotion = false;             // the system asks for less motion (--reduce-motion)
     std::filesystem::path dataDir;         // where analytics.jsonl goes; empty: nowhere
     engine::AudioSystem* audio = nullptr;  // the sound device; null: silent
     // The device's rumble (strength 0..1, milliseconds), set by the platform when it has one.

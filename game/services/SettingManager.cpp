@@ -15,6 +15,7 @@ void SettingManager::Reflect(engine::Fields& f) {
     f("bSound", bSound);
     f("bMusic", bMusic);
     f("bVibration", bVibration);
+    f("bReduceMotion", bReduceMotion);
     f("bClose", bClose);
     f("onColor", onColor);
     f("offColor", offColor);
@@ -24,14 +25,16 @@ void SettingManager::Start() {
     if (bSound) bSound->AddListener(this, [this] { ToggleSound(); });
     if (bMusic) bMusic->AddListener(this, [this] { ToggleMusic(); });
     if (bVibration) bVibration->AddListener(this, [this] { ToggleVibration(); });
+    if (bReduceMotion) bReduceMotion->AddListener(this, [this] { ToggleReduceMotion(); });
     if (bClose) bClose->AddListener(this, [this] { Hide(); });
     RefreshLabels();
 }
 
-void SettingManager::ShowSwitch(engine::Button* b, const char* name, bool on) const {
+// The label is the switch's name unless it reads differently (the trace's names have no spaces).
+void SettingManager::ShowSwitch(engine::Button* b, const char* name, bool on, const char* label) const {
     if (!b) return;
     if (auto* t = b->gameObject()->GetComponentInChildren<engine::Text>(true))
-        t->text = std::string(name) + (on ? ": on" : ": off");
+        t->text = std::string(label ? label : name) + (on ? ": on" : ": off");
     if (auto* image = b->gameObject()->GetComponent<engine::Image>()) image->color = on ? onColor : offColor;
     GameTrace::Setting(name, on);
 }
@@ -42,6 +45,7 @@ void SettingManager::RefreshLabels() {
     ShowSwitch(bSound.get(), "Sound", ov->settings().soundOn());
     ShowSwitch(bMusic.get(), "Music", ov->settings().musicOn());
     ShowSwitch(bVibration.get(), "Vibration", ov->settings().vibrationOn());
+    ShowSwitch(bReduceMotion.get(), "ReduceMotion", ov->settings().reduceMotionOn(), "Reduce motion");
 }
 
 void SettingManager::Show() {
@@ -65,6 +69,11 @@ void SettingManager::ToggleMusic() {
 }
 void SettingManager::ToggleVibration() {
     if (OVManager* ov = ovManager()) ov->settings().setVibrationOn(!ov->settings().vibrationOn());
+    RefreshLabels();
+}
+
+void SettingManager::ToggleReduceMotion() {
+    if (OVManager* ov = ovManager()) ov->settings().setReduceMotionOn(!ov->settings().reduceMotionOn());
     RefreshLabels();
 }
 

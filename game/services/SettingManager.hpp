@@ -1,4 +1,5 @@
-// The settings screen: sound, music and vibration switches, stored in the shared key space.
+// The settings screen: sound, music, vibration and reduce-motion switches, stored in the shared key
+// space.
 #pragma once
 
 #include "engine/math/Vec.hpp"
@@ -15,10 +16,11 @@ namespace Orvane {
 class SettingManager : public OVBehaviour {
 public:
     engine::Ref<engine::GameObject> screen;
-    engine::Ref<engine::Button> bSound, bMusic, bVibration, bClose;
-    // A switch's button colour tells on from off at a glance, besides its label.
-    engine::Color onColor{0.36f, 0.83f, 0.49f, 1};
-    engine::Color offColor{0.6f, 0.62f, 0.68f, 1};
+    engine::Ref<engine::Button> bSound, bMusic, bVibration, bReduceMotion, bClose;
+    // A switch's button colour tells on from off at a glance, besides its label; both deep enough
+    // for the white label to read (#248640, #6D7487).
+    engine::Color onColor{0.141f, 0.525f, 0.251f, 1};
+    engine::Color offColor{0.427f, 0.455f, 0.529f, 1};
 
     void Show();
     void Hide();
@@ -26,13 +28,14 @@ public:
     void ToggleSound();
     void ToggleMusic();
     void ToggleVibration();
+    void ToggleReduceMotion();
 
     void Reflect(engine::Fields& f) override;
     void Start() override;
 
 private:
     void RefreshLabels();
-    void ShowSwitch(engine::Button* b, const char* name, bool on) const;
+    void ShowSwitch(engine::Button* b, const char* name, bool on, const char* label = nullptr) const;
 };
 
 }  // namespace Orvane

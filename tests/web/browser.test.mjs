@@ -35,7 +35,7 @@ async function pixels(page, png, box, match) {
 }
 
 const ROAD = 'r > 215 && g > 185 && b > 120 && r - b > 25 && r - b < 110';  // cream to pastel
-const PLAY_BUTTON = 'r > 230 && g > 110 && g < 170 && b < 120';             // the home menu's orange Play
+const PLAY_BUTTON = 'r > 180 && g > 30 && g < 110 && b < 60';               // the home menu's deep orange Play
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 

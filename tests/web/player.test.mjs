@@ -164,6 +164,33 @@ test('sound before the first touch: no audio made, nothing queued; the touch sta
   assert.deepEqual(game.errors, []);
 });
 
+// The browser's wish for less motion (the media feature, emulated over CDP) starts the game with
+// reduce motion on; the player's own choice in the settings is kept over it after a reload.
+test('prefers-reduced-motion starts the game with reduce motion on, and the player\'s choice wins after', async (t) => {
+  const setting = (game) => game.waitFor((e) => e.event === 'setting' && e.name === 'ReduceMotion');
+  const plain = await browser.newContext(PHONE);
+  t.after(() => plain.close());
+  assert.equal((await setting(await openGame(plain, `${base}index.html?trace`))).on, false);
+
+  const context = await browser.newContext({ ...PHONE, reducedMotion: 'reduce' });
+  t.after(() => context.close());
+  const game = await openGame(context, `${base}index.html?trace`);
+  assert.equal(await game.page.evaluate(() => matchMedia('(prefers-reduced-motion: reduce)').matches), true);
+  assert.equal((await setting(game)).on, true);
+  await game.waitFor((e) => e.event === 'state' && e.state === 'Home');
+  game.trace.length = 0;
+  await game.page.touchscreen.tap(320, 751);  // the home menu's Settings
+  await game.page.waitForTimeout(300);
+  await game.page.touchscreen.tap(195, 488);  // its Reduce motion row
+  await game.waitFor((e) => e.event === 'setting' && e.name === 'ReduceMotion' && e.on === false);
+  await saved(game);
+  await game.page.screenshot({ path: path.join(shots, 'reduce-motion-off.png') });
+  game.trace.length = 0;
+  await game.page.reload();
+  assert.equal((await setting(game)).on, false, 'the stored choice over the browser\'s wish');
+  assert.deepEqual(game.errors, [], 'no errors in the console');
+});
+
 test('a phone turned sideways is asked to turn back, and the run waits under that screen', async (t) => {
   const context = await browser.newContext(PHONE);
   t.after(() => context.close());

@@ -69,11 +69,14 @@ Shape ShootingStarGlyph() {  // a star with its trail
                   Capsule({-0.02f, -0.35f}, {-0.45f, -0.9f}, 0.07f), Capsule({-0.4f, 0.02f}, {-0.9f, -0.4f}, 0.07f)});
 }
 
-Shape SnapGlyph() {  // a ghost
-    Shape body = Union({Circle({0, 0.18f}, 0.62f), RoundedBox({0, -0.3f}, {0.62f, 0.48f}, 0.02f)});
-    Shape scallops = Union({Circle({-0.41f, -0.8f}, 0.21f), Circle({0, -0.8f}, 0.21f), Circle({0.41f, -0.8f}, 0.21f)});
-    Shape eyes = Union({Circle({-0.22f, 0.22f}, 0.13f), Circle({0.22f, 0.22f}, 0.13f)});
-    return Subtract(Subtract(body, scallops), eyes);
+// A ghost drifting up and to the right, its tail trailing down to the left: a leaning silhouette
+// with a point, so it never reads as the round cog, pin or bubble beside it.
+Shape SnapGlyph() {
+    Shape head = Circle({0.15f, 0.38f}, 0.5f);
+    Shape body = Polygon({{-0.35f, 0.36f}, {-0.32f, -0.05f}, {-0.55f, -0.5f}, {-0.88f, -0.92f}, {-0.3f, -0.66f},
+                          {-0.04f, -0.76f}, {0.18f, -0.48f}, {0.46f, -0.56f}, {0.64f, 0.3f}});
+    Shape eyes = Union({Circle({0, 0.42f}, 0.11f), Circle({0.34f, 0.4f}, 0.11f)});
+    return Subtract(Union({head, body}), eyes);
 }
 
 Shape PhotoGlyph() {  // a camera

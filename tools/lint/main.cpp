@@ -19,6 +19,7 @@
 #include "game/scene/GameRegistration.hpp"
 #include "tools/lint/MapChecks.hpp"
 #include "tools/lint/TextChecks.hpp"
+#include "tools/lint/ContrastChecks.hpp"
 
 namespace fs = std::filesystem;
 
@@ -120,8 +121,9 @@ int main(int argc, char** argv) {
             if (errors.empty()) std::printf("%s: cannot be loaded\n", entry.path().c_str());
             continue;
         }
-        auto unreadable = Orvane::CheckTexts(*t);
+        auto unreadable = Orvane::CheckTexts(*t);  // first: it lays the overlays out on the reference screen
         for (auto& p : Orvane::CheckTextSizes(*t, path, view)) unreadable.push_back(p);
+        for (auto& p : Orvane::CheckTextContrast(*t)) unreadable.push_back(p);
         for (auto& p : unreadable) std::printf("%s: text: %s\n", entry.path().c_str(), p.c_str());
         if (!unreadable.empty()) ++broken;
         // Maps are checked for what a level needs to be played.

@@ -6,6 +6,9 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/store/KeyValueStore.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Image.hpp"
@@ -13,6 +16,7 @@
 #include "game/core/Map.hpp"
 #include "game/course/Obstacles.hpp"
 #include "game/course/WallBreakable.hpp"
+#include "game/runner/Cam.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 
@@ -59,14 +63,47 @@ TEST_F(ObstaclesTest, AFatalTouchBurstsFlashesAndRumblesAndTheKnockLandsBeforeTh
     auto haptics = Traced("haptic");
     ASSERT_FALSE(haptics.empty());
     EXPECT_EQ(haptics.back().value("kind", ""), "heavy");
-    float highest = 0;
+    float highest = 0, shaken = 0;
     while (game->state() == States::Playing) {
         Frames(1);
         highest = std::max(highest, runner->transform()->position().y);
+        shaken = std::max(shaken, cam->ovCamera->shakeOffset.Length());
     }
+    EXPECT_GT(shaken, 0.1f) << "the picture shakes";
     EXPECT_FALSE(scene.Find("HitFlash")) << "a moment's flash";
     EXPECT_LT(highest, 0.35f) << "knocked back, not leaping";
     EXPECT_LT(runner->transform()->position().y, 0.1f) << "down again by the lose";
+}
+
+// With reduce motion the same touch loses at the same moment, with no shake, no screen flash and
+// no white glare in the burst (its stars still fly).
+TEST_F(ObstaclesTest, WithReducedMotionAFatalTouchNeitherShakesNorFlashesAndLosesOnTime) {
+    engine::KeyValueStore::Default().SetInt("REDUCEMOTION1", 1);
+    Boot("Maps/TwoObstacles");
+    ASSERT_TRUE(RunUntil([&] { return !player->canUseApps; }, 2));
+    const double hitAt = engine::Time::time;
+    auto hits = Traced("hit");
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0]["flash"], 0);
+    EXPECT_FALSE(scene.Find("HitFlash"));
+    engine::GameObject* burst = scene.Find("Hit");
+    ASSERT_TRUE(burst);
+    Frames(2);
+    auto particles = [&](const char* child) {
+        engine::Transform* t = burst->transform()->Find(child);
+        return t ? t->gameObject()->GetComponent<engine::ParticleSystem>() : nullptr;
+    };
+    ASSERT_TRUE(particles("Flash") && particles("Stars"));
+    EXPECT_FALSE(particles("Flash")->isPlaying());
+    EXPECT_TRUE(particles("Stars")->isPlaying());
+    float moved = 0;
+    while (game->state() == States::Playing) {
+        Frames(1);
+        moved = std::max(moved, cam->ovCamera->shakeOffset.Length());
+    }
+    EXPECT_EQ(moved, 0) << "the picture stays still";
+    EXPECT_EQ(game->state(), States::Lose);
+    EXPECT_NEAR(engine::Time::time - hitAt, 0.5, 0.021);
 }
 
 TEST_F(ObstaclesTest, ASecondTouchOfTheFallingBodyIsSilentAndLosesNothingMore) {

@@ -3,6 +3,7 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -92,6 +93,21 @@ TEST_F(RoadTriggersTest, ASlotPopsItsLabelOnce) {
         return Passed(84);
     }, 1);
     EXPECT_EQ(biggest, 1.0f) << "a second pass leaves the label alone";
+}
+
+// With reduce motion the label still pops, for the same time, but gently.
+TEST_F(RoadTriggersTest, WithReducedMotionASlotPopsItsLabelGently) {
+    engine::KeyValueStore::Default().SetInt("REDUCEMOTION1", 1);
+    Boot("Maps/Gates");
+    engine::Transform* label = MapChild("Slot")->GetComponentInChildren<engine::Text>()->transform();
+    auto* trigger = MapChild("Slot")->GetComponent<engine::BoxCollider>();
+    ASSERT_TRUE(RunUntil([&] { return !trigger->enabled(); }, 4));
+    float biggest = 1;
+    for (int i = 0; i < 25; ++i, Frames(1)) biggest = std::max(biggest, label->localScale().x);
+    EXPECT_GT(biggest, 1.02f);
+    EXPECT_LT(biggest, 1.2f);
+    Seconds(0.1);
+    EXPECT_EQ(label->localScale(), engine::Vec3::One());
 }
 
 // --------------------------------------------------------------------------------- side roads

@@ -274,14 +274,23 @@ TEST_F(RunnerSceneTest, RunnerLiftedByThePlaneOrTheWifiStaysInView) {
     }
 }
 
-TEST_F(RunnerSceneTest, ShakeReturnsTheLensToItsPlace) {
+// A shake moves the picture, never the lens's pose that steering and taps are measured with.
+TEST_F(RunnerSceneTest, ShakeMovesThePictureOnlyAndSettlesBack) {
     auto* cam = player->cam();
-    engine::Vec3 base = cam->ovCamera->transform()->localPosition();
+    engine::Transform* lens = cam->ovCamera->transform();
+    const engine::Vec3 base = lens->localPosition();
     cam->CamShakeHeavy();
-    Seconds(0.1);
+    float shaken = 0;
+    for (int i = 0; i < 6; ++i) {
+        Frames(1);
+        shaken = std::max(shaken, cam->ovCamera->shakeOffset.Length());
+        EXPECT_EQ(lens->localPosition(), base);
+    }
+    EXPECT_GT(shaken, 0.1f);
     cam->CamShakeMini();  // ends the running shake at once
     Seconds(0.3);
-    EXPECT_NEAR((cam->ovCamera->transform()->localPosition() - base).Length(), 0, 1e-4f);
+    EXPECT_EQ(cam->ovCamera->shakeOffset, engine::Vec3::Zero());
+    EXPECT_EQ(lens->localPosition(), base);
 }
 
 }  // namespace

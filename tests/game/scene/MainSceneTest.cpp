@@ -173,6 +173,24 @@ TEST_F(MainSceneTest, BatteryUpgradeStoresTheNextLevelAndRelabels) {
     EXPECT_EQ(label->text, "等级2");
 }
 
+// The system asking for less motion turns the switch on until the player says otherwise, and the
+// player's word is stored beside the other switches.
+TEST_F(MainSceneTest, ReduceMotionSwitchStartsAtTheSystemsWishAndKeepsThePlayersChoice) {
+    GameOptions asked;
+    asked.reduceMotion = true;
+    Boot("reward", asked);
+    Press(kUi + "MenuHome/bSetting");
+    engine::GameObject* row = app->scene().Find("Main/OVManager/Overlay/Settings/bReduceMotion");
+    ASSERT_TRUE(row && row->activeInHierarchy());
+    auto label = [row] { return row->GetComponentInChildren<engine::Text>()->text; };
+    EXPECT_EQ(label(), "Reduce motion: on");
+    EXPECT_FALSE(store().HasKey("REDUCEMOTION1")) << "nothing chosen yet";
+    Press("Main/OVManager/Overlay/Settings/bReduceMotion");
+    EXPECT_EQ(label(), "Reduce motion: off");
+    EXPECT_EQ(store().GetInt("REDUCEMOTION1", -1), 0);
+    for (const char* kept : {"SOUND1", "MUSIC1", "VIBRATION1"}) EXPECT_FALSE(store().HasKey(kept)) << kept;
+}
+
 TEST_F(MainSceneTest, RewardRefusedLeavesEverythingAsItWas) {
     Boot("fail");
     Press(kUi + "MenuHome/BatteryPanel/bBatteryUp");

@@ -112,6 +112,21 @@ TEST_F(ServicesTest, PlayerSwitchesAreStoredInTheSharedKeySpace) {
     EXPECT_FALSE(panel->activeSelf());
 }
 
+TEST_F(ServicesTest, ReduceMotionFollowsTheSystemUntilThePlayerChooses) {
+    EXPECT_FALSE(ov->settings().reduceMotionOn());
+    settings->ToggleReduceMotion();
+    EXPECT_TRUE(ov->settings().reduceMotionOn());
+    EXPECT_EQ(engine::KeyValueStore::Default().GetInt("REDUCEMOTION1", -1), 1);
+
+    engine::KeyValueStore::Default().DeleteAll();
+    engine::Scene other;
+    GameContext::Of(other).Value<ServiceOptions>().reduceMotion = true;
+    OVManager* asked = other.CreateGameObject("OVManager")->AddComponent<OVManager>();
+    EXPECT_TRUE(asked->settings().reduceMotionOn()) << "the system's wish while nothing is stored";
+    asked->settings().setReduceMotionOn(false);
+    EXPECT_FALSE(asked->settings().reduceMotionOn()) << "the player's choice wins";
+}
+
 TEST_F(ServicesTest, PoliciesDecideWhatTheCallbacksGet) {
     struct Case {
         AdsPolicy policy;
