@@ -31,7 +31,12 @@ constexpr double kRetapFor = 0.15;
 }  // namespace
 
 Autoplayer::Autoplayer(engine::Scene& scene, Profile profile)
-    : scene_(scene), profile_(std::move(profile)), bot_(profile_), steerBot_(profile_), dice_(profile_.seed * 0x9E3779B97F4A7C15ull + 1) {}
+    : scene_(scene), profile_(std::move(profile)), bot_(profile_), steerBot_(profile_), dice_(DiceStart(profile_.seed)) {}
+
+uint64_t Autoplayer::DiceStart(uint64_t seed) {
+    // The seed mixed once: neighbouring seeds land far apart on the generator's cycle.
+    return engine::SplitMix64(seed);
+}
 
 void Autoplayer::BeforeFrame() {
     Game* game = static_cast<Game*>(engine::HandleTable::Resolve(game_));

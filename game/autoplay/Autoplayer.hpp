@@ -31,6 +31,10 @@ public:
     Autoplayer(engine::Scene& scene, Profile profile);
     // Reads the scene and queues this frame's input.
     void BeforeFrame();
+    // Where the human's dice start for a seed. Each seed's stream is its own: a stream that began
+    // a few draws into another seed's would make players of neighbouring seeds fail at the same
+    // moments, and a fail rate over seeds would count one player several times.
+    static uint64_t DiceStart(uint64_t seed);
 
 private:
     void Menus(int state);
