@@ -269,290 +269,382 @@ def L(length, chunks, table, intro=None, role="practice", fail=None):
 
 
 LEVELS = [
-# Map0: the jump tutorial. Sidestep the blocks, jump the low walls (the finger shows on the app).
-L(960, "A", """
- 40 gate BtJump
- 90 block -2
-130 block 2
-175 wide -1.5
-230 low
-280 block 0
-330 wide 1.5
-390 low
-440 block -2
-480 block 2
-560 wide 1.5
-620 low
-680 block 0
-740 wide -1.5
-800 low
-860 block 2
+# Map0: the jump tutorial. Sidestep the blocks, jump the low walls (the finger shows on the app), and
+# a tall wall at the end to steer round.
+L(1020, "A", """
+ 60 block 0
+100 gate BtJump
+150 block -2
+190 block 2
+235 wide -1.5
+290 low needs=BtJump
+340 block 0
+390 wide 1.5
+450 low
+500 block -2
+540 block 2
+620 wide 1.5
+680 low
+740 block 0
+800 wide -1.5
+860 low
+920 block 2
+970 wall Wall 1
 """, role="teach", intro="BtJump", fail=(0, 5)),
-# Map1: speed joins the jump. (the lanes of walls leave a lane beside each wall)
-L(980, "B", """
- 40 gate BtSpeed BtJump
- 90 lanes 13 38 11 Block,BlockWide,Wall
-600 lanes 9 40 41 Block,BlockWide,Wall,WallFull
-""", role="teach", intro="BtSpeed", fail=(0, 5)),
-# Map2: the plane flies over a run of walls.
-L(1020, "C", """
- 40 gate BtPlane BtJump
- 90 lanes 15 38 12 Block,Wall,WallFull,Slider
-330 gate BtPlane
-680 lanes 8 38 42 Block,BlockWide,Wall
-""", role="teach", intro="BtPlane", fail=(0, 5)),
-# Map3: wifi waves hop the low walls; the hunter calls and clears the road ahead.
-L(1060, "ABC", """
- 40 gate BtWifi BtSpeed
- 90 lanes 16 38 13 Block,BlockWide,Wall,Hammer
-185 call HHunter
-360 gate BtJump BtWifi
-720 lanes 8 40 101 Block,Wall,WallFull
-""", role="teach", intro="BtWifi", fail=(0, 5)),
-# Map4: GPS raises a side road around a blocked stretch.
-L(1100, "BC", """
- 40 gate BtGPS BtJump
- 90 lanes 5 38 14 Block,BlockWide,Wall
-300 closed needs=BtGPS
-420 gate BtJump
-420 lanes 8 40 15 Block,BlockWide,Wall,WallFull
-760 lanes 8 40 44 Block,BlockWide,Wall
-""", role="teach", intro="BtGPS", fail=(0, 5)),
-# Map5: a breather on the moves learnt so far; the runner calls and runs ahead.
-L(960, "A", """
- 40 gate BtJump BtSpeed
- 90 lanes 10 40 45 Block,BlockWide,Wall,WallFull
-300 call HRunner
-520 gate BtWifi BtJump
-560 lanes 9 40 46 Block,BlockWide,Wall
-""", role="breather", intro="HRunner"),
-# Map6: landscape widens the road: past the rows of walls closing it, there is room beside them.
-L(1140, "CA", """
- 40 across BtLandscape
- 90 lanes 18 38 16 Block,BlockWide,Wall,Slider
-225 call HRunner
-770 walls Wall LandRow0 needs=BtLandscape
-830 lanes 6 40 47 Block,BlockWide,Wall
-1070 walls Wall LandRow1 needs=BtLandscape
-""", role="teach", intro="BtLandscape"),
-# Map7: shape shrinks the runner through the gaps; the pirate calls.
-L(1180, "BA", """
- 40 gate BtShape BtJump
- 90 lanes 19 38 17 Block,Wall,WallBreakable,Hammer
-300 call HPirate
-420 gate BtPlane BtWifi
-840 lanes 8 40 48 Block,BlockWide,Wall
-""", role="teach", intro="BtShape"),
-# Map8: the fireball opens rows of walls.
-L(1000, "C", """
- 40 across BtFire
- 90 lanes 4 36 31 Block,BlockWide
-250 walls Wall FireRow0 needs=BtFire
-320 walls Wall FireRow1 needs=BtFire
-400 lanes 6 40 49 Block,BlockWide,Wall
-680 walls Wall FireRow2 needs=BtFire
-760 lanes 5 40 50 Block,BlockWide,Wall
-""", role="teach", intro="BtFire"),
-# Map9: a breather; the hunter clears the way.
-L(960, "AC", """
- 40 gate BtJump BtWifi
- 90 lanes 9 42 51 Block,BlockWide,Wall
-250 call HHunter
-500 gate BtSpeed BtJump
-540 lanes 9 42 52 Block,BlockWide,Wall,WallFull
-""", role="breather"),
-# Map10: the shock opens rows of walls.
+# Map1: the wifi waves hop the low walls, three hops to a tap.
 L(1040, "B", """
- 40 across BtElec
- 90 lanes 4 36 53 Block,BlockWide
-250 walls Wall ElecRow0 needs=BtElec
-330 walls Wall ElecRow1 needs=BtElec
-420 lanes 6 40 54 Block,BlockWide,Wall
-700 walls Wall ElecRow2 needs=BtElec
-780 lanes 6 40 55 Block,BlockWide,Wall
-""", role="teach", intro="BtElec"),
-# Map11: the settings app (a smaller, slower phone threads the gaps more easily).
-L(1240, "CB", """
- 40 gate BtSettings BtJump BtGPS
- 90 lanes 21 36 23 Block,BlockWide,Wall,SpinBar,Slider hard=6
-440 gate BtPlane BtShape
-880 lanes 8 40 56 Block,BlockWide,Wall
-""", role="teach", intro="BtSettings"),
-# Map12: the president. Every door of the second gate calls him, and a clear stretch later two tall
-# walls close the whole road: the nuke on the nearest of them clears both. The thief calls early:
-# let in, he takes the app of the first gate, which the low wall behind the row needs.
+ 60 wall Wall 1
+100 across BtWifi
+160 block 0
+210 wide -1.5
+275 low needs=BtWifi
+330 block 2
+380 wall Wall -1
+440 lanes 6 40 41 Block,BlockWide,Wall
+690 low
+750 lanes 6 40 12 Block,BlockWide,Wall
+990 low
+""", role="teach", intro="BtWifi", fail=(0, 5)),
+# Map2: the messaging app: a chat on the phone's screen, no help on the road (back closes it). The
+# jump comes later, for the low walls.
+L(1000, "C", """
+ 40 across BtWhatsPhone
+ 90 lanes 6 40 12 Block,BlockWide,Wall
+330 gate BtJump
+380 low needs=BtJump
+430 lanes 7 40 42 Block,BlockWide,Wall,WallFull
+700 low
+750 lanes 6 40 43 Block,BlockWide,Wall
+""", role="teach", intro="BtWhatsPhone", fail=(0, 5)),
+# Map3: the plane flies over rows of walls closing the road. The first door: messaging cannot jump.
+L(1020, "A", """
+ 40 gate BtWhatsPhone:trap BtJump
+105 low needs=BtJump
+150 lanes 4 40 13 Block,BlockWide,Wall
+320 across BtPlane
+355 block 2
+400 walls Wall PlaneRow0 needs=BtPlane
+450 lanes 6 40 44 Block,BlockWide,Wall
+700 walls Wall PlaneRow1 needs=BtPlane
+760 lanes 6 40 45 Block,BlockWide,Wall,WallFull
+""", role="teach", intro="BtPlane", fail=(0, 5)),
+# Map4: GPS raises a side road around a blocked stretch.
+L(1160, "BC", """
+ 60 wide 1.5
+100 across BtGPS
+150 lanes 5 38 14 Block,BlockWide,Wall
+360 closed needs=BtGPS
+480 gate BtJump
+520 lanes 8 40 15 Block,BlockWide,Wall,WallFull
+850 lanes 7 40 44 Block,BlockWide,Wall
+""", role="teach", intro="BtGPS", fail=(0, 5)),
+# Map5: the hunter calls; let in, he shoots the walls that close the road.
+L(1060, "A", """
+ 60 wall Wall -1
+100 gate BtJump
+150 lanes 8 40 45 Block,BlockWide,Wall,WallFull
+480 call HHunter
+560 block -2
+620 walls Wall HuntRow
+650 block 2
+690 lanes 8 40 46 Block,BlockWide,Wall,WallFull
+""", role="teach", intro="HHunter", fail=(0, 10)),
+# Map6: plane, jump and GPS in quick turns; the jump's door is the wrong one for the first row.
+L(1120, "B", """
+ 60 wide -1.5
+100 gate BtJump:trap BtPlane
+160 walls Wall Row0 needs=BtPlane
+210 lanes 10 32 47 Block,BlockWide,Wall,WallFull,Hammer
+530 across BtGPS
+620 closed
+740 gate BtJump BtPlane
+780 lanes 10 32 48 Block,BlockWide,Wall,WallFull,SpinBar
+""", role="practice", fail=(10, 30)),
+# Map7: landscape widens the road: past the rows of walls closing it, there is room beside them.
+L(1200, "CA", """
+ 60 block 0
+100 across BtLandscape
+150 lanes 18 38 16 Block,BlockWide,Wall,Slider
+830 walls Wall LandRow0 needs=BtLandscape
+890 lanes 6 40 47 Block,BlockWide,Wall
+1130 walls Wall LandRow1 needs=BtLandscape
+""", role="teach", intro="BtLandscape", fail=(0, 10)),
+# Map8: the fireball opens rows of walls.
+L(1060, "C", """
+ 60 wall Wall 1
+100 gate BtJump
+140 block 0
+180 lanes 3 36 31 Block,BlockWide
+310 across BtFire
+390 walls Wall FireRow0 needs=BtFire
+460 walls Wall FireRow1 needs=BtFire
+520 lanes 6 40 49 Block,BlockWide,Wall
+780 walls Wall FireRow2 needs=BtFire
+840 lanes 5 40 50 Block,BlockWide,Wall
+""", role="teach", intro="BtFire", fail=(0, 10)),
+# Map9: fire or plane, then the widened road, then both again.
+L(1180, "AB", """
+ 60 wide 1.5
+100 gate BtJump:trap BtFire
+160 walls Wall Row0 needs=BtFire
+210 lanes 8 32 51 Block,BlockWide,Wall,WallFull
+480 across BtLandscape
+560 walls Wall LandRow0
+620 lanes 5 34 52 Block,BlockWide,Wall
+800 gate BtPlane BtFire
+860 walls Wall Row1
+900 lanes 9 28 53 Block,BlockWide,Wall,WallFull,SpinBar,Hammer
+""", role="practice", fail=(10, 30)),
+# Map10: the thief calls: let in, he takes the GPS the closed road needs.
+L(1080, "C", """
+ 60 wall Wall -1
+100 across BtGPS
+130 call HThief
+160 lanes 5 38 20 Block,BlockWide,Wall
+380 closed needs=BtGPS
+490 gate BtJump
+560 lanes 10 34 22 Block,BlockWide,Wall,WallFull
+910 lanes 4 40 57 Block,BlockWide,Wall
+""", role="teach", intro="HThief", fail=(0, 10)),
+# Map11: the shock opens rows of walls.
+L(1100, "B", """
+ 60 wide -1.5
+100 gate BtJump
+140 wall Wall 1
+180 lanes 3 40 53 Block,BlockWide
+310 across BtElec
+390 walls Wall ElecRow0 needs=BtElec
+460 walls Wall ElecRow1 needs=BtElec
+520 lanes 6 40 54 Block,BlockWide,Wall
+780 walls Wall ElecRow2 needs=BtElec
+840 lanes 6 40 55 Block,BlockWide,Wall
+""", role="teach", intro="BtElec", fail=(0, 10)),
+# Map12: fire or shock chosen on the run, the hunter, and a closed road for the GPS.
+L(1260, "CA", """
+ 60 block 0
+130 gate BtFire BtElec
+180 lanes 3 34 73 Block,BlockWide,Wall
+300 walls Wall MixRow0
+360 walls Wall MixRow1
+410 lanes 6 28 74 Block,BlockWide,Wall,Hammer
+580 across BtGPS
+660 closed
+780 lanes 3 36 77 Block,BlockWide,Wall
+900 walls Wall HuntRow
+950 gate BtElec BtFire
+1000 walls Wall MixRow2
+1050 lanes 6 32 75 Block,BlockWide,Wall,SpinBar
+""", role="combine", fail=(10, 30)),
+# Map13: the star dash breaks through walls.
+L(1060, "CA", """
+ 60 wall Wall 1
+100 gate BtJump
+140 block 0
+180 lanes 3 36 33 Block,BlockWide
+310 across BtShootingStar
+390 walls Wall StarRow0 needs=BtShootingStar
+460 walls WallBreakable StarRow1 needs=BtShootingStar
+530 lanes 8 40 59 Block,BlockWide,Wall
+860 walls Wall StarRow2 needs=BtShootingStar
+920 lanes 3 40 60 Block,BlockWide
+""", role="teach", intro="BtShootingStar", fail=(0, 10)),
+# Map14: the runner calls; let in, he runs ahead of the phone into the walls closing the road.
+L(1060, "B", """
+ 60 wide 1.5
+100 gate BtJump
+150 lanes 9 38 63 Block,BlockWide,Wall,WallFull
+520 call HRunner
+660 walls Wall RunRow
+690 block -2
+710 lanes 8 38 64 Block,BlockWide,Wall,WallFull
+""", role="teach", intro="HRunner", fail=(0, 10)),
+# Map15: star or shock, a dense run between, and the jump for the low walls.
+L(1220, "AC", """
+ 60 wall Wall -1
+100 gate BtJump:trap BtShootingStar
+160 walls Wall Row0 needs=BtShootingStar
+210 lanes 9 30 61 Block,BlockWide,Wall,WallFull,Hammer
+620 gate BtElec BtJump
+660 lanes 5 30 62 Block,BlockWide,Wall,WallFull
+820 across BtShootingStar
+900 walls WallBreakable Row1
+960 lanes 8 32 65 Block,BlockWide,Wall,SpinBar
+""", role="practice", fail=(10, 30)),
+# Map16: the snap ghosts through solid walls.
+L(1060, "BC", """
+ 60 wide -1.5
+100 gate BtJump
+140 wall Wall -1
+180 lanes 3 36 66 Block,BlockWide
+310 across BtSnap
+390 walls WallSolid SnapRow0 needs=BtSnap
+480 walls WallSolid SnapRow1 needs=BtSnap
+540 block 0
+600 lanes 7 40 67 Block,BlockWide,Wall
+880 walls WallSolid SnapRow2 needs=BtSnap
+940 lanes 3 40 68 Block,BlockWide
+""", role="teach", intro="BtSnap", fail=(0, 10)),
+# Map17: the photo stuns what swings and slides.
+L(1100, "A", """
+ 60 block 0
+100 gate BtJump
+140 block 0
+180 lanes 4 40 68 Block,BlockWide,Wall
+360 across BtPhoto
+440 movers Slider Slider SpinBar
+620 lanes 5 40 69 Block,BlockWide,Wall
+840 movers SpinBar Slider
+940 lanes 3 40 70 Block,BlockWide
+""", role="teach", intro="BtPhoto", fail=(0, 10)),
+# Map18: a boss: ghost, stun and plane in turn, with little room between.
 L(1300, "ABC", """
- 40 gate BtJump BtPlane BtShape
- 65 call HThief
- 90 lanes 11 35 20 Block,BlockWide,Wall,Hammer,SpinBar,Slider,WallBreakable hard=3
+ 40 gate BtWhatsPhone:trap BtSnap
+100 walls WallSolid GhostRow0 needs=BtSnap
+150 lanes 7 34 78 Block,BlockWide,Wall
+400 across BtPhoto
+460 movers Hammer SpinBar Hammer
+620 lanes 6 28 79 Block,BlockWide,Wall,Slider,Hammer
+820 gate BtPlane BtSnap
+880 walls Wall Row1
+930 lanes 10 28 80 Block,BlockWide,Wall,WallFull,Hammer
+1240 block 0
+""", role="boss", fail=(15, 40)),
+# Map19: time slows what swings and spins.
+L(1120, "CB", """
+ 60 wall Wall 1
+100 gate BtJump
+140 wall Wall 1
+180 lanes 4 40 70 Block,BlockWide,Wall
+360 across BtTime
+440 movers SpinBar Slider SpinBar
+620 lanes 4 40 71 Block,BlockWide,Wall
+780 across BtTime
+860 movers SpinBar Hammer
+980 lanes 3 40 72 Block,BlockWide
+""", role="teach", intro="BtTime", fail=(0, 10)),
+# Map20: the rainbow leap over walls.
+L(1120, "AB", """
+ 60 wide 1.5
+100 gate BtJump
+140 block 0
+180 lanes 6 40 61 Block,BlockWide,Wall
+440 across BtMusic
+480 block 2
+520 walls Wall MusicRow0 needs=BtMusic
+600 walls WallBreakable MusicRow1 needs=BtMusic
+660 lanes 8 40 62 Block,BlockWide,Wall,WallFull
+1000 walls Wall MusicRow2 needs=BtMusic
+""", role="teach", intro="BtMusic", fail=(0, 10)),
+# Map21: leap or ghost, stun or slow, and the walls close behind one another.
+L(1360, "CA", """
+ 60 wall Wall -1
+100 gate BtJump:trap BtMusic
+160 walls Wall Row0 needs=BtMusic
+210 lanes 6 32 81 Block,BlockWide,Wall,WallFull
+420 gate BtTime BtPhoto
+480 movers SpinBar Hammer SpinBar
+640 lanes 6 32 82 Block,BlockWide,Wall
+840 gate BtSnap BtMusic
+900 walls WallSolid Row1
+960 walls Wall Row2
+1080 lanes 7 36 83 Block,BlockWide,Wall,WallFull,Slider
+""", role="combine", fail=(10, 30)),
+# Map22: the crowd clears a dense field of blocks.
+L(1100, "B", """
+ 60 wide -1.5
+100 gate BtJump
+140 wall Wall -1
+180 lanes 3 40 34 Block,BlockWide
+320 across BtDiscord
+400 field 6 60 needs=BtDiscord
+760 lanes 8 40 35 Block,BlockWide,Wall
+""", role="teach", intro="BtDiscord", fail=(0, 10)),
+# Map23: the pirate calls; let in, his cannons open the walls closing the road.
+L(1100, "BC", """
+ 60 block 0
+100 gate BtJump
+150 lanes 9 38 76 Block,BlockWide,Wall,WallFull,Hammer
+520 call HPirate
+660 walls Wall PirateRow
+690 block 2
+720 lanes 9 38 97 Block,BlockWide,Wall,WallFull
+""", role="teach", intro="HPirate", fail=(0, 10)),
+# Map24: speed.
+L(1100, "CB", """
+ 60 wall Wall 1
+100 gate BtJump
+140 block 0
+180 lanes 4 40 82 Block,BlockWide,Wall
+360 across BtSpeed
+420 lanes 10 36 84 Block,BlockWide,Wall,WallFull
+820 gate BtSpeed BtJump
+860 lanes 6 36 86 Block,BlockWide,Wall,WallFull
+""", role="teach", intro="BtSpeed", fail=(0, 10)),
+# Map25: the president. Every door of the gate calls him, and two tall walls close the whole road:
+# the nuke on the nearest of them clears both.
+L(1160, "AB", """
+ 60 wide 1.5
+100 gate BtJump
+140 wall Wall 1
+180 lanes 7 38 20 Block,BlockWide,Wall,WallFull
 470 across BtCallPresident
 580 walls Wall NukeRow needs=BtCallPresident
-608 low              # the app of the first gate takes it over
-630 lanes 8 36 21 Block,BlockWide,Wall,Hammer,WallBreakable hard=2
-960 lanes 8 40 57 Block,BlockWide,Wall
-""", role="teach", intro="BtCallPresident"),
-# Map13: a breather after the president.
-L(980, "BA", """
- 40 gate BtJump BtSpeed BtWifi
- 90 lanes 20 42 58 Block,BlockWide,Wall
-""", role="breather"),
-# Map14: the star dash breaks through walls.
-L(1000, "CA", """
- 40 across BtShootingStar
- 90 lanes 3 36 33 Block,BlockWide
-210 walls Wall StarRow0 needs=BtShootingStar
-290 walls WallBreakable StarRow1 needs=BtShootingStar
-380 lanes 8 40 59 Block,BlockWide,Wall
-720 walls Wall StarRow2 needs=BtShootingStar
-800 lanes 4 40 60 Block,BlockWide
-""", role="teach", intro="BtShootingStar"),
-# Map15: the rainbow leap over walls.
-L(1060, "AB", """
- 40 across BtMusic
- 90 lanes 8 40 61 Block,BlockWide,Wall
-420 walls Wall MusicRow0 needs=BtMusic
-500 walls WallBreakable MusicRow1 needs=BtMusic
-580 lanes 8 40 62 Block,BlockWide,Wall
-""", role="teach", intro="BtMusic"),
-# Map16: a breather; the runner calls.
-L(960, "C", """
- 40 gate BtJump BtSpeed
- 90 lanes 9 42 63 Block,BlockWide,Wall
-300 call HRunner
-480 gate BtWifi BtJump
-500 lanes 10 42 64 Block,BlockWide,Wall,WallFull
-""", role="breather"),
-# Map17: the snap ghosts through solid walls.
-L(1000, "BC", """
- 40 across BtSnap
- 90 lanes 2 30 65 Block,BlockWide
-150 walls WallSolid SnapRow0 needs=BtSnap
-240 walls WallSolid SnapRow1 needs=BtSnap
-320 lanes 8 40 66 Block,BlockWide,Wall
-660 walls WallSolid SnapRow2 needs=BtSnap
-740 lanes 5 40 67 Block,BlockWide
-""", role="teach", intro="BtSnap"),
-# Map18: the photo stuns what slides.
-L(1020, "A", """
- 40 across BtPhoto
- 90 lanes 5 40 68 Block,BlockWide,Wall
-380 sliders 3 40 needs=BtPhoto
-540 lanes 5 40 69 Block,BlockWide,Wall
-760 sliders 3 40 needs=BtPhoto
-""", role="teach", intro="BtPhoto"),
-# Map19: time slows what swings and spins.
-L(1060, "CB", """
- 40 across BtTime
- 90 lanes 5 40 70 Block,BlockWide,Wall
-380 movers SpinBar Slider SpinBar needs=BtTime
-560 lanes 4 40 71 Block,BlockWide,Wall
-720 across BtTime
-800 movers Hammer Slider Hammer needs=BtTime
-""", role="teach", intro="BtTime"),
-# Map20: the messaging app joins, beside a jump and a wifi; the pirate calls.
-L(1280, "AC", """
- 40 gate BtWhatsPhone BtWifi BtJump
- 90 lanes 22 36 19 Block,BlockWide,Wall,WallBreakable,WallFull hard=4
-460 gate BtJump BtPlane
-900 lanes 9 40 72 Block,BlockWide,Wall
-1000 call HPirate
-""", role="teach", intro="BtWhatsPhone"),
-# Map21: the crowd clears a dense field of blocks.
-L(1000, "B", """
- 40 across BtDiscord
- 90 lanes 2 30 34 Block
-200 field 6 60 needs=BtDiscord
-600 lanes 8 40 35 Block,BlockWide,Wall
-""", role="teach", intro="BtDiscord"),
-# Map22: fire, shock or star, chosen on the run, then rows of walls close together.
-L(1100, "CA", """
- 40 gate BtFire BtElec BtShootingStar
- 90 lanes 4 38 73 Block,BlockWide,Wall
-260 walls Wall MixRow0
-330 walls Wall MixRow1
-400 walls Wall MixRow2
-470 lanes 5 40 74 Block,BlockWide,Wall
-700 gate BtElec BtFire BtShootingStar
-780 walls Wall MixRow3
-850 walls Wall MixRow4
-920 lanes 4 40 75 Block,BlockWide
-""", role="combine"),
-# Map23: a breather; the pirate calls.
-L(960, "BC", """
- 40 gate BtJump BtSpeed BtWifi
- 90 lanes 9 42 76 Block,BlockWide,Wall
-300 call HPirate
-500 lanes 10 42 97 Block,BlockWide,Wall,WallFull
-""", role="breather"),
-# Map24: the ghost and the timekeeper; the thief calls.
-L(1300, "ABC", """
- 40 across BtSnap
- 65 call HThief
- 90 lanes 3 40 78 Block,BlockWide
-220 walls WallSolid GhostRow0 needs=BtSnap
-300 walls WallSolid GhostRow1 needs=BtSnap
-380 across BtTime
-420 lanes 3 40 79 Block,BlockWide
-560 movers SpinBar Hammer SpinBar Hammer
-800 across BtPhoto
-840 lanes 3 40 80 Block,BlockWide
-980 sliders 3 40
-1120 lanes 3 40 81 Block,BlockWide
-""", role="combine", intro="HThief"),
-# Map25: a breather.
-L(960, "CB", """
- 40 gate BtJump BtWifi BtSpeed
- 90 lanes 20 42 82 Block,BlockWide,Wall
-""", role="breather"),
-# Map26: the crowd, then the president for the road closed across.
-L(1320, "AB", """
- 40 across BtDiscord
- 90 lanes 2 30 83 Block
-200 field 5 60 needs=BtDiscord
-520 lanes 4 40 84 Block,BlockWide,Wall
-700 across BtCallPresident
-810 walls Wall NukeRow needs=BtCallPresident
-860 lanes 10 40 85 Block,BlockWide,Wall
-""", role="combine"),
-# Map27: a breather; the hunter calls.
-L(1000, "BA", """
- 40 gate BtJump BtSpeed
- 90 lanes 9 42 86 Block,BlockWide,Wall
-320 call HHunter
-520 gate BtWifi BtJump
-560 lanes 10 42 87 Block,BlockWide,Wall,WallFull
-""", role="breather"),
-# Map28: quick choices: breakers and dashes in turn, rows close behind one another.
-L(1400, "CAB", """
- 40 gate BtFire BtElec BtSnap
- 90 lanes 3 38 88 Block,BlockWide
-220 walls Wall RushRow0
-290 walls Wall RushRow1
-360 lanes 4 40 89 Block,BlockWide,Wall
-540 gate BtMusic BtShootingStar BtFire
-620 walls WallBreakable RushRow2
-690 walls Wall RushRow3
-760 lanes 4 40 90 Block,BlockWide,Wall
-940 across BtTime
-980 movers Hammer SpinBar Hammer
-1150 lanes 5 40 91 Block,BlockWide,Wall
-""", role="combine"),
-# Map29: the finale: the runner calls, the crowd, the ghost and the president.
+640 lanes 12 38 85 Block,BlockWide,Wall,WallFull
+""", role="teach", intro="BtCallPresident", fail=(0, 10)),
+# Map26: the crowd, the ghost and the shock in turn.
+L(1360, "ABC", """
+ 60 wall Wall -1
+100 gate BtJump:trap BtDiscord
+160 walls Wall Row0 needs=BtDiscord
+210 lanes 6 32 87 Block,BlockWide,Wall,WallFull
+420 field 3 50
+580 gate BtSnap BtElec
+640 walls WallSolid Row1
+690 lanes 8 30 88 Block,BlockWide,Wall,Hammer
+960 gate BtElec BtSnap
+1020 walls Wall Row2
+1070 lanes 8 32 89 Block,BlockWide,Wall,WallFull,SpinBar
+""", role="combine", fail=(10, 30)),
+# Map27: shape.
+L(1100, "BA", """
+ 60 wide -1.5
+100 gate BtJump
+140 wall Wall -1
+180 lanes 4 40 90 Block,BlockWide,Wall
+360 across BtShape
+420 lanes 10 36 91 Block,BlockWide,Wall,WallFull,Slider
+820 gate BtJump BtShape
+860 lanes 6 36 92 Block,BlockWide,Wall,WallFull
+""", role="teach", intro="BtShape", fail=(0, 10)),
+# Map28: settings.
+L(1100, "CAB", """
+ 60 block 0
+100 gate BtJump
+140 block 0
+180 lanes 4 40 93 Block,BlockWide,Wall
+360 across BtSettings
+420 lanes 10 36 94 Block,BlockWide,Wall,WallFull,SpinBar
+820 gate BtJump BtSettings
+860 lanes 6 36 95 Block,BlockWide,Wall,WallFull
+""", role="teach", intro="BtSettings", fail=(0, 10)),
+# Map29: the finale: the crowd, the ghost, the thief and the president.
 L(1600, "ABC", """
- 40 across BtDiscord
- 90 lanes 2 30 92 Block
-180 field 4 60 needs=BtDiscord
-420 call HRunner
-440 lanes 4 40 93 Block,BlockWide,Wall
-640 across BtSnap
-700 walls WallSolid FinalRow0 needs=BtSnap
-780 walls WallSolid FinalRow1 needs=BtSnap
-860 lanes 4 40 94 Block,BlockWide,Wall
-1040 across BtCallPresident
-1150 walls Wall NukeRow needs=BtCallPresident
-1200 lanes 9 40 95 Block,BlockWide,Wall
-""", role="boss"),
+ 40 gate BtWhatsPhone:trap BtDiscord
+100 field 3 50 needs=BtDiscord
+260 lanes 6 32 96 Block,BlockWide,Wall
+460 across BtSnap
+540 walls WallSolid FinalRow0
+620 walls WallSolid FinalRow1
+700 lanes 7 32 98 Block,BlockWide,Wall,Hammer
+930 across BtCallPresident
+960 call HThief
+1000 block 2
+1040 walls Wall NukeRow
+1100 lanes 14 32 99 Block,BlockWide,Wall,SpinBar
+1560 block -2
+""", role="boss", fail=(15, 40)),
 ]
+
 
 if __name__ == "__main__":
     root = sys.argv[1]

@@ -69,8 +69,8 @@ protected:
     }
     // From just past the last obstacle before the president's gate, straight down the middle.
     void RunThroughThePresidentsGate() {
-        BuildLevel(13);
-        ASSERT_EQ(game->map()->gameObject()->name, "Map12");
+        BuildLevel(26);
+        ASSERT_EQ(game->map()->gameObject()->name, "Map25");
         Menus::Of(*game)->menuHome->bPlay->Press();
         Frames(1);
         player->character->transform()->setPosition({0, 0, 450});
