@@ -302,8 +302,7 @@ L(1040, "B", """
 380 wall Wall -1
 440 lanes 6 40 41 Block,BlockWide,Wall
 690 low
-750 lanes 6 40 12 Block,BlockWide,Wall
-990 low
+750 lanes 7 40 12 Block,BlockWide,Wall
 """, role="teach", intro="BtWifi", fail=(0, 5)),
 # Map2: the messaging app: a chat on the phone's screen, no help on the road (back closes it). The
 # jump comes later, for the low walls.
@@ -317,16 +316,18 @@ L(1000, "C", """
 750 lanes 6 40 43 Block,BlockWide,Wall
 """, role="teach", intro="BtWhatsPhone", fail=(0, 5)),
 # Map3: the plane flies over rows of walls closing the road. The first door: messaging cannot jump.
-L(1020, "A", """
+L(1080, "A", """
  40 gate BtWhatsPhone:trap BtJump
 105 low needs=BtJump
 150 lanes 4 40 13 Block,BlockWide,Wall
-320 across BtPlane
-355 block 2
-400 walls Wall PlaneRow0 needs=BtPlane
-450 lanes 6 40 44 Block,BlockWide,Wall
-700 walls Wall PlaneRow1 needs=BtPlane
-760 lanes 6 40 45 Block,BlockWide,Wall,WallFull
+300 across BtPlane
+370 block -2
+410 walls Wall PlaneRow0 needs=BtPlane
+490 lanes 5 40 44 Block,BlockWide,Wall
+720 block 2
+760 low
+850 lanes 4 40 45 Block,BlockWide,Wall,WallFull
+1010 block 2
 """, role="teach", intro="BtPlane", fail=(0, 5)),
 # Map4: GPS raises a side road around a blocked stretch.
 L(1160, "BC", """
@@ -350,15 +351,22 @@ L(1060, "A", """
 690 lanes 8 40 46 Block,BlockWide,Wall,WallFull
 """, role="teach", intro="HHunter", fail=(0, 10)),
 # Map6: plane, jump and GPS in quick turns; the jump's door is the wrong one for the first row.
-L(1120, "B", """
+L(1420, "B", """
  60 wide -1.5
-100 gate BtJump:trap BtPlane
-160 walls Wall Row0 needs=BtPlane
-210 lanes 10 32 47 Block,BlockWide,Wall,WallFull,Hammer
-530 across BtGPS
-620 closed
-740 gate BtJump BtPlane
-780 lanes 10 32 48 Block,BlockWide,Wall,WallFull,SpinBar
+100 gate BtJump
+160 low
+178 low
+220 block 2
+280 low
+298 low
+340 block -2
+420 gate BtWhatsPhone:trap BtPlane
+480 walls Wall Row0 needs=BtPlane
+530 lanes 10 32 47 Block,BlockWide,Wall,Hammer
+850 across BtGPS
+940 closed
+1060 gate BtJump BtPlane
+1100 lanes 9 32 48 Block,BlockWide,Wall,SpinBar
 """, role="practice", fail=(10, 30)),
 # Map7: landscape widens the road: past the rows of walls closing it, there is room beside them.
 L(1200, "CA", """
@@ -383,17 +391,24 @@ L(1060, "C", """
 840 lanes 5 40 50 Block,BlockWide,Wall
 """, role="teach", intro="BtFire", fail=(0, 10)),
 # Map9: fire or plane, then the widened road, then both again.
-L(1180, "AB", """
+L(1490, "AB", """
  60 wide 1.5
-100 gate BtJump:trap BtFire
-160 walls Wall Row0 needs=BtFire
-210 lanes 8 32 51 Block,BlockWide,Wall,WallFull
-480 across BtLandscape
-560 walls Wall LandRow0
-620 lanes 5 34 52 Block,BlockWide,Wall
-800 gate BtPlane BtFire
-860 walls Wall Row1
-900 lanes 9 28 53 Block,BlockWide,Wall,WallFull,SpinBar,Hammer
+100 gate BtJump
+160 low
+178 low
+220 block 2
+280 low
+298 low
+340 block -2
+420 gate BtWhatsPhone:trap BtFire
+480 walls Wall Row0 needs=BtFire
+530 lanes 8 32 51 Block,BlockWide,Wall,WallFull
+800 across BtLandscape
+880 walls Wall LandRow0
+940 lanes 5 34 52 Block,BlockWide,Wall
+1120 gate BtPlane BtFire
+1180 walls Wall Row1
+1230 lanes 7 30 53 Block,BlockWide,Wall,SpinBar
 """, role="practice", fail=(10, 30)),
 # Map10: the thief calls: let in, he takes the GPS the closed road needs.
 L(1080, "C", """
@@ -420,20 +435,27 @@ L(1100, "B", """
 840 lanes 6 40 55 Block,BlockWide,Wall
 """, role="teach", intro="BtElec", fail=(0, 10)),
 # Map12: fire or shock chosen on the run, the hunter, and a closed road for the GPS.
-L(1260, "CA", """
+L(1570, "CA", """
  60 block 0
-130 gate BtFire BtElec
-180 lanes 3 34 73 Block,BlockWide,Wall
-300 walls Wall MixRow0
-360 walls Wall MixRow1
-410 lanes 6 28 74 Block,BlockWide,Wall,Hammer
-580 across BtGPS
-660 closed
-780 lanes 3 36 77 Block,BlockWide,Wall
-900 walls Wall HuntRow
-950 gate BtElec BtFire
-1000 walls Wall MixRow2
-1050 lanes 6 32 75 Block,BlockWide,Wall,SpinBar
+100 gate BtJump
+160 low
+178 low
+220 block 2
+280 low
+298 low
+340 block -2
+420 gate BtFire BtElec
+470 lanes 3 34 73 Block,BlockWide,Wall
+590 walls Wall MixRow0
+650 walls Wall MixRow1
+700 lanes 6 28 74 Block,BlockWide,Wall,Hammer
+870 across BtGPS
+950 closed
+1070 lanes 3 36 77 Block,BlockWide,Wall
+1190 walls Wall HuntRow
+1240 gate BtElec BtFire
+1290 walls Wall MixRow2
+1340 lanes 6 32 75 Block,BlockWide,Wall,SpinBar
 """, role="combine", fail=(10, 30)),
 # Map13: the star dash breaks through walls.
 L(1060, "CA", """
@@ -459,16 +481,22 @@ L(1060, "B", """
 710 lanes 8 38 64 Block,BlockWide,Wall,WallFull
 """, role="teach", intro="HRunner", fail=(0, 10)),
 # Map15: star or shock, a dense run between, and the jump for the low walls.
-L(1220, "AC", """
+L(1620, "AC", """
  60 wall Wall -1
-100 gate BtJump:trap BtShootingStar
-160 walls Wall Row0 needs=BtShootingStar
-210 lanes 9 30 61 Block,BlockWide,Wall,WallFull,Hammer
-620 gate BtElec BtJump
-660 lanes 5 30 62 Block,BlockWide,Wall,WallFull
-820 across BtShootingStar
-900 walls WallBreakable Row1
-960 lanes 8 32 65 Block,BlockWide,Wall,SpinBar
+100 gate BtJump
+160 low
+178 low
+220 block 2
+280 low
+298 low
+340 block -2
+420 gate BtWhatsPhone:trap BtShootingStar
+480 walls Wall Row0 needs=BtShootingStar
+530 lanes 9 30 61 Block,BlockWide,Wall,WallFull,Hammer
+1040 lanes 3 30 62 Block,BlockWide,Wall
+1180 across BtShootingStar
+1260 walls WallBreakable Row1
+1320 lanes 8 32 65 Block,BlockWide,Wall,SpinBar
 """, role="practice", fail=(10, 30)),
 # Map16: the snap ghosts through solid walls.
 L(1060, "BC", """
@@ -497,17 +525,28 @@ L(1100, "A", """
 940 lanes 3 40 70 Block,BlockWide
 """, role="teach", intro="BtPhoto", fail=(0, 10)),
 # Map18: a boss: ghost, stun and plane in turn, with little room between.
-L(1300, "ABC", """
- 40 gate BtWhatsPhone:trap BtSnap
-100 walls WallSolid GhostRow0 needs=BtSnap
-150 lanes 7 34 78 Block,BlockWide,Wall
-400 across BtPhoto
-460 movers Hammer SpinBar Hammer
-620 lanes 6 28 79 Block,BlockWide,Wall,Slider,Hammer
-820 gate BtPlane BtSnap
-880 walls Wall Row1
-930 lanes 10 28 80 Block,BlockWide,Wall,WallFull,Hammer
-1240 block 0
+L(1760, "ABC", """
+ 60 block 0
+100 gate BtJump
+160 low
+178 low
+220 block 2
+280 low
+298 low
+340 block -2
+400 low
+418 low
+460 block 0
+540 gate BtWhatsPhone:trap BtSnap
+600 walls WallSolid GhostRow0 needs=BtSnap
+650 lanes 7 34 78 Block,BlockWide,Wall
+900 across BtPhoto
+960 movers Hammer SpinBar Hammer
+1140 lanes 3 28 79 Block,BlockWide,Wall,Slider
+1290 block 2
+1340 gate BtPlane BtSnap
+1400 walls Wall Row1
+1450 lanes 10 28 80 Block,BlockWide,Wall,WallFull,Hammer
 """, role="boss", fail=(15, 40)),
 # Map19: time slows what swings and spins.
 L(1120, "CB", """
@@ -523,7 +562,7 @@ L(1120, "CB", """
 980 lanes 3 40 72 Block,BlockWide
 """, role="teach", intro="BtTime", fail=(0, 10)),
 # Map20: the rainbow leap over walls.
-L(1120, "AB", """
+L(1140, "AB", """
  60 wide 1.5
 100 gate BtJump
 140 block 0
@@ -531,23 +570,31 @@ L(1120, "AB", """
 440 across BtMusic
 480 block 2
 520 walls Wall MusicRow0 needs=BtMusic
-600 walls WallBreakable MusicRow1 needs=BtMusic
-660 lanes 8 40 62 Block,BlockWide,Wall,WallFull
-1000 walls Wall MusicRow2 needs=BtMusic
+670 block -2
+730 walls WallBreakable MusicRow1 needs=BtMusic
+820 lanes 5 40 62 Block,BlockWide,Wall,WallFull
+1040 walls Wall MusicRow2 needs=BtMusic
 """, role="teach", intro="BtMusic", fail=(0, 10)),
 # Map21: leap or ghost, stun or slow, and the walls close behind one another.
-L(1360, "CA", """
+L(1680, "CA", """
  60 wall Wall -1
-100 gate BtJump:trap BtMusic
-160 walls Wall Row0 needs=BtMusic
-210 lanes 6 32 81 Block,BlockWide,Wall,WallFull
-420 gate BtTime BtPhoto
-480 movers SpinBar Hammer SpinBar
-640 lanes 6 32 82 Block,BlockWide,Wall
-840 gate BtSnap BtMusic
-900 walls WallSolid Row1
-960 walls Wall Row2
-1080 lanes 7 36 83 Block,BlockWide,Wall,WallFull,Slider
+100 gate BtJump
+160 low
+178 low
+220 block 2
+280 low
+298 low
+340 block -2
+420 gate BtWhatsPhone:trap BtMusic
+480 walls Wall Row0 needs=BtMusic
+530 lanes 6 32 81 Block,BlockWide,Wall
+740 gate BtTime BtPhoto
+800 movers SpinBar Hammer SpinBar
+960 lanes 5 32 82 Block,BlockWide,Wall
+1160 gate BtSnap BtMusic
+1220 walls WallSolid Row1
+1280 walls Wall Row2
+1400 lanes 7 36 83 Block,BlockWide,Wall,Slider
 """, role="combine", fail=(10, 30)),
 # Map22: the crowd clears a dense field of blocks.
 L(1100, "B", """
@@ -592,18 +639,25 @@ L(1160, "AB", """
 640 lanes 12 38 85 Block,BlockWide,Wall,WallFull
 """, role="teach", intro="BtCallPresident", fail=(0, 10)),
 # Map26: the crowd, the ghost and the shock in turn.
-L(1360, "ABC", """
+L(1680, "ABC", """
  60 wall Wall -1
-100 gate BtJump:trap BtDiscord
-160 walls Wall Row0 needs=BtDiscord
-210 lanes 6 32 87 Block,BlockWide,Wall,WallFull
-420 field 3 50
-580 gate BtSnap BtElec
-640 walls WallSolid Row1
-690 lanes 8 30 88 Block,BlockWide,Wall,Hammer
-960 gate BtElec BtSnap
-1020 walls Wall Row2
-1070 lanes 8 32 89 Block,BlockWide,Wall,WallFull,SpinBar
+100 gate BtJump
+160 low
+178 low
+220 block 2
+280 low
+298 low
+340 block -2
+420 gate BtWhatsPhone:trap BtDiscord
+480 walls Wall Row0 needs=BtDiscord
+530 lanes 6 32 87 Block,BlockWide,Wall,WallFull
+740 field 3 50
+900 gate BtSnap BtElec
+960 walls WallSolid Row1
+1010 lanes 8 30 88 Block,BlockWide,Wall,Hammer
+1280 gate BtElec BtSnap
+1340 walls Wall Row2
+1390 lanes 8 32 89 Block,BlockWide,Wall,SpinBar
 """, role="combine", fail=(10, 30)),
 # Map27: shape.
 L(1100, "BA", """
@@ -612,7 +666,7 @@ L(1100, "BA", """
 140 wall Wall -1
 180 lanes 4 40 90 Block,BlockWide,Wall
 360 across BtShape
-420 lanes 10 36 91 Block,BlockWide,Wall,WallFull,Slider
+420 lanes 10 36 191 Block,BlockWide,Wall,WallFull,Slider
 820 gate BtJump BtShape
 860 lanes 6 36 92 Block,BlockWide,Wall,WallFull
 """, role="teach", intro="BtShape", fail=(0, 10)),
@@ -623,25 +677,36 @@ L(1100, "CAB", """
 140 block 0
 180 lanes 4 40 93 Block,BlockWide,Wall
 360 across BtSettings
-420 lanes 10 36 94 Block,BlockWide,Wall,WallFull,SpinBar
+420 lanes 10 36 194 Block,BlockWide,Wall,WallFull,SpinBar
 820 gate BtJump BtSettings
 860 lanes 6 36 95 Block,BlockWide,Wall,WallFull
 """, role="teach", intro="BtSettings", fail=(0, 10)),
 # Map29: the finale: the crowd, the ghost, the thief and the president.
-L(1600, "ABC", """
- 40 gate BtWhatsPhone:trap BtDiscord
-100 field 3 50 needs=BtDiscord
-260 lanes 6 32 96 Block,BlockWide,Wall
-460 across BtSnap
-540 walls WallSolid FinalRow0
-620 walls WallSolid FinalRow1
-700 lanes 7 32 98 Block,BlockWide,Wall,Hammer
-930 across BtCallPresident
-960 call HThief
-1000 block 2
-1040 walls Wall NukeRow
-1100 lanes 14 32 99 Block,BlockWide,Wall,SpinBar
-1560 block -2
+L(1990, "ABC", """
+ 60 block 0
+100 gate BtJump
+160 low
+178 low
+220 block 2
+280 low
+298 low
+340 block -2
+400 low
+418 low
+460 block 0
+540 gate BtWhatsPhone:trap BtDiscord
+600 walls Wall Row0 needs=BtDiscord
+660 field 2 50
+800 lanes 5 32 96 Block,BlockWide,Wall
+960 across BtSnap
+1040 walls WallSolid FinalRow0
+1120 walls WallSolid FinalRow1
+1200 lanes 7 32 98 Block,BlockWide,Wall,Hammer
+1430 across BtCallPresident
+1460 call HThief
+1500 block 2
+1540 walls Wall NukeRow
+1600 lanes 11 32 99 Block,BlockWide,Wall,SpinBar
 """, role="boss", fail=(15, 40)),
 ]
 
