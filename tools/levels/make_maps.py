@@ -335,6 +335,7 @@ L(1160, "BC", """
 100 across BtGPS
 150 lanes 5 38 14 Block,BlockWide,Wall
 360 closed needs=BtGPS
+440 block 2
 480 gate BtJump
 520 lanes 8 40 15 Block,BlockWide,Wall,WallFull
 850 lanes 7 40 44 Block,BlockWide,Wall
@@ -346,6 +347,7 @@ L(1060, "A", """
 150 lanes 8 40 45 Block,BlockWide,Wall,WallFull
 480 call HHunter
 560 block -2
+600 block 2
 620 walls Wall HuntRow
 650 block 2
 690 lanes 8 40 46 Block,BlockWide,Wall,WallFull
@@ -364,7 +366,9 @@ L(1420, "B", """
 480 walls Wall Row0 needs=BtPlane
 530 lanes 10 32 47 Block,BlockWide,Wall,Hammer
 850 across BtGPS
+890 block -2
 940 closed
+1015 block -2
 1060 gate BtJump BtPlane
 1100 lanes 9 32 48 Block,BlockWide,Wall,SpinBar
 """, role="practice", fail=(10, 30)),
@@ -451,6 +455,7 @@ L(1570, "CA", """
 700 lanes 6 28 74 Block,BlockWide,Wall,Hammer
 870 across BtGPS
 950 closed
+1030 block 2
 1070 lanes 3 36 77 Block,BlockWide,Wall
 1190 walls Wall HuntRow
 1240 gate BtElec BtFire
@@ -493,6 +498,7 @@ L(1620, "AC", """
 420 gate BtWhatsPhone:trap BtShootingStar
 480 walls Wall Row0 needs=BtShootingStar
 530 lanes 9 30 61 Block,BlockWide,Wall,WallFull,Hammer
+830 lanes 6 34 63 Block,BlockWide,Wall
 1040 lanes 3 30 62 Block,BlockWide,Wall
 1180 across BtShootingStar
 1260 walls WallBreakable Row1
@@ -570,6 +576,7 @@ L(1140, "AB", """
 440 across BtMusic
 480 block 2
 520 walls Wall MusicRow0 needs=BtMusic
+600 block 2
 670 block -2
 730 walls WallBreakable MusicRow1 needs=BtMusic
 820 lanes 5 40 62 Block,BlockWide,Wall,WallFull
@@ -613,7 +620,7 @@ L(1100, "BC", """
 150 lanes 9 38 76 Block,BlockWide,Wall,WallFull,Hammer
 520 call HPirate
 660 walls Wall PirateRow
-690 block 2
+680 block 2
 720 lanes 9 38 97 Block,BlockWide,Wall,WallFull
 """, role="teach", intro="HPirate", fail=(0, 10)),
 # Map24: speed.
@@ -635,8 +642,10 @@ L(1160, "AB", """
 140 wall Wall 1
 180 lanes 7 38 20 Block,BlockWide,Wall,WallFull
 470 across BtCallPresident
+520 block -2
 580 walls Wall NukeRow needs=BtCallPresident
 640 lanes 12 38 85 Block,BlockWide,Wall,WallFull
+1110 block 2
 """, role="teach", intro="BtCallPresident", fail=(0, 10)),
 # Map26: the crowd, the ghost and the shock in turn.
 L(1680, "ABC", """
@@ -706,7 +715,9 @@ L(1990, "ABC", """
 1460 call HThief
 1500 block 2
 1540 walls Wall NukeRow
+1570 block -2
 1600 lanes 11 32 99 Block,BlockWide,Wall,SpinBar
+1950 block 0
 """, role="boss", fail=(15, 40)),
 ]
 
