@@ -68,6 +68,10 @@ void ObstaclePassed(std::string_view name, float gap) {
     engine::Trace::Write({{"event", "obstacle"}, {"name", S(name)}, {"op", "passed"}, {"gap", gap}});
 }
 
+void ObstacleClosing(std::string_view name) {
+    engine::Trace::Write({{"event", "obstacle"}, {"name", S(name)}, {"op", "closing"}});
+}
+
 void Helper(std::string_view name, std::string_view op) {
     engine::Trace::Write({{"event", "helper"}, {"name", S(name)}, {"op", S(op)}});
 }

@@ -56,6 +56,7 @@ inline constexpr TraceForm kTraceSchema[] = {
      "the finger and the caption show the app on the level that brings it"},
     {"obstacle", "name:string op=destroyed by:string", "an obstacle destroyed (by the runner, an app, the nuke)"},
     {"obstacle", "name:string op=passed gap:number", "an obstacle passed, with the closest the runner came"},
+    {"obstacle", "name:string op=closing", "a closing door's leaves began to slide shut (the runner came near)"},
     {"helper", "name:string op=call|action|dismissed|gone", "a helper's call and what became of it"},
     {"screen", "name:string op=shown|hidden|gone", "a screen of the phone shown or hidden"},
     {"screen", "name:string op=size|speed value:int", "a settings screen's net steps taken"},
@@ -104,6 +105,7 @@ void AppIntroduced(std::string_view name, int level, std::string_view caption);
 void AppTapped(std::string_view name, std::optional<engine::Vec2> point, std::optional<std::array<float, 4>> rect);
 void ObstacleDestroyed(std::string_view name, std::string_view by);
 void ObstaclePassed(std::string_view name, float gap);
+void ObstacleClosing(std::string_view name);
 void Helper(std::string_view name, std::string_view op);
 void Screen(std::string_view name, std::string_view op);
 void ScreenStep(std::string_view name, std::string_view op, int value);

@@ -17,7 +17,13 @@
 #   closed                  two rows of solid walls closing the road, a hidden side road (GPS) around them
 #   lanes N STEP SEED KINDS [hard=K]  N random obstacles every STEP units, KINDS comma separated;
 #                           from the K-th on every third one is hard
-#   call HELPER             a band where HELPER (HRunner, HThief, HHunter, HPirate) phones in
+#   doors [SECONDS]         a frame across the road with a doorway whose leaves slide shut as the runner
+#                           nears (from 55 units off, in SECONDS, 1.4 by default; at most 1.7, the
+#                           normal pace's time to get there): only a burst of speed gets through
+#   bar                     a bar across the whole road with room under it for a smaller phone only
+#                           (shape or settings); too tall to hop
+#   call HELPER [matters]   a band where HELPER (HRunner, HThief, HHunter, HPirate) phones in; `matters`:
+#                           the run must end otherwise when the call is declined than when it is answered
 #
 # Marks for the level checker (tools/levels/check):
 #   needs=APP               after a stretch: a player who may not tap APP must lose there (the map
@@ -61,6 +67,7 @@ class Builder:
         self.rows = []    # the gates, a row at a time: {"z", "doors": [{"path", "app", "trap"}]}
         self.needs = []   # {"app", "zlo", "zhi"}: stretches a player must tap the app to pass
         self.calls = []   # the helpers who phone in, in order
+        self.matters = [] # the helpers whose call must change how the run ends
 
     def name(self, base):
         k = self.count.get(base, 0)
@@ -133,6 +140,15 @@ class Builder:
         self.walls(z, "WallSolid", self.name("Closed"))
         self.walls(z + 30, "WallSolid", self.name("Closed"))
 
+    def doors(self, z, seconds=1.4):
+        assert 0.5 <= float(seconds) <= 1.7, f"doors at {z}: {seconds} s is not in 0.5-1.7"
+        self.ob("ClosingDoor", 0, z, "Doors")
+        if float(seconds) != 1.4:
+            self.sections["Obstacles"][-1]["components"] = [{"type": "ClosingDoor", "closeTime": float(seconds)}]
+
+    def bar(self, z):
+        self.ob("Bar", 0, z)
+
     def lanes(self, z, n, step, seed, kinds, hard=None):
         rnd = random.Random(int(seed))
         hard_from = int(hard.split("=")[1]) if hard else None
@@ -156,8 +172,10 @@ class Builder:
             if kind in self.MARKED:
                 o["children"] = [inst("Course/NeedMark", [0, 1.3, -self.MARKED[kind] - 0.07], "NeedMark", None, picture)]
 
-    def call(self, z, helper):
+    def call(self, z, helper, matters=None):
+        assert matters in (None, "matters"), f"call {helper}: {matters!r} is not `matters`"
         self.calls.append(helper)
+        if matters: self.matters.append(helper)
         self.add("Calls", inst("Course/CallMarker", [0, 0, z], self.name("Call" + helper[1:]),
                                [{"type": "CallMarker", "helper": f"res:Helpers/{helper}"}]))
 
@@ -236,7 +254,7 @@ def describe(n, level):
     assert role in ROLES, f"Map{n}: role {role!r} is none of {ROLES}"
     return {"map": n, "length": level["length"], "intro": level.get("intro"), "role": role,
             "fail": list(level.get("fail") or ROLE_FAIL[role]), "forgiving": bool(level.get("forgiving")),
-            "rows": b.rows, "needs": b.needs, "calls": b.calls}
+            "rows": b.rows, "needs": b.needs, "calls": b.calls, "matters": b.matters}
 
 
 def make_map(n, level):

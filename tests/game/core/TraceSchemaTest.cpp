@@ -175,6 +175,7 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     GameTrace::AppTapped("BtFire", engine::Vec2{120, 200}, std::array<float, 4>{100, 180, 50, 52});
     GameTrace::ObstacleDestroyed("Block3", "BtFire");
     GameTrace::ObstaclePassed("Block3", 0.42f);
+    GameTrace::ObstacleClosing("Doors0");
     GameTrace::Helper("HHunter", "call");
     GameTrace::Screen("ScreenSettings", "shown");
     GameTrace::ScreenStep("ScreenSettings", "size", 2);
@@ -203,7 +204,7 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     engine::Log::Warning("a log line");
     ASSERT_TRUE(engine::Trace::Close());
     std::vector<json> lines = ReadTrace(dir_ / "t.jsonl");
-    ASSERT_EQ(lines.size(), 40u);
+    ASSERT_EQ(lines.size(), 41u);
     std::set<size_t> written;
     for (const json& l : lines) {
         size_t form = 0;
