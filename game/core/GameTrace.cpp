@@ -131,6 +131,8 @@ void BelowCourse(float y, bool finished) {
 }
 
 void BatteryCut(float left) { engine::Trace::Write({{"event", "battery"}, {"op", "cut"}, {"left", left}}); }
+void BatteryPickup(float left) { engine::Trace::Write({{"event", "battery"}, {"op", "pickup"}, {"left", left}}); }
+void BatteryEmpty() { engine::Trace::Write({{"event", "battery"}, {"op", "empty"}}); }
 
 void FinishRunEnded(std::string_view ended) { engine::Trace::Write({{"event", "finish run"}, {"ended", S(ended)}}); }
 

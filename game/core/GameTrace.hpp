@@ -64,6 +64,8 @@ inline constexpr TraceForm kTraceSchema[] = {
     {"bonus", "op=offer|shown app:string", "the bonus app offered on a map, and shown"},
     {"runner", "op=belowCourse y:number finished:bool", "the runner fell below the course: lost, or won past the line"},
     {"battery", "op=cut left:number", "the finish run reached its longest: the battery is emptied"},
+    {"battery", "op=pickup left:number", "a charge picked up on the bonus track: the battery's seconds now"},
+    {"battery", "op=empty", "the finish run's battery is empty: the phone falls flat"},
     {"finish run", "ended=home", "Home (or back) past the finish line: the finish run ends and the win is kept"},
     {"steer", "finger:number to:number", "a drag let go: the finger's screen x and the road's x the phone heads for"},
     {"strike", "app:string from:vec3 to:vec3 length:number", "the shock's bolt from the phone to what it strikes"},
@@ -113,6 +115,8 @@ void Nuke(std::string_view op, std::string_view target);
 void Bonus(std::string_view op, std::string_view app);
 void BelowCourse(float y, bool finished);
 void BatteryCut(float left);
+void BatteryPickup(float left);
+void BatteryEmpty();
 void FinishRunEnded(std::string_view ended);
 void Steer(float finger, float to);
 void Strike(std::string_view app, engine::Vec3 from, engine::Vec3 to, float length);
