@@ -254,7 +254,26 @@ def describe(n, level):
     assert role in ROLES, f"Map{n}: role {role!r} is none of {ROLES}"
     return {"map": n, "length": level["length"], "intro": level.get("intro"), "role": role,
             "fail": list(level.get("fail") or ROLE_FAIL[role]), "forgiving": bool(level.get("forgiving")),
-            "rows": b.rows, "needs": b.needs, "calls": b.calls, "matters": b.matters}
+            "rows": b.rows, "needs": b.needs, "calls": b.calls, "matters": b.matters, "tally": tally(b)}
+
+
+def tally(b):
+    """What a level is made of, for telling near copies apart: its obstacles by kind, and the apps
+    its gates hand out, the apps its stretches need and its callers (each of these counting as
+    much as three obstacles)."""
+    out = {}
+    def count(key, k):
+        out[key] = out.get(key, 0) + k
+    for o in b.sections["Obstacles"]:
+        count(o["template"].split("/")[1], 1)
+    for row in b.rows:
+        for door in row["doors"]:
+            count("gate " + door["app"], 3)
+    for need in b.needs:
+        count("needs " + need["app"], 3)
+    for helper in b.calls:
+        count("call " + helper, 3)
+    return out
 
 
 def make_map(n, level):
