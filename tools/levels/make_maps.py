@@ -28,7 +28,7 @@
 # Marks for the level checker (tools/levels/check):
 #   needs=APP               after a stretch: a player who may not tap APP must lose there (the map
 #                           shows it too: a sign with APP's picture ahead, the picture on its walls)
-#   APP:trap                a door of a gate: going through it loses the run within 3 s
+#   APP:trap                a door of a gate: going through it loses the run within 3 s (its frame is red)
 # and per level (the L(...) arguments): `intro`, the one new app or helper the level brings; `role`,
 # one of teach, practice, combine, breather, boss; `fail`, the band (percent) of the human bot's
 # fail rate the level asks for (by default the role's band).
@@ -89,14 +89,24 @@ class Builder:
         paths = [base, f"{base}/GateR"] if len(apps) == 2 else [base, f"{base}/GateM", f"{base}/GateR"]
         self.rows.append({"z": z, "doors": [{"path": p, "app": a, "trap": t} for p, a, t in zip(paths, apps, traps)]})
         if len(apps) == 1:
-            self.add("Gates", inst("Course/Gate", [0, 0, z], self.name("Gate"), [app_ref(apps[0])]))
+            self.add("Gates", inst("Course/Gate", [0, 0, z], self.name("Gate"), [app_ref(apps[0])],
+                                   self.decoys([""], traps) or None))
         elif len(apps) == 2:
             self.add("Gates", inst("Course/GatePair", [0, 0, z], self.name("Gates"), [app_ref(apps[0])],
-                                   {"GateR": {"components": [app_ref(apps[1])]}}))
+                                   {"GateR": {"components": [app_ref(apps[1])]}, **self.decoys(["Left/", "GateR/"], traps)}))
         else:
             self.add("Gates", inst("Course/GateTriple", [0, 0, z], self.name("Gates"), [app_ref(apps[0])],
                                    {"GateM": {"components": [app_ref(apps[1])]},
-                                    "GateR": {"components": [app_ref(apps[2])]}}))
+                                    "GateR": {"components": [app_ref(apps[2])]},
+                                    **self.decoys(["Left/", "GateM/", "GateR/"], traps)}))
+
+    # A trap door reads as one from afar: its frame is red, the colour of danger, where the others are
+    # blue and mint.
+    DECOY_PARTS = ("PostL", "PostR", "Beam")
+
+    def decoys(self, frames, traps):
+        red = {"components": [{"type": "MeshRenderer", "material": "Red"}]}
+        return {frame + part: red for frame, trap in zip(frames, traps) if trap for part in self.DECOY_PARTS}
 
     def across(self, z, app):
         self.gate(z, app, app, app)
