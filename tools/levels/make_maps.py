@@ -24,6 +24,8 @@
 #                           (shape or settings); too tall to hop
 #   call HELPER [matters]   a band where HELPER (HRunner, HThief, HHunter, HPirate) phones in; `matters`:
 #                           the run must end otherwise when the call is declined than when it is answered
+#                           (the friends clear a row of walls some 180 units on, which no app of the
+#                           level passes; the thief takes the newest app, which a stretch later needs)
 #
 # Marks for the level checker (tools/levels/check):
 #   needs=APP               after a stretch: a player who may not tap APP must lose there (the map
