@@ -45,6 +45,7 @@ private:
     void TapPlanned(const View& now);
     void AnswerCall(const View& now);
     bool TapApp(const View& v, const std::string& name);
+    bool Press(const View& v, Decision::Press press);
     // The human's dice: uniform in [0, 1), and normal with mean 0 and deviation 1.
     double Uniform();
     double Normal();
@@ -70,7 +71,8 @@ private:
     // they land, and when it answers the call now ringing.
     struct PlannedTap {
         double at;
-        std::string app;
+        std::string app;  // empty: a press on the settings screen
+        Decision::Press press = Decision::Press::None;
     };
     std::deque<View> seen_;
     std::vector<PlannedTap> planned_;

@@ -17,12 +17,20 @@
 #   closed                  two rows of solid walls closing the road, a hidden side road (GPS) around them
 #   lanes N STEP SEED KINDS [hard=K]  N random obstacles every STEP units, KINDS comma separated;
 #                           from the K-th on every third one is hard
-#   call HELPER             a band where HELPER (HRunner, HThief, HHunter, HPirate) phones in
+#   doors [SECONDS]         a frame across the road with a doorway whose leaves slide shut as the runner
+#                           nears (from 55 units off, in SECONDS, 1.4 by default; at most 1.7, the
+#                           normal pace's time to get there): only a burst of speed gets through
+#   bar                     a bar across the whole road with room under it for a smaller phone only
+#                           (shape or settings); too tall to hop
+#   call HELPER [matters]   a band where HELPER (HRunner, HThief, HHunter, HPirate) phones in; `matters`:
+#                           the run must end otherwise when the call is declined than when it is answered
+#                           (the friends clear a row of walls some 180 units on, which no app of the
+#                           level passes; the thief takes the newest app, which a stretch later needs)
 #
 # Marks for the level checker (tools/levels/check):
 #   needs=APP               after a stretch: a player who may not tap APP must lose there (the map
 #                           shows it too: a sign with APP's picture ahead, the picture on its walls)
-#   APP:trap                a door of a gate: going through it loses the run within 3 s
+#   APP:trap                a door of a gate: going through it loses the run within 3 s (its frame is red)
 # and per level (the L(...) arguments): `intro`, the one new app or helper the level brings; `role`,
 # one of teach, practice, combine, breather, boss; `fail`, the band (percent) of the human bot's
 # fail rate the level asks for (by default the role's band).
@@ -61,6 +69,7 @@ class Builder:
         self.rows = []    # the gates, a row at a time: {"z", "doors": [{"path", "app", "trap"}]}
         self.needs = []   # {"app", "zlo", "zhi"}: stretches a player must tap the app to pass
         self.calls = []   # the helpers who phone in, in order
+        self.matters = [] # the helpers whose call must change how the run ends
 
     def name(self, base):
         k = self.count.get(base, 0)
@@ -82,14 +91,24 @@ class Builder:
         paths = [base, f"{base}/GateR"] if len(apps) == 2 else [base, f"{base}/GateM", f"{base}/GateR"]
         self.rows.append({"z": z, "doors": [{"path": p, "app": a, "trap": t} for p, a, t in zip(paths, apps, traps)]})
         if len(apps) == 1:
-            self.add("Gates", inst("Course/Gate", [0, 0, z], self.name("Gate"), [app_ref(apps[0])]))
+            self.add("Gates", inst("Course/Gate", [0, 0, z], self.name("Gate"), [app_ref(apps[0])],
+                                   self.decoys([""], traps) or None))
         elif len(apps) == 2:
             self.add("Gates", inst("Course/GatePair", [0, 0, z], self.name("Gates"), [app_ref(apps[0])],
-                                   {"GateR": {"components": [app_ref(apps[1])]}}))
+                                   {"GateR": {"components": [app_ref(apps[1])]}, **self.decoys(["Left/", "GateR/"], traps)}))
         else:
             self.add("Gates", inst("Course/GateTriple", [0, 0, z], self.name("Gates"), [app_ref(apps[0])],
                                    {"GateM": {"components": [app_ref(apps[1])]},
-                                    "GateR": {"components": [app_ref(apps[2])]}}))
+                                    "GateR": {"components": [app_ref(apps[2])]},
+                                    **self.decoys(["Left/", "GateM/", "GateR/"], traps)}))
+
+    # A trap door reads as one from afar: its frame is red, the colour of danger, where the others are
+    # blue and mint.
+    DECOY_PARTS = ("PostL", "PostR", "Beam")
+
+    def decoys(self, frames, traps):
+        red = {"components": [{"type": "MeshRenderer", "material": "Red"}]}
+        return {frame + part: red for frame, trap in zip(frames, traps) if trap for part in self.DECOY_PARTS}
 
     def across(self, z, app):
         self.gate(z, app, app, app)
@@ -133,6 +152,15 @@ class Builder:
         self.walls(z, "WallSolid", self.name("Closed"))
         self.walls(z + 30, "WallSolid", self.name("Closed"))
 
+    def doors(self, z, seconds=1.4):
+        assert 0.5 <= float(seconds) <= 1.7, f"doors at {z}: {seconds} s is not in 0.5-1.7"
+        self.ob("ClosingDoor", 0, z, "Doors")
+        if float(seconds) != 1.4:
+            self.sections["Obstacles"][-1]["components"] = [{"type": "ClosingDoor", "closeTime": float(seconds)}]
+
+    def bar(self, z):
+        self.ob("Bar", 0, z)
+
     def lanes(self, z, n, step, seed, kinds, hard=None):
         rnd = random.Random(int(seed))
         hard_from = int(hard.split("=")[1]) if hard else None
@@ -156,8 +184,10 @@ class Builder:
             if kind in self.MARKED:
                 o["children"] = [inst("Course/NeedMark", [0, 1.3, -self.MARKED[kind] - 0.07], "NeedMark", None, picture)]
 
-    def call(self, z, helper):
+    def call(self, z, helper, matters=None):
+        assert matters in (None, "matters"), f"call {helper}: {matters!r} is not `matters`"
         self.calls.append(helper)
+        if matters: self.matters.append(helper)
         self.add("Calls", inst("Course/CallMarker", [0, 0, z], self.name("Call" + helper[1:]),
                                [{"type": "CallMarker", "helper": f"res:Helpers/{helper}"}]))
 
@@ -236,7 +266,26 @@ def describe(n, level):
     assert role in ROLES, f"Map{n}: role {role!r} is none of {ROLES}"
     return {"map": n, "length": level["length"], "intro": level.get("intro"), "role": role,
             "fail": list(level.get("fail") or ROLE_FAIL[role]), "forgiving": bool(level.get("forgiving")),
-            "rows": b.rows, "needs": b.needs, "calls": b.calls}
+            "rows": b.rows, "needs": b.needs, "calls": b.calls, "matters": b.matters, "tally": tally(b)}
+
+
+def tally(b):
+    """What a level is made of, for telling near copies apart: its obstacles by kind, and the apps
+    its gates hand out, the apps its stretches need and its callers (each of these counting as
+    much as three obstacles)."""
+    out = {}
+    def count(key, k):
+        out[key] = out.get(key, 0) + k
+    for o in b.sections["Obstacles"]:
+        count(o["template"].split("/")[1], 1)
+    for row in b.rows:
+        for door in row["doors"]:
+            count("gate " + door["app"], 3)
+    for need in b.needs:
+        count("needs " + need["app"], 3)
+    for helper in b.calls:
+        count("call " + helper, 3)
+    return out
 
 
 def make_map(n, level):
