@@ -394,7 +394,7 @@ L(1060, "A", """
  60 wall Wall -1
 100 gate BtJump
 150 lanes 8 40 45 Block,BlockWide,Wall,WallFull
-480 call HHunter
+480 call HHunter matters
 560 block -2
 600 block 2
 620 walls Wall HuntRow
@@ -463,16 +463,17 @@ L(1490, "AB", """
 1180 walls Wall Row1
 1230 lanes 7 30 53 Block,BlockWide,Wall,SpinBar
 """, role="practice", fail=(10, 30)),
-# Map10: the thief calls: let in, he takes the GPS the closed road needs.
-L(1080, "C", """
+# Map10: the thief calls: let in, he takes the fireball the row of walls ahead needs.
+L(1100, "C", """
  60 wall Wall -1
-100 across BtGPS
-130 call HThief
-160 lanes 5 38 20 Block,BlockWide,Wall
-380 closed needs=BtGPS
-490 gate BtJump
-560 lanes 10 34 22 Block,BlockWide,Wall,WallFull
-910 lanes 4 40 57 Block,BlockWide,Wall
+100 gate BtJump
+140 lanes 6 36 20 Block,BlockWide,Wall,Slider
+380 across BtFire
+410 call HThief matters
+470 lanes 3 36 23 Block,BlockWide
+600 walls Wall ThiefRow needs=BtFire
+680 lanes 10 34 22 Block,BlockWide,Wall,WallFull,SpinBar
+1040 block 2
 """, role="teach", intro="HThief", fail=(0, 10)),
 # Map11: the shock opens rows of walls.
 L(1100, "B", """
@@ -529,7 +530,7 @@ L(1060, "B", """
  60 wide 1.5
 100 gate BtJump
 150 lanes 9 38 63 Block,BlockWide,Wall,WallFull
-520 call HRunner
+520 call HRunner matters
 660 walls Wall RunRow
 690 block -2
 710 lanes 8 38 64 Block,BlockWide,Wall,WallFull
@@ -546,9 +547,9 @@ L(1620, "AC", """
 340 block -2
 420 gate BtWhatsPhone:trap BtShootingStar
 480 walls Wall Row0 needs=BtShootingStar
-530 lanes 9 30 61 Block,BlockWide,Wall,WallFull,Hammer
-830 lanes 6 34 63 Block,BlockWide,Wall
-1040 lanes 3 30 62 Block,BlockWide,Wall
+530 lanes 6 50 61 Block,BlockWide,Wall,WallFull
+880 block 2
+950 lanes 6 36 63 Block,BlockWide,Wall,Hammer
 1180 across BtShootingStar
 1260 walls WallBreakable Row1
 1320 lanes 8 32 65 Block,BlockWide,Wall,SpinBar
@@ -598,6 +599,7 @@ L(1760, "ABC", """
 900 across BtPhoto
 960 movers Hammer SpinBar Hammer
 1140 lanes 3 28 79 Block,BlockWide,Wall,Slider
+1245 block -2
 1290 block 2
 1340 gate BtPlane BtSnap
 1400 walls Wall Row1
@@ -650,6 +652,7 @@ L(1680, "CA", """
 1160 gate BtSnap BtMusic
 1220 walls WallSolid Row1
 1280 walls Wall Row2
+1340 block 2
 1400 lanes 7 36 83 Block,BlockWide,Wall,Slider
 """, role="combine", fail=(10, 30)),
 # Map22: the crowd clears a dense field of blocks.
@@ -667,21 +670,23 @@ L(1100, "BC", """
  60 block 0
 100 gate BtJump
 150 lanes 9 38 76 Block,BlockWide,Wall,WallFull,Hammer
-520 call HPirate
+520 call HPirate matters
 660 walls Wall PirateRow
 680 block 2
 720 lanes 9 38 97 Block,BlockWide,Wall,WallFull
 """, role="teach", intro="HPirate", fail=(0, 10)),
-# Map24: speed.
-L(1100, "CB", """
+# Map24: speed: a door slides shut ahead of the runner; only a burst of speed gets through.
+L(1140, "CB", """
  60 wall Wall 1
 100 gate BtJump
 140 block 0
 180 lanes 4 40 82 Block,BlockWide,Wall
-360 across BtSpeed
-420 lanes 10 36 84 Block,BlockWide,Wall,WallFull
-820 gate BtSpeed BtJump
-860 lanes 6 36 86 Block,BlockWide,Wall,WallFull
+340 across BtSpeed
+410 block 2
+500 doors needs=BtSpeed
+630 lanes 6 36 84 Block,BlockWide,Wall,WallFull
+880 doors needs=BtSpeed
+1020 lanes 3 36 86 Block,BlockWide,Wall
 """, role="teach", intro="BtSpeed", fail=(0, 10)),
 # Map25: the president. Every door of the gate calls him, and two tall walls close the whole road:
 # the nuke on the nearest of them clears both.
@@ -717,30 +722,38 @@ L(1680, "ABC", """
 1340 walls Wall Row2
 1390 lanes 8 32 89 Block,BlockWide,Wall,SpinBar
 """, role="combine", fail=(10, 30)),
-# Map27: shape.
-L(1100, "BA", """
+# Map27: shape: a bar across the road leaves room under it for a smaller phone only.
+L(1160, "BA", """
  60 wide -1.5
 100 gate BtJump
 140 wall Wall -1
-180 lanes 4 40 90 Block,BlockWide,Wall
-360 across BtShape
-420 lanes 10 36 191 Block,BlockWide,Wall,WallFull,Slider
-820 gate BtJump BtShape
-860 lanes 6 36 92 Block,BlockWide,Wall,WallFull
+180 lanes 3 40 90 Block,BlockWide,Wall
+320 across BtShape
+400 block -2
+480 block 2
+560 bar needs=BtShape
+640 lanes 5 36 191 Block,BlockWide,Wall,Slider
+820 block 0
+900 bar needs=BtShape
+980 lanes 4 36 92 Block,BlockWide,Wall,WallFull
 """, role="teach", intro="BtShape", fail=(0, 10)),
-# Map28: settings.
-L(1100, "CAB", """
+# Map28: settings: the phone made smaller on its settings screen goes under the bars.
+L(1140, "CAB", """
  60 block 0
 100 gate BtJump
 140 block 0
 180 lanes 4 40 93 Block,BlockWide,Wall
-360 across BtSettings
-420 lanes 10 36 194 Block,BlockWide,Wall,WallFull,SpinBar
-820 gate BtJump BtSettings
-860 lanes 6 36 95 Block,BlockWide,Wall,WallFull
+340 across BtSettings
+410 block 2
+500 bar needs=BtSettings
+560 lanes 5 36 194 Block,BlockWide,Wall,SpinBar
+760 movers SpinBar Slider
+880 bar needs=BtSettings
+960 lanes 4 36 95 Block,BlockWide,Wall,WallFull
 """, role="teach", intro="BtSettings", fail=(0, 10)),
-# Map29: the finale: the crowd, the ghost, the thief and the president.
-L(1990, "ABC", """
+# Map29: the finale: close low walls for the jump, the ghost through solid rows, a door for a burst
+# of speed, swinging hammers, and the president for the road closed at the end.
+L(1900, "ABC", """
  60 block 0
 100 gate BtJump
 160 low
@@ -752,21 +765,18 @@ L(1990, "ABC", """
 400 low
 418 low
 460 block 0
-540 gate BtWhatsPhone:trap BtDiscord
-600 walls Wall Row0 needs=BtDiscord
-660 field 2 50
-800 lanes 5 32 96 Block,BlockWide,Wall
-960 across BtSnap
-1040 walls WallSolid FinalRow0
-1120 walls WallSolid FinalRow1
-1200 lanes 7 32 98 Block,BlockWide,Wall,Hammer
-1430 across BtCallPresident
-1460 call HThief
-1500 block 2
-1540 walls Wall NukeRow
-1570 block -2
-1600 lanes 11 32 99 Block,BlockWide,Wall,SpinBar
-1950 block 0
+540 gate BtWhatsPhone:trap BtSnap
+600 walls WallSolid FinalRow0 needs=BtSnap
+660 lanes 5 34 96 Block,BlockWide,Wall
+860 across BtSpeed
+960 doors
+1100 lanes 4 34 98 Block,BlockWide,Wall
+1260 movers Hammer SpinBar Hammer
+1420 lanes 3 34 99 Block,BlockWide,Wall
+1540 across BtCallPresident
+1600 block 2
+1650 walls Wall NukeRow
+1710 lanes 4 36 100 Block,BlockWide,Wall,SpinBar
 """, role="boss", fail=(15, 40)),
 ]
 
