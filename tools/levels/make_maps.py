@@ -722,7 +722,8 @@ L(1680, "ABC", """
 1340 walls Wall Row2
 1390 lanes 8 32 89 Block,BlockWide,Wall,SpinBar
 """, role="combine", fail=(10, 30)),
-# Map27: shape: a bar across the road leaves room under it for a smaller phone only.
+# Map27: shape: a bar across the road leaves room under it for a smaller phone only. The shape is
+# drawn at random, so even a perfect player loses some runs here (about one in five): its band says so.
 L(1160, "BA", """
  60 wide -1.5
 100 gate BtJump
@@ -736,7 +737,7 @@ L(1160, "BA", """
 820 block 0
 900 bar needs=BtShape
 980 lanes 4 36 92 Block,BlockWide,Wall,WallFull
-""", role="teach", intro="BtShape", fail=(0, 10)),
+""", role="teach", intro="BtShape", fail=(0, 25)),
 # Map28: settings: the phone made smaller on its settings screen goes under the bars.
 L(1140, "CAB", """
  60 block 0
