@@ -568,14 +568,16 @@ L(1060, "BC", """
 880 walls WallSolid SnapRow2 needs=BtSnap
 940 lanes 3 40 68 Block,BlockWide
 """, role="teach", intro="BtSnap", fail=(0, 10)),
-# Map17: the photo stuns what swings and slides.
+# Map17: the photo stuns what swings and slides: three sliders close together pass only stunned.
 L(1100, "A", """
  60 block 0
 100 gate BtJump
 140 block 0
 180 lanes 4 40 68 Block,BlockWide,Wall
-360 across BtPhoto
-440 movers Slider Slider SpinBar
+340 across BtPhoto
+400 block 2
+470 sliders 3 12 needs=BtPhoto
+560 movers SpinBar
 620 lanes 5 40 69 Block,BlockWide,Wall
 840 movers SpinBar Slider
 940 lanes 3 40 70 Block,BlockWide
@@ -605,14 +607,16 @@ L(1760, "ABC", """
 1400 walls Wall Row1
 1450 lanes 10 28 80 Block,BlockWide,Wall,WallFull,Hammer
 """, role="boss", fail=(15, 40)),
-# Map19: time slows what swings and spins.
+# Map19: time slows what swings and spins: three sliders close together pass only slowed.
 L(1120, "CB", """
  60 wall Wall 1
 100 gate BtJump
 140 wall Wall 1
 180 lanes 4 40 70 Block,BlockWide,Wall
-360 across BtTime
-440 movers SpinBar Slider SpinBar
+340 across BtTime
+400 block -2
+470 sliders 3 12 needs=BtTime
+560 movers SpinBar
 620 lanes 4 40 71 Block,BlockWide,Wall
 780 across BtTime
 860 movers SpinBar Hammer
