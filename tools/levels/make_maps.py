@@ -433,7 +433,6 @@ L(1200, "CA", """
 # Map8: the fireball opens rows of walls.
 L(1060, "C", """
  60 wall Wall 1
-100 gate BtJump
 140 block 0
 180 lanes 3 36 31 Block,BlockWide
 310 across BtFire
@@ -478,7 +477,6 @@ L(1100, "C", """
 # Map11: the shock opens rows of walls.
 L(1100, "B", """
  60 wide -1.5
-100 gate BtJump
 140 wall Wall 1
 180 lanes 3 40 53 Block,BlockWide
 310 across BtElec
@@ -515,7 +513,6 @@ L(1570, "CA", """
 # Map13: the star dash breaks through walls.
 L(1060, "CA", """
  60 wall Wall 1
-100 gate BtJump
 140 block 0
 180 lanes 3 36 33 Block,BlockWide
 310 across BtShootingStar
@@ -557,7 +554,6 @@ L(1620, "AC", """
 # Map16: the snap ghosts through solid walls.
 L(1060, "BC", """
  60 wide -1.5
-100 gate BtJump
 140 wall Wall -1
 180 lanes 3 36 66 Block,BlockWide
 310 across BtSnap
