@@ -313,33 +313,33 @@ def make_map(n, level):
     return m
 
 
-def L(length, chunks, table, intro=None, role="practice", fail=None):
-    return {"length": length, "chunks": chunks, "table": table, "intro": intro, "role": role, "fail": fail}
+def L(length, chunks, table, intro=None, role="practice", fail=None, forgiving=False):
+    return {"length": length, "chunks": chunks, "table": table, "intro": intro, "role": role, "fail": fail,
+            "forgiving": forgiving}
 
 
 LEVELS = [
-# Map0: the jump tutorial. Sidestep the blocks, jump the low walls (the finger shows on the app), and
-# a tall wall at the end to steer round.
-L(1020, "A", """
- 60 block 0
-100 gate BtJump
-150 block -2
-190 block 2
-235 wide -1.5
-290 low needs=BtJump
-340 block 0
-390 wide 1.5
-450 low
-500 block -2
-540 block 2
-620 wide 1.5
-680 low
-740 block 0
-800 wide -1.5
-860 low
-920 block 2
-970 wall Wall 1
-""", role="teach", intro="BtJump", fail=(0, 5)),
+# Map0: the jump tutorial, forgiving: sidestep the blocks, jump the low walls (the finger shows on
+# the app).
+L(960, "A", """
+ 40 gate BtJump
+ 90 block -2
+130 block 2
+175 wide -1.5
+230 low needs=BtJump
+280 block 0
+330 wide 1.5
+390 low
+440 block -2
+480 block 2
+560 wide 1.5
+620 low
+680 block 0
+740 wide -1.5
+800 low
+860 block 2
+910 block -2
+""", role="teach", intro="BtJump", fail=(0, 5), forgiving=True),
 # Map1: the wifi waves hop the low walls, three hops to a tap.
 L(1040, "B", """
  60 wall Wall 1
@@ -466,7 +466,7 @@ L(1490, "AB", """
 L(1100, "C", """
  60 wall Wall -1
 100 gate BtJump
-140 lanes 6 36 20 Block,BlockWide,Wall,Slider
+140 lanes 6 36 20 Block,BlockWide,Wall
 380 across BtFire
 410 call HThief matters
 470 lanes 3 36 23 Block,BlockWide
@@ -573,9 +573,9 @@ L(1100, "A", """
 340 across BtPhoto
 400 block 2
 470 sliders 3 12 needs=BtPhoto
-560 movers SpinBar
+560 block 2
 620 lanes 5 40 69 Block,BlockWide,Wall
-840 movers SpinBar Slider
+840 sliders 2 14
 940 lanes 3 40 70 Block,BlockWide
 """, role="teach", intro="BtPhoto", fail=(0, 10)),
 # Map18: a boss: ghost, stun and plane in turn, with little room between.

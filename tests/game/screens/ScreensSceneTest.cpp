@@ -120,7 +120,8 @@ TEST_F(ScreensSceneTest, OnTheTenthMapThePresidentsNukeClearsTheRowThatClosesThe
     while (game->state() == Game::States::Playing && player->character->transform()->position().z < 600) Frames(1);
     EXPECT_EQ(game->state(), Game::States::Playing);
     std::vector<std::string> destroyed;
-    for (auto& e : Events("obstacle")) destroyed.push_back(e["name"].get<std::string>() + " " + e["by"].get<std::string>());
+    for (auto& e : Events("obstacle"))
+        if (e.value("op", "") == "destroyed") destroyed.push_back(e["name"].get<std::string>() + " " + e["by"].get<std::string>());
     EXPECT_EQ(destroyed, (std::vector<std::string>{"NukeRowL nuke", "NukeRowR nuke"}));
 }
 
