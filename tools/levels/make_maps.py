@@ -33,7 +33,8 @@
 #   APP:trap                a door of a gate: going through it loses the run within 3 s (its frame is red)
 # and per level (the L(...) arguments): `intro`, the one new app or helper the level brings; `role`,
 # one of teach, practice, combine, breather, boss; `fail`, the band (percent) of the human bot's
-# fail rate the level asks for (by default the role's band).
+# fail rate the level asks for (by default the role's band); `forgiving`, a first tutorial that a
+# player who does nothing, or only spams the apps or holds a lane, may win.
 import json, random, sys
 
 ROLES = ("teach", "practice", "combine", "breather", "boss")
