@@ -449,10 +449,10 @@ L(1490, "AB", """
 100 gate BtJump
 160 low
 178 low
-220 block 2
+220 wide -1.5
 280 low
 298 low
-340 block -2
+350 wall Wall 1
 420 gate BtWhatsPhone:trap BtFire
 480 walls Wall Row0 needs=BtFire
 530 lanes 8 32 51 Block,BlockWide,Wall,WallFull
@@ -493,10 +493,10 @@ L(1570, "CA", """
 100 gate BtJump
 160 low
 178 low
-220 block 2
-280 low
-298 low
-340 block -2
+230 block -2
+270 block 2
+330 low
+348 low
 420 gate BtFire BtElec
 470 lanes 3 34 73 Block,BlockWide,Wall
 590 walls Wall MixRow0
@@ -638,12 +638,12 @@ L(1140, "AB", """
 L(1680, "CA", """
  60 wall Wall -1
 100 gate BtJump
-160 low
-178 low
-220 block 2
-280 low
-298 low
-340 block -2
+150 block 2
+200 low
+218 low
+270 wide 1.5
+320 low
+338 low
 420 gate BtWhatsPhone:trap BtMusic
 480 walls Wall Row0 needs=BtMusic
 530 lanes 6 32 81 Block,BlockWide,Wall
@@ -708,10 +708,10 @@ L(1680, "ABC", """
 100 gate BtJump
 160 low
 178 low
-220 block 2
-280 low
-298 low
-340 block -2
+230 wall Wall -1
+290 low
+308 low
+350 block 0
 420 gate BtWhatsPhone:trap BtDiscord
 480 walls Wall Row0 needs=BtDiscord
 530 lanes 6 32 87 Block,BlockWide,Wall,WallFull
