@@ -9,7 +9,7 @@ namespace Orvane {
 
 // What an app is good for on the course.
 enum class AppUse {
-    Never,         // nothing to plan with (speed, shape, the phone's screens)
+    Never,         // nothing to plan with (the phone's screens)
     Hop,           // hops a low obstacle (jump, the wifi waves)
     Fly,           // flies over a row of obstacles (plane, the music leap)
     DestroyAhead,  // removes the obstacle ahead (fireball, shock, the crowd)
@@ -19,6 +19,8 @@ enum class AppUse {
     RaiseSideRoad, // brings up the hidden side roads (GPS)
     WidenRoad,     // widens the road (landscape)
     ClearAll,      // clears the obstacles ahead (the president's nuke)
+    Burst,         // runs faster for a while: through what closes before the normal pace gets there (speed)
+    Shrink,        // makes the phone smaller: under what a full-size phone hits (shape, settings)
 };
 
 // A push on the runner's body some time after the tap: a force (newtons, world axes) added for
@@ -37,6 +39,10 @@ struct AppFacts {
     float reach = 0;            // metres ahead within which it surely acts before the runner gets there
                                 // (destroy ahead, clear all; without it such an app is never tapped)
     bool nearestOnly = false;   // it acts on the nearest obstacle ahead, whichever that is
+    float boost = 0;            // burst: times the normal run speed while it lasts
+    float shrinksTo = 0;        // shrink: the least fraction of its present size the phone can be given
+    bool randomSize = false;    // shrink: each tap draws a size at random (tap again if it is not small enough)
+    float settles = 0;          // seconds after the tap until the phone has its new size
 };
 
 }  // namespace Orvane

@@ -1,5 +1,7 @@
 #include "game/apps/Battery.hpp"
 
+#include "game/core/GameTrace.hpp"
+
 #include <algorithm>
 
 #include "engine/physics/Collider.hpp"
@@ -8,6 +10,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Random.hpp"
 #include "engine/tween/Tween.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/runner/BatteryScreen.hpp"
 #include "game/runner/Cam.hpp"
 #include "game/runner/Character.hpp"
@@ -39,6 +42,7 @@ void Battery::OnTriggerStay(engine::Collider& other) {
     p->timer += timerBonus;
     if (p->batteryScreen) p->batteryScreen->Bounce();
     if (p->timer > p->maxTime) p->timer = p->maxTime;
+    GameTrace::BatteryPickup(p->timer);
     SpawnVfx();
     if (OVManager* ov = ovManager()) {
         if (ov->soundManager()) ov->soundManager()->PlayEffect("Woosh", 1, engine::Random::Range(0.9f, 1.1f), "", 0.03f);

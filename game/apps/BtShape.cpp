@@ -16,7 +16,7 @@ void BtShape::Action() {
     Character* ch = runner();
     if (!ch || ch->transform()->childCount() == 0) return;
     // The body (first child) carries the model and the collider, so both take the shape.
-    engine::Tween::Scale(ch->transform()->GetChild(0), engine::Vec3{x, y, z}, 1.0f).SetEase(engine::Ease::InOutElastic);
+    engine::Tween::Scale(ch->transform()->GetChild(0), engine::Vec3{x, y, z}, kShapeTime).SetEase(engine::Ease::InOutElastic);
 }
 
 }  // namespace Orvane

@@ -10,6 +10,9 @@ class BtShape : public BtApp {
 public:
     static constexpr float kMinScale = 0.25f;
     static constexpr float kMaxScale = 1.5f;
+    static constexpr float kShapeTime = 1.0f;  // seconds the body takes to reach its new shape
+    static constexpr AppFacts kFacts{
+        .use = AppUse::Shrink, .shrinksTo = kMinScale, .randomSize = true, .settles = kShapeTime};
 
     void Action() override;
 };

@@ -10,6 +10,7 @@ class BtSpeed : public BtApp {
 public:
     static constexpr float kBoost = 3;       // times the normal speed
     static constexpr float kDuration = 1.5f;  // seconds after the last tap
+    static constexpr AppFacts kFacts{.use = AppUse::Burst, .lasts = kDuration, .boost = kBoost};
 
     void Action() override;
 

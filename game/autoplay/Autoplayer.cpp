@@ -31,7 +31,12 @@ constexpr double kRetapFor = 0.15;
 }  // namespace
 
 Autoplayer::Autoplayer(engine::Scene& scene, Profile profile)
-    : scene_(scene), profile_(std::move(profile)), bot_(profile_), steerBot_(profile_), dice_(profile_.seed * 0x9E3779B97F4A7C15ull + 1) {}
+    : scene_(scene), profile_(std::move(profile)), bot_(profile_), steerBot_(profile_), dice_(DiceStart(profile_.seed)) {}
+
+uint64_t Autoplayer::DiceStart(uint64_t seed) {
+    // The seed mixed once: neighbouring seeds land far apart on the generator's cycle.
+    return engine::SplitMix64(seed);
+}
 
 void Autoplayer::BeforeFrame() {
     Game* game = static_cast<Game*>(engine::HandleTable::Resolve(game_));
@@ -93,6 +98,7 @@ void Autoplayer::Play(const View& v) {
     if (d.tap >= 0 && d.tap < static_cast<int>(v.apps.size()) && Tap(v.apps[static_cast<size_t>(d.tap)].button.get()) &&
         d.tapWindow >= 0)
         GameTrace::BotTapWindow(v.apps[static_cast<size_t>(d.tap)].name, d.tapWindow);
+    Press(v, d.press);
     if (d.steerX) Steer(*d.steerX, v);
 }
 
@@ -120,6 +126,8 @@ void Autoplayer::PlayHuman(const View& now) {
         double at = now.time + std::max(0.0, lead + profile_.tapError * Normal());
         planned_.push_back({at, ahead.apps[static_cast<size_t>(tap.tap)].name});
     }
+    if (tap.press != Decision::Press::None)
+        planned_.push_back({now.time + std::max(0.0, lead + profile_.tapError * Normal()), "", tap.press});
     TapPlanned(now);
     AnswerCall(present);
     // The steering finger follows the plan over the road as it is now.
@@ -130,7 +138,9 @@ void Autoplayer::TapPlanned(const View& now) {
     for (size_t i = 0; i < planned_.size();) {
         PlannedTap& p = planned_[i];
         // A tap on an app not ready yet is tried again for a moment, as a finger presses again.
-        bool done = p.at <= now.time + 1e-6 && (TapApp(now, p.app) || now.time > p.at + kRetapFor);
+        bool due = p.at <= now.time + 1e-6;
+        bool done = due && ((p.press != Decision::Press::None ? Press(now, p.press) : TapApp(now, p.app)) ||
+                            now.time > p.at + kRetapFor);
         if (done) planned_.erase(planned_.begin() + static_cast<long>(i));
         else ++i;
     }
@@ -167,6 +177,16 @@ void Autoplayer::PlayLane(const View& v) {
             }
         }
     Steer(profile_.lane, v);
+}
+
+bool Autoplayer::Press(const View& v, Decision::Press press) {
+    if (!v.settings.open) return false;
+    switch (press) {
+        case Decision::Press::SizeMinus: return v.settings.sizeMinusReady && Tap(v.settings.sizeMinus.get());
+        case Decision::Press::Back: return Tap(v.settings.back.get());
+        case Decision::Press::None: return false;
+    }
+    return false;
 }
 
 bool Autoplayer::TapApp(const View& v, const std::string& name) {

@@ -31,6 +31,10 @@ public:
     Autoplayer(engine::Scene& scene, Profile profile);
     // Reads the scene and queues this frame's input.
     void BeforeFrame();
+    // Where the human's dice start for a seed. Each seed's stream is its own: a stream that began
+    // a few draws into another seed's would make players of neighbouring seeds fail at the same
+    // moments, and a fail rate over seeds would count one player several times.
+    static uint64_t DiceStart(uint64_t seed);
 
 private:
     void Menus(int state);
@@ -41,6 +45,7 @@ private:
     void TapPlanned(const View& now);
     void AnswerCall(const View& now);
     bool TapApp(const View& v, const std::string& name);
+    bool Press(const View& v, Decision::Press press);
     // The human's dice: uniform in [0, 1), and normal with mean 0 and deviation 1.
     double Uniform();
     double Normal();
@@ -66,7 +71,8 @@ private:
     // they land, and when it answers the call now ringing.
     struct PlannedTap {
         double at;
-        std::string app;
+        std::string app;  // empty: a press on the settings screen
+        Decision::Press press = Decision::Press::None;
     };
     std::deque<View> seen_;
     std::vector<PlannedTap> planned_;

@@ -48,6 +48,8 @@ float Usefulness(AppUse use) {
         case AppUse::Freeze: return 0.5f;
         case AppUse::Slow: return 0.3f;
         case AppUse::WidenRoad: return 0.3f;
+        case AppUse::Burst:   // only where a door closes ahead, or the road shuts overhead
+        case AppUse::Shrink:
         case AppUse::Never: return 0;
     }
     return 0;
@@ -81,24 +83,30 @@ std::vector<float> Bot::GateValues(const View& v) const {
     struct Row {
         float z;
         std::vector<Box> parts;
+        bool closes = false;
     };
     std::vector<Row> rows;
     for (const SeenObstacle& o : v.obstacles) {
         const auto& parts = o.moving && !o.sweep.empty() ? o.sweep : o.parts;
         if (rows.empty() || o.z - rows.back().z > 4) rows.push_back({o.z, {}});
         rows.back().parts.insert(rows.back().parts.end(), parts.begin(), parts.end());
+        rows.back().closes |= o.closes;
     }
     std::vector<float> values;
     for (const SeenGate& g : v.gates) {
-        bool shutLow = false, shutTall = false;
+        bool shutLow = false, shutTall = false, shutAbove = false, closes = false;
         for (const Row& r : rows) {
             if (r.z < g.z || r.z > g.z + 80) continue;
+            closes |= r.closes;
             View there = v;
             there.z = r.z - 3, there.y = 0, there.x = 0;
             there.gates.clear(), there.sideRoads.clear(), there.pickups.clear();
             if (BestLane(there, r.parts).gap >= 0) continue;
             bool tall = std::any_of(r.parts.begin(), r.parts.end(), [](const Box& b) { return b.yHi > 1.8f && !b.hole; });
             (tall ? shutTall : shutLow) = true;
+            // A road shut overhead: what is in the way leaves room under it for a smaller phone.
+            there.top *= 0.5f;
+            shutAbove |= BestLane(there, r.parts).gap >= 0;
         }
         const AppFacts* k = Usable(g.app);
         AppUse use = k ? k->use : AppUse::Never;
@@ -113,6 +121,8 @@ std::vector<float> Bot::GateValues(const View& v) const {
         // A hidden side road ahead is there for the GPS: the road beside it is shut further on,
         // farther than can be seen from the gate.
         if (use == AppUse::RaiseSideRoad) value = v.hiddenSideRoadZ > g.z ? value + 0.8f : 0;
+        if (use == AppUse::Burst && closes) value += 1.2f;
+        if (use == AppUse::Shrink && shutAbove) value += 1.2f;
         bool have = std::any_of(v.apps.begin(), v.apps.end(), [&](const SeenApp& a) { return a.name == g.app; });
         if (have) value *= 0.3f;  // rather something new
         values.push_back(value);
@@ -147,6 +157,8 @@ Bot::Lane Bot::BestLane(const View& v, const std::vector<Box>& boxes, float wide
     };
     std::vector<Span> blocked;
     float bottom = v.y + v.bottom, top = v.y + v.top;
+    // Faster than a run, what must be dodged now is farther away.
+    horizon *= std::max(1.0f, v.speed / kFastPace);
     for (const Box& b : boxes) {
         if (b.zHi < v.z - v.radius - 0.2f || b.zLo > v.z + 2 * horizon) continue;
         if (b.yLo > top + 0.1f || b.yHi < bottom + 0.05f) continue;  // under it, or over it
@@ -278,6 +290,8 @@ bool Bot::WorthTapping(const View& v, const AppFacts& k, const std::vector<Box>&
             return true;
         case AppUse::ClearAll: return ahead < k.reach;
         case AppUse::RaiseSideRoad:
+        case AppUse::Burst:
+        case AppUse::Shrink:
         case AppUse::Never: return false;
     }
     return false;
@@ -297,6 +311,67 @@ bool Bot::GpsWanted(const View& v) const {
     there.y = 0;
     for (Box& b : tall) b.zLo = there.z + 1, b.zHi = there.z + 2;  // all of them as one row
     return BestLane(there, tall).gap < 0;
+}
+
+int Bot::BurstThrough(const View& v) const {
+    const SeenObstacle* door = nullptr;
+    for (const SeenObstacle& o : v.obstacles)
+        if (o.closes && o.z > v.z) {
+            door = &o;
+            break;
+        }
+    if (!door || door->shutIn < 0) return -1;
+    float front = door->z;
+    for (const Box& b : door->parts) front = std::min(front, b.zLo);
+    float ahead = front - v.z - v.radius;
+    float pace = std::max(v.speed, 1.0f);
+    // Through while the leaves still leave room: a little before they meet.
+    float openFor = door->shutIn - kShutMargin;
+    if (ahead <= 0 || ahead / pace < openFor) return -1;
+    for (size_t i = 0; i < v.apps.size(); ++i) {
+        const AppFacts* k = Usable(v.apps[i].name);
+        if (v.apps[i].ready && k && k->use == AppUse::Burst && ahead / (pace * k->boost) < openFor) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool Bot::ShrinkHelps(const View& v, const AppFacts& k) const {
+    // The first static obstacle that leaves no lane, far enough for the new size to settle.
+    float from = v.z + v.speed * (k.settles + 0.1f) + 1;
+    for (const SeenObstacle& o : v.obstacles) {
+        if (o.moving || o.closes || o.z < from) continue;
+        View there = v;
+        float front = o.z;
+        for (const Box& b : o.parts) front = std::min(front, b.zLo);
+        there.z = front - 3, there.y = 0, there.x = 0;
+        there.gates.clear(), there.sideRoads.clear(), there.pickups.clear();
+        if (BestLane(there, o.parts).gap >= 0) continue;
+        there.top *= k.shrinksTo;
+        if (!k.randomSize) there.radius *= k.shrinksTo;
+        return BestLane(there, o.parts).gap >= 0;
+    }
+    return false;
+}
+
+int Bot::ShrinkUnder(const View& v) {
+    if (v.time < reshapedUntil_ || v.settings.open) return -1;
+    for (size_t i = 0; i < v.apps.size(); ++i) {
+        const AppFacts* k = Usable(v.apps[i].name);
+        if (!v.apps[i].ready || !k || k->use != AppUse::Shrink || !ShrinkHelps(v, *k)) continue;
+        // Until the new size is there (a screen to work through, a shape to settle), tap no other.
+        reshapedUntil_ = v.time + k->settles + kSettleMargin;
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+Decision::Press Bot::SettingsPress(const View& v) {
+    if (!v.settings.open || v.time - pressedAt_ < kPressEvery) return Decision::Press::None;
+    pressedAt_ = v.time;
+    // Still too big for what is ahead, and a smaller phone would pass: a step smaller.
+    constexpr AppFacts kAnySmaller{.use = AppUse::Shrink, .shrinksTo = 0.25f, .randomSize = true};
+    if (v.settings.sizeMinusReady && ShrinkHelps(v, kAnySmaller)) return Decision::Press::SizeMinus;
+    return Decision::Press::Back;
 }
 
 int Bot::StrikeEarly(const View& v) {
@@ -342,6 +417,9 @@ Decision Bot::Decide(const View& v) {
             break;
         }
     }
+    d.press = SettingsPress(v);
+    if (d.tap < 0) d.tap = BurstThrough(v);
+    if (d.tap < 0) d.tap = ShrinkUnder(v);
     if (d.tap < 0) d.tap = StrikeEarly(v);
     if (v.time < passUntil_) {  // passing through obstacles: only the road and the gates matter
         std::vector<Box> holes;

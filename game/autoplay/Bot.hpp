@@ -22,12 +22,18 @@ struct Decision {
     // For a hop or a flight tapped now: how long around this moment a tap would still clear what
     // it is for (seconds, earlier and later together); negative for other taps.
     float tapWindow = -1;
+    // A button of the phone's settings screen to press: a step smaller, or back to the run.
+    enum class Press { None, SizeMinus, Back } press = Press::None;
 };
 
 class Bot {
 public:
     static constexpr float kHorizon = 14;   // metres in which what blocks the lane must be dodged now
     static constexpr float kMargin = 0.15f; // kept between the runner and an obstacle's side
+    static constexpr float kFastPace = 40;      // metres a second above which the horizon grows with the pace
+    static constexpr float kShutMargin = 0.3f;   // seconds before a closing door shuts that it is passed
+    static constexpr float kSettleMargin = 0.15f;  // seconds after a new size settles before another tap
+    static constexpr float kPressEvery = 0.2f;    // seconds between presses on a screen's buttons
 
     Bot() = default;
     // The profile's bans, forced door and answers.
@@ -73,6 +79,15 @@ private:
     int ChooseApp(const View& v, const std::vector<Box>& boxes, float laneX);
     bool WorthTapping(const View& v, const AppFacts& k, const std::vector<Box>& boxes, float laneX);
     bool GpsWanted(const View& v) const;
+    // A burst of speed, tapped when a door that has begun to close would shut before the runner
+    // gets there at its pace but not at the burst's; -1 for none.
+    int BurstThrough(const View& v) const;
+    // An app that makes the phone smaller, tapped while what shuts the road ahead is too low to go
+    // under at its size and not at the app's least (once the shape of the last tap has settled).
+    int ShrinkUnder(const View& v);
+    bool ShrinkHelps(const View& v, const AppFacts& k) const;
+    // The settings screen, once open: a step smaller while that still helps, then back.
+    Decision::Press SettingsPress(const View& v);
     // What each gate ahead is worth, from its app's use and the rows of obstacles beyond it.
     std::vector<float> GateValues(const View& v) const;
     std::vector<float> gateValues_;
@@ -84,6 +99,7 @@ private:
     std::string door_;
     int answer_ = 0;
     double frozenUntil_ = -1, slowUntil_ = -1, passUntil_ = -1, widenedAt_ = -10, answeredAt_ = -10;
+    double reshapedUntil_ = -1, pressedAt_ = -10;
 };
 
 // How much the bot wants an app of this use from a gate (0: not at all).

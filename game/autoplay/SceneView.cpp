@@ -17,6 +17,7 @@
 #include "game/core/Game.hpp"
 #include "game/core/GameContext.hpp"
 #include "game/core/Map.hpp"
+#include "game/course/ClosingDoor.hpp"
 #include "game/course/End.hpp"
 #include "game/course/Gate.hpp"
 #include "game/course/Obstacles.hpp"
@@ -24,6 +25,7 @@
 #include "game/helpers/IncomingCall.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
+#include "game/screens/ScreenSettings.hpp"
 
 namespace Orvane::Autoplay {
 
@@ -156,6 +158,7 @@ View SceneReader::Read(engine::Scene& scene) {
         ReadBonusTrack(v);
     }
     ReadPhone(v);
+    ReadSettings(v);
     ReadCall(scene, v);
     return v;
 }
@@ -247,6 +250,7 @@ void SceneReader::ReadObstacles(View& v) {
         auto* obstacle = o->GetComponent<Obstacles>();
         seen.destructible = !obstacle || obstacle->isDestructible;
         seen.moving = o->GetComponent<engine::Animator>() != nullptr;
+        if (auto* door = o->GetComponent<ClosingDoor>()) seen.closes = true, seen.shutIn = door->ShutIn();
         if (seen.moving) {
             auto& past = history_[o->handle().Key()];
             if (past.empty() || v.time - past.back().at >= 0.05) past.push_back({v.time, seen.parts});
@@ -317,6 +321,17 @@ void SceneReader::ReadPhone(View& v) {
         bool ready = app->bAction->interactable() && app->bAction->gameObject()->activeInHierarchy();
         v.apps.push_back({go->name, ready && v.canUseApps, engine::Ref<engine::GameObject>(app->bAction->gameObject())});
     }
+}
+
+void SceneReader::ReadSettings(View& v) {
+    Player* p = static_cast<Player*>(engine::HandleTable::Resolve(player_));
+    engine::GameObject* screen = p ? p->screenSettings.get() : nullptr;
+    auto* settings = screen && screen->activeInHierarchy() ? screen->GetComponent<ScreenSettings>() : nullptr;
+    if (!settings || !settings->bSizeMinus || !settings->bBack) return;
+    v.settings.open = true;
+    v.settings.sizeMinusReady = settings->bSizeMinus->interactable();
+    v.settings.sizeMinus = engine::Ref<engine::GameObject>(settings->bSizeMinus->gameObject());
+    v.settings.back = engine::Ref<engine::GameObject>(settings->bBack->gameObject());
 }
 
 void SceneReader::ReadCall(engine::Scene& scene, View& v) {

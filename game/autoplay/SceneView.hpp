@@ -36,6 +36,10 @@ struct SeenObstacle {
     bool moving = false;
     bool destructible = true;
     float z = 0;  // its position along the course
+    // A door that closes as the runner nears: seconds until its leaves meet once they move
+    // (negative while they still wait for the runner, or for any other obstacle).
+    bool closes = false;
+    float shutIn = -1;
 };
 
 struct SeenGate {
@@ -61,6 +65,13 @@ struct SeenCall {
     engine::Ref<engine::GameObject> accept, decline;
 };
 
+// The phone's settings screen, when it is open: its size-minus button and its back button.
+struct SeenSettings {
+    bool open = false;
+    bool sizeMinusReady = false;  // another step smaller is left
+    engine::Ref<engine::GameObject> sizeMinus, back;
+};
+
 struct View {
     bool playing = false;
     double time = 0;
@@ -78,6 +89,7 @@ struct View {
     std::vector<SeenApp> apps;                 // in the phone's row
     std::vector<engine::Vec3> pickups;         // battery pickups ahead on the bonus track
     SeenCall call;
+    SeenSettings settings;
 };
 
 // Reads views from the running game; remembers where moving obstacles went.
@@ -101,6 +113,7 @@ private:
     void ReadCourse(View& v);
     void ReadBonusTrack(View& v);
     void ReadPhone(View& v);
+    void ReadSettings(View& v);
     void ReadCall(engine::Scene& scene, View& v);
 
     uint64_t mapKey_ = 0;

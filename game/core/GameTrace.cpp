@@ -70,6 +70,10 @@ void ObstaclePassed(std::string_view name, float gap) {
     engine::Trace::Write({{"event", "obstacle"}, {"name", S(name)}, {"op", "passed"}, {"gap", gap}});
 }
 
+void ObstacleClosing(std::string_view name) {
+    engine::Trace::Write({{"event", "obstacle"}, {"name", S(name)}, {"op", "closing"}});
+}
+
 void Helper(std::string_view name, std::string_view op) {
     engine::Trace::Write({{"event", "helper"}, {"name", S(name)}, {"op", S(op)}});
 }
@@ -129,6 +133,8 @@ void BelowCourse(float y, bool finished) {
 }
 
 void BatteryCut(float left) { engine::Trace::Write({{"event", "battery"}, {"op", "cut"}, {"left", left}}); }
+void BatteryPickup(float left) { engine::Trace::Write({{"event", "battery"}, {"op", "pickup"}, {"left", left}}); }
+void BatteryEmpty() { engine::Trace::Write({{"event", "battery"}, {"op", "empty"}}); }
 
 void FinishRunEnded(std::string_view ended) { engine::Trace::Write({{"event", "finish run"}, {"ended", S(ended)}}); }
 

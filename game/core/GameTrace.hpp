@@ -57,6 +57,7 @@ inline constexpr TraceForm kTraceSchema[] = {
      "the finger and the caption show the app on the level that brings it"},
     {"obstacle", "name:string op=destroyed by:string", "an obstacle destroyed (by the runner, an app, the nuke)"},
     {"obstacle", "name:string op=passed gap:number", "an obstacle passed, with the closest the runner came"},
+    {"obstacle", "name:string op=closing", "a closing door's leaves began to slide shut (the runner came near)"},
     {"helper", "name:string op=call|action|dismissed|gone", "a helper's call and what became of it"},
     {"screen", "name:string op=shown|hidden|gone", "a screen of the phone shown or hidden"},
     {"screen", "name:string op=size|speed value:int", "a settings screen's net steps taken"},
@@ -64,6 +65,8 @@ inline constexpr TraceForm kTraceSchema[] = {
     {"bonus", "op=offer|shown app:string", "the bonus app offered on a map, and shown"},
     {"runner", "op=belowCourse y:number finished:bool", "the runner fell below the course: lost, or won past the line"},
     {"battery", "op=cut left:number", "the finish run reached its longest: the battery is emptied"},
+    {"battery", "op=pickup left:number", "a charge picked up on the bonus track: the battery's seconds now"},
+    {"battery", "op=empty", "the finish run's battery is empty: the phone falls flat"},
     {"finish run", "ended=home", "Home (or back) past the finish line: the finish run ends and the win is kept"},
     {"steer", "finger:number to:number", "a drag let go: the finger's screen x and the road's x the phone heads for"},
     {"strike", "app:string from:vec3 to:vec3 length:number", "the shock's bolt from the phone to what it strikes"},
@@ -106,6 +109,7 @@ void AppIntroduced(std::string_view name, int level, std::string_view caption);
 void AppTapped(std::string_view name, std::optional<engine::Vec2> point, std::optional<std::array<float, 4>> rect);
 void ObstacleDestroyed(std::string_view name, std::string_view by);
 void ObstaclePassed(std::string_view name, float gap);
+void ObstacleClosing(std::string_view name);
 void Helper(std::string_view name, std::string_view op);
 void Screen(std::string_view name, std::string_view op);
 void ScreenStep(std::string_view name, std::string_view op, int value);
@@ -113,6 +117,8 @@ void Nuke(std::string_view op, std::string_view target);
 void Bonus(std::string_view op, std::string_view app);
 void BelowCourse(float y, bool finished);
 void BatteryCut(float left);
+void BatteryPickup(float left);
+void BatteryEmpty();
 void FinishRunEnded(std::string_view ended);
 void Steer(float finger, float to);
 void Strike(std::string_view app, engine::Vec3 from, engine::Vec3 to, float length);

@@ -218,6 +218,7 @@ engine::Routine Player::End() {
     }
 
     if (batteryScreen) batteryScreen->Off();
+    GameTrace::BatteryEmpty();
     Character& ch = *character;
     ch.Freeze = true;
     if (auto* body = ch.rb()) {

@@ -12,6 +12,7 @@
 #include "game/apps/CharaDiscord.hpp"
 #include "game/apps/FireBall.hpp"
 #include "game/core/DataManager.hpp"
+#include "game/course/ClosingDoor.hpp"
 #include "game/course/End.hpp"
 #include "game/course/FadeNearCamera.hpp"
 #include "game/core/Game.hpp"
@@ -88,6 +89,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Slot>("Slot");
     ComponentRegistry::Register<Water>("Water");
     ComponentRegistry::Register<Shortcut>("Shortcut");
+    ComponentRegistry::Register<ClosingDoor>("ClosingDoor");
     ComponentRegistry::Register<AutoDestroy>("AutoDestroy");
     ComponentRegistry::Register<CallMarker>("CallMarker");
     // Helpers

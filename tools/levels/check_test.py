@@ -34,8 +34,9 @@ WIN = [(1.0, {"event": "app", "name": "BtJump", "op": "added", "by": "gate"}),
        (3.0, {"event": "obstacle", "name": "Block1", "op": "passed", "gap": 0.8}),
        (4.0, {"event": "obstacle", "name": "Wall2", "op": "passed", "gap": 0.3}),
        (5.0, {"event": "obstacle", "name": "Wall3", "op": "destroyed", "by": "BtFire"}),
-       (6.0, {"event": "helper", "name": "HHunter", "op": "call"}),
-       (30.5, {"event": "finish"}),
+       (6.0, {"event": "helper", "name": "HHunter", "op": "call"})] + \
+      [(8.5 + 2.5 * i, {"event": "obstacle", "name": f"Block{4 + i}", "op": "passed", "gap": 1.0}) for i in range(9)] + \
+      [(30.5, {"event": "finish"}),
        (40.0, {"event": "score", "score": 57}),
        (40.0, {"event": "state", "state": "Win"})]
 LOSE = [(4.0, {"event": "state", "state": "Lose"})]
@@ -158,13 +159,64 @@ class Verdict(unittest.TestCase):
                 self.assertEqual(r.fails, [])
                 self.assertEqual(r.breaks, breaks)
 
+    def test_stretches_without_a_decision(self):
+        passed = lambda t: (t, {"event": "obstacle", "name": "Block", "op": "passed", "gap": 1.0})
+        run = lambda *moments, finish=30.5: [passed(t) for t in moments] + \
+            [(finish, {"event": "finish"}), (finish + 9, {"event": "score", "score": 10}),
+             (finish + 9, {"event": "state", "state": "Win"})]
+        every2 = [1.5 + 2 * i for i in range(15)]
+        cases = [
+            ("a decision every 2 s", run(*every2), []),
+            ("a slow start", run(*[t for t in every2 if t > 4]), ["1 dead stretch (longest 5.0 s)"]),
+            ("a lull mid-level", run(*[t for t in every2 if not 10 < t < 16]), ["1 dead stretch (longest 8.0 s)"]),
+            ("empty road before the finish", run(*every2, finish=36), ["1 dead stretch (longest 6.5 s)"]),
+        ]
+        for what, smart, breaks in cases:
+            with self.subTest(what):
+                self.assertEqual(result(desc(), smart=smart).breaks, breaks)
+
+    def test_the_bonus_run(self):
+        def run(seconds, pickups):
+            events = WIN[:-2] + [(30.5 + t, {"event": "battery", "op": "pickup", "left": 9.0}) for t in pickups]
+            return events + [(30.5 + seconds, {"event": "score", "score": 57}),
+                             (30.5 + seconds, {"event": "state", "state": "Win"})]
+        cases = [
+            ("short, nothing to steer for", run(11, []), "11.0/11.0", []),
+            ("long, a battery every 1.2 s", run(20, [1.2 * i for i in range(1, 16)]), "20.0/2.0", []),
+            ("long, and empty at its end", run(20, [1.2 * i for i in range(1, 8)]), "20.0/11.6",
+             ["a bonus run of 20.0 s with 11.6 s without a battery"]),
+        ]
+        for what, smart, column, breaks in cases:
+            with self.subTest(what):
+                r = result(desc(), smart=smart)
+                self.assertEqual(r.columns["bonus"], column)
+                self.assertEqual(r.breaks, breaks)
+
+    def test_a_call_that_matters(self):
+        lost = [(4.5, {"event": "state", "state": "Lose"})]
+        marked = desc(calls=["HRunner"], matters=["HRunner"])
+        cases = [
+            ("declined, the run is lost", marked, {"answer/decline": lost}, [], {"HRunner"}),
+            ("let in, the thief loses it", desc(calls=["HThief"], matters=["HThief"]), {"answer/accept": lost}, [],
+             {"HThief"}),
+            ("marked, but the answer changes nothing", marked, {},
+             ["the call of HRunner matters, but answered or declined the run ends the same"], set()),
+            ("unmarked, and it matters all the same", desc(calls=["HHunter"]), {"answer/decline": lost}, [], {"HHunter"}),
+        ]
+        for what, d, runs, breaks, proven in cases:
+            with self.subTest(what):
+                r = result(d, **runs)
+                self.assertEqual(r.breaks, breaks)
+                self.assertEqual(r.proven, proven)
+
+    def test_spam_may_win_a_forgiving_map(self):
+        self.assertEqual(result(desc(forgiving=True), spam=WIN).breaks, [])
+
     def test_flags(self):
         never_tapped = [e for e in WIN if e[1].get("op") != "tapped"]
         r = result(desc(calls=["HHunter"]), smart=never_tapped)
         self.assertIn("never needed: BtJump", r.flags)
         self.assertIn("the call's answer changes nothing", r.flags)
-        # The run meets a gate, obstacles and a call from 1 to 6 s, then nothing until the finish at 30.5 s.
-        self.assertIn("1 dead stretch (longest 24.5 s)", r.flags)
         declined = [(4.5, {"event": "state", "state": "Lose"})]
         self.assertNotIn("the call's answer changes nothing",
                          result(desc(calls=["HHunter"]), **{"answer/decline": declined}).flags)
@@ -183,6 +235,42 @@ class Verdict(unittest.TestCase):
                          {0: [], 1: ["new: BtSpeed, HRunner", "met first as a door: BtSpeed"], 2: []})
 
 
+class Catalogue(unittest.TestCase):
+    def test_every_app_is_the_way_through_and_every_helper_matters_somewhere(self):
+        decoy = {"z": 300, "doors": [{"path": "Gates0", "app": "BtJump", "trap": False},
+                                     {"path": "Gates0/GateR", "app": "BtWhatsPhone", "trap": True}]}
+        fire = desc(map=0, rows=[{"z": 40, "doors": [{"path": "Gate0", "app": "BtFire", "trap": False}]}],
+                    needs=[{"app": "BtFire", "zlo": 250, "zhi": 250}], calls=["HHunter"])
+        chat = desc(map=1, rows=[decoy])
+        lost_at_250 = [(9.0, {"event": "sample", "state": "Playing", "runner": [0, 0, 250]}),
+                       (9.1, {"event": "state", "state": "Lose"})]
+        trap_loses = [gate(10.0, "BtWhatsPhone"), (12.0, {"event": "state", "state": "Lose"})]
+        door_wins = [gate(10.0, "BtJump")] + WIN
+        proven = [result(fire, **{"ban/BtFire": lost_at_250, "answer/decline": LOSE}),
+                  result(chat, **{"door/Gates0": door_wins, "door/Gates0/GateR": trap_loses})]
+        self.assertEqual(check.catalogue_rules([fire, chat], proven),
+                         ["BtJump is never the way through (a needs stretch its ban proves)"])
+        unproven = [result(fire), result(chat, **{"door/Gates0": door_wins})]
+        self.assertEqual(check.catalogue_rules([fire, chat], unproven), [
+            "BtFire is never the way through (a needs stretch its ban proves)",
+            "BtJump is never the way through (a needs stretch its ban proves)",
+            "BtWhatsPhone is never the way through (a needs stretch its ban proves, or a trap door that loses)",
+            "HHunter never matters (no level whose call, answered or declined, ends otherwise)"])
+
+    def test_near_copies(self):
+        lanes = {"Block": 12, "BlockWide": 6, "Wall": 6, "gate BtJump": 3, "gate BtSpeed": 3}
+        reseeded = {"Block": 11, "BlockWide": 7, "Wall": 6, "gate BtJump": 3, "gate BtSpeed": 3}
+        fire = {"Block": 4, "Wall": 6, "gate BtFire": 9, "needs BtFire": 9}
+        self.assertAlmostEqual(check.similarity(lanes, lanes), 1.0)
+        self.assertEqual(check.similarity(lanes, {"Hammer": 3}), 0.0)
+        self.assertLess(check.similarity(lanes, fire), check.NEAR_COPY)
+        levels = [desc(map=0, tally=lanes), desc(map=1, tally=fire), desc(map=2, tally=reseeded)]
+        copies = check.near_copies(levels)
+        self.assertEqual((copies[0], copies[1]), ([], []))
+        self.assertEqual(len(copies[2]), 1)
+        self.assertTrue(copies[2][0].startswith("a near copy of Map0 (similarity 0.9"), copies[2])
+
+
 class Sessions(unittest.TestCase):
     def test_reached_and_retries(self):
         s = check.Session("smart", plays=[(0, "Win"), (1, "Lose"), (1, "Lose"), (1, "Lose"), (1, "Win"), (2, "Win"),
@@ -193,6 +281,10 @@ class Sessions(unittest.TestCase):
         self.assertEqual(bad, "smart retries Map1 more than 2 times")
         bad, _ = check.session_verdict(check.Session("smart", plays=[(0, "Win"), (1, "Lose")]), 3)
         self.assertEqual(bad, "smart stops at Map1")
+        # The human may retry as often as it takes, but must get there.
+        self.assertEqual(check.session_verdict(check.Session("human", plays=s.plays), 3, None)[0], "")
+        self.assertEqual(check.session_verdict(check.Session("human", plays=[(0, "Win"), (1, "Lose")]), 3, None)[0],
+                         "human stops at Map1")
 
 
 class Maps(unittest.TestCase):

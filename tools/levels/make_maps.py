@@ -17,15 +17,24 @@
 #   closed                  two rows of solid walls closing the road, a hidden side road (GPS) around them
 #   lanes N STEP SEED KINDS [hard=K]  N random obstacles every STEP units, KINDS comma separated;
 #                           from the K-th on every third one is hard
-#   call HELPER             a band where HELPER (HRunner, HThief, HHunter, HPirate) phones in
+#   doors [SECONDS]         a frame across the road with a doorway whose leaves slide shut as the runner
+#                           nears (from 55 units off, in SECONDS, 1.4 by default; at most 1.7, the
+#                           normal pace's time to get there): only a burst of speed gets through
+#   bar                     a bar across the whole road with room under it for a smaller phone only
+#                           (shape or settings); too tall to hop
+#   call HELPER [matters]   a band where HELPER (HRunner, HThief, HHunter, HPirate) phones in; `matters`:
+#                           the run must end otherwise when the call is declined than when it is answered
+#                           (the friends clear a row of walls some 180 units on, which no app of the
+#                           level passes; the thief takes the newest app, which a stretch later needs)
 #
 # Marks for the level checker (tools/levels/check):
 #   needs=APP               after a stretch: a player who may not tap APP must lose there (the map
 #                           shows it too: a sign with APP's picture ahead, the picture on its walls)
-#   APP:trap                a door of a gate: going through it loses the run within 3 s
+#   APP:trap                a door of a gate: going through it loses the run within 3 s (its frame is red)
 # and per level (the L(...) arguments): `intro`, the one new app or helper the level brings; `role`,
 # one of teach, practice, combine, breather, boss; `fail`, the band (percent) of the human bot's
-# fail rate the level asks for (by default the role's band).
+# fail rate the level asks for (by default the role's band); `forgiving`, a first tutorial that a
+# player who does nothing, or only spams the apps or holds a lane, may win.
 import json, random, sys
 
 ROLES = ("teach", "practice", "combine", "breather", "boss")
@@ -61,6 +70,7 @@ class Builder:
         self.rows = []    # the gates, a row at a time: {"z", "doors": [{"path", "app", "trap"}]}
         self.needs = []   # {"app", "zlo", "zhi"}: stretches a player must tap the app to pass
         self.calls = []   # the helpers who phone in, in order
+        self.matters = [] # the helpers whose call must change how the run ends
 
     def name(self, base):
         k = self.count.get(base, 0)
@@ -82,14 +92,24 @@ class Builder:
         paths = [base, f"{base}/GateR"] if len(apps) == 2 else [base, f"{base}/GateM", f"{base}/GateR"]
         self.rows.append({"z": z, "doors": [{"path": p, "app": a, "trap": t} for p, a, t in zip(paths, apps, traps)]})
         if len(apps) == 1:
-            self.add("Gates", inst("Course/Gate", [0, 0, z], self.name("Gate"), [app_ref(apps[0])]))
+            self.add("Gates", inst("Course/Gate", [0, 0, z], self.name("Gate"), [app_ref(apps[0])],
+                                   self.decoys([""], traps) or None))
         elif len(apps) == 2:
             self.add("Gates", inst("Course/GatePair", [0, 0, z], self.name("Gates"), [app_ref(apps[0])],
-                                   {"GateR": {"components": [app_ref(apps[1])]}}))
+                                   {"GateR": {"components": [app_ref(apps[1])]}, **self.decoys(["Left/", "GateR/"], traps)}))
         else:
             self.add("Gates", inst("Course/GateTriple", [0, 0, z], self.name("Gates"), [app_ref(apps[0])],
                                    {"GateM": {"components": [app_ref(apps[1])]},
-                                    "GateR": {"components": [app_ref(apps[2])]}}))
+                                    "GateR": {"components": [app_ref(apps[2])]},
+                                    **self.decoys(["Left/", "GateM/", "GateR/"], traps)}))
+
+    # A trap door reads as one from afar: its frame is red, the colour of danger, where the others are
+    # blue and mint.
+    DECOY_PARTS = ("PostL", "PostR", "Beam")
+
+    def decoys(self, frames, traps):
+        red = {"components": [{"type": "MeshRenderer", "material": "Red"}]}
+        return {frame + part: red for frame, trap in zip(frames, traps) if trap for part in self.DECOY_PARTS}
 
     def across(self, z, app):
         self.gate(z, app, app, app)
@@ -133,6 +153,15 @@ class Builder:
         self.walls(z, "WallSolid", self.name("Closed"))
         self.walls(z + 30, "WallSolid", self.name("Closed"))
 
+    def doors(self, z, seconds=1.4):
+        assert 0.5 <= float(seconds) <= 1.7, f"doors at {z}: {seconds} s is not in 0.5-1.7"
+        self.ob("ClosingDoor", 0, z, "Doors")
+        if float(seconds) != 1.4:
+            self.sections["Obstacles"][-1]["components"] = [{"type": "ClosingDoor", "closeTime": float(seconds)}]
+
+    def bar(self, z):
+        self.ob("Bar", 0, z)
+
     def lanes(self, z, n, step, seed, kinds, hard=None):
         rnd = random.Random(int(seed))
         hard_from = int(hard.split("=")[1]) if hard else None
@@ -156,8 +185,10 @@ class Builder:
             if kind in self.MARKED:
                 o["children"] = [inst("Course/NeedMark", [0, 1.3, -self.MARKED[kind] - 0.07], "NeedMark", None, picture)]
 
-    def call(self, z, helper):
+    def call(self, z, helper, matters=None):
+        assert matters in (None, "matters"), f"call {helper}: {matters!r} is not `matters`"
         self.calls.append(helper)
+        if matters: self.matters.append(helper)
         self.add("Calls", inst("Course/CallMarker", [0, 0, z], self.name("Call" + helper[1:]),
                                [{"type": "CallMarker", "helper": f"res:Helpers/{helper}"}]))
 
@@ -236,7 +267,26 @@ def describe(n, level):
     assert role in ROLES, f"Map{n}: role {role!r} is none of {ROLES}"
     return {"map": n, "length": level["length"], "intro": level.get("intro"), "role": role,
             "fail": list(level.get("fail") or ROLE_FAIL[role]), "forgiving": bool(level.get("forgiving")),
-            "rows": b.rows, "needs": b.needs, "calls": b.calls}
+            "rows": b.rows, "needs": b.needs, "calls": b.calls, "matters": b.matters, "tally": tally(b)}
+
+
+def tally(b):
+    """What a level is made of, for telling near copies apart: its obstacles by kind, and the apps
+    its gates hand out, the apps its stretches need and its callers (each of these counting as
+    much as three obstacles)."""
+    out = {}
+    def count(key, k):
+        out[key] = out.get(key, 0) + k
+    for o in b.sections["Obstacles"]:
+        count(o["template"].split("/")[1], 1)
+    for row in b.rows:
+        for door in row["doors"]:
+            count("gate " + door["app"], 3)
+    for need in b.needs:
+        count("needs " + need["app"], 3)
+    for helper in b.calls:
+        count("call " + helper, 3)
+    return out
 
 
 def make_map(n, level):
@@ -264,18 +314,20 @@ def make_map(n, level):
     return m
 
 
-def L(length, chunks, table, intro=None, role="practice", fail=None):
-    return {"length": length, "chunks": chunks, "table": table, "intro": intro, "role": role, "fail": fail}
+def L(length, chunks, table, intro=None, role="practice", fail=None, forgiving=False):
+    return {"length": length, "chunks": chunks, "table": table, "intro": intro, "role": role, "fail": fail,
+            "forgiving": forgiving}
 
 
 LEVELS = [
-# Map0: the jump tutorial. Sidestep the blocks, jump the low walls (the finger shows on the app).
+# Map0: the jump tutorial, forgiving: sidestep the blocks, jump the low walls (the finger shows on
+# the app).
 L(960, "A", """
  40 gate BtJump
  90 block -2
 130 block 2
 175 wide -1.5
-230 low
+230 low needs=BtJump
 280 block 0
 330 wide 1.5
 390 low
@@ -287,272 +339,449 @@ L(960, "A", """
 740 wide -1.5
 800 low
 860 block 2
-""", role="teach", intro="BtJump", fail=(0, 5)),
-# Map1: speed joins the jump. (the lanes of walls leave a lane beside each wall)
-L(980, "B", """
- 40 gate BtSpeed BtJump
- 90 lanes 13 38 11 Block,BlockWide,Wall
-600 lanes 9 40 41 Block,BlockWide,Wall,WallFull
-""", role="teach", intro="BtSpeed", fail=(0, 5)),
-# Map2: the plane flies over a run of walls.
-L(1020, "C", """
- 40 gate BtPlane BtJump
- 90 lanes 15 38 12 Block,Wall,WallFull,Slider
-330 gate BtPlane
-680 lanes 8 38 42 Block,BlockWide,Wall
-""", role="teach", intro="BtPlane", fail=(0, 5)),
-# Map3: wifi waves hop the low walls; the hunter calls and clears the road ahead.
-L(1060, "ABC", """
- 40 gate BtWifi BtSpeed
- 90 lanes 16 38 13 Block,BlockWide,Wall,Hammer
-185 call HHunter
-360 gate BtJump BtWifi
-720 lanes 8 40 101 Block,Wall,WallFull
-""", role="teach", intro="BtWifi", fail=(0, 5)),
-# Map4: GPS raises a side road around a blocked stretch.
-L(1100, "BC", """
- 40 gate BtGPS BtJump
- 90 lanes 5 38 14 Block,BlockWide,Wall
-300 closed needs=BtGPS
-420 gate BtJump
-420 lanes 8 40 15 Block,BlockWide,Wall,WallFull
-760 lanes 8 40 44 Block,BlockWide,Wall
-""", role="teach", intro="BtGPS", fail=(0, 5)),
-# Map5: a breather on the moves learnt so far; the runner calls and runs ahead.
-L(960, "A", """
- 40 gate BtJump BtSpeed
- 90 lanes 10 40 45 Block,BlockWide,Wall,WallFull
-300 call HRunner
-520 gate BtWifi BtJump
-560 lanes 9 40 46 Block,BlockWide,Wall
-""", role="breather", intro="HRunner"),
-# Map6: landscape widens the road: past the rows of walls closing it, there is room beside them.
-L(1140, "CA", """
- 40 across BtLandscape
- 90 lanes 18 38 16 Block,BlockWide,Wall,Slider
-225 call HRunner
-770 walls Wall LandRow0 needs=BtLandscape
-830 lanes 6 40 47 Block,BlockWide,Wall
-1070 walls Wall LandRow1 needs=BtLandscape
-""", role="teach", intro="BtLandscape"),
-# Map7: shape shrinks the runner through the gaps; the pirate calls.
-L(1180, "BA", """
- 40 gate BtShape BtJump
- 90 lanes 19 38 17 Block,Wall,WallBreakable,Hammer
-300 call HPirate
-420 gate BtPlane BtWifi
-840 lanes 8 40 48 Block,BlockWide,Wall
-""", role="teach", intro="BtShape"),
-# Map8: the fireball opens rows of walls.
-L(1000, "C", """
- 40 across BtFire
- 90 lanes 4 36 31 Block,BlockWide
-250 walls Wall FireRow0 needs=BtFire
-320 walls Wall FireRow1 needs=BtFire
-400 lanes 6 40 49 Block,BlockWide,Wall
-680 walls Wall FireRow2 needs=BtFire
-760 lanes 5 40 50 Block,BlockWide,Wall
-""", role="teach", intro="BtFire"),
-# Map9: a breather; the hunter clears the way.
-L(960, "AC", """
- 40 gate BtJump BtWifi
- 90 lanes 9 42 51 Block,BlockWide,Wall
-250 call HHunter
-500 gate BtSpeed BtJump
-540 lanes 9 42 52 Block,BlockWide,Wall,WallFull
-""", role="breather"),
-# Map10: the shock opens rows of walls.
+910 block -2
+""", role="teach", intro="BtJump", fail=(0, 5), forgiving=True),
+# Map1: the wifi waves hop the low walls, three hops to a tap.
 L(1040, "B", """
- 40 across BtElec
- 90 lanes 4 36 53 Block,BlockWide
-250 walls Wall ElecRow0 needs=BtElec
-330 walls Wall ElecRow1 needs=BtElec
-420 lanes 6 40 54 Block,BlockWide,Wall
-700 walls Wall ElecRow2 needs=BtElec
-780 lanes 6 40 55 Block,BlockWide,Wall
-""", role="teach", intro="BtElec"),
-# Map11: the settings app (a smaller, slower phone threads the gaps more easily).
-L(1240, "CB", """
- 40 gate BtSettings BtJump BtGPS
- 90 lanes 21 36 23 Block,BlockWide,Wall,SpinBar,Slider hard=6
-440 gate BtPlane BtShape
-880 lanes 8 40 56 Block,BlockWide,Wall
-""", role="teach", intro="BtSettings"),
-# Map12: the president. Every door of the second gate calls him, and a clear stretch later two tall
-# walls close the whole road: the nuke on the nearest of them clears both. The thief calls early:
-# let in, he takes the app of the first gate, which the low wall behind the row needs.
-L(1300, "ABC", """
- 40 gate BtJump BtPlane BtShape
- 65 call HThief
- 90 lanes 11 35 20 Block,BlockWide,Wall,Hammer,SpinBar,Slider,WallBreakable hard=3
+ 60 wall Wall 1
+100 across BtWifi
+160 block 0
+210 wide -1.5
+275 low needs=BtWifi
+330 block 2
+380 wall Wall -1
+440 lanes 6 40 41 Block,BlockWide,Wall
+690 low
+750 lanes 7 40 12 Block,BlockWide,Wall
+""", role="teach", intro="BtWifi", fail=(0, 5)),
+# Map2: the messaging app: a chat on the phone's screen, no help on the road (back closes it). The
+# jump comes later, for the low walls.
+L(1000, "C", """
+ 40 across BtWhatsPhone
+ 90 lanes 6 40 12 Block,BlockWide,Wall
+330 gate BtJump
+380 low needs=BtJump
+430 lanes 7 40 42 Block,BlockWide,Wall,WallFull
+700 low
+750 lanes 6 40 43 Block,BlockWide,Wall
+""", role="teach", intro="BtWhatsPhone", fail=(0, 5)),
+# Map3: the plane flies over rows of walls closing the road. The first door: messaging cannot jump.
+L(1080, "A", """
+ 40 gate BtWhatsPhone:trap BtJump
+105 low needs=BtJump
+150 lanes 4 40 13 Block,BlockWide,Wall
+300 across BtPlane
+370 block -2
+410 walls Wall PlaneRow0 needs=BtPlane
+490 lanes 5 40 44 Block,BlockWide,Wall
+720 block 2
+760 low
+850 lanes 4 40 45 Block,BlockWide,Wall,WallFull
+1010 block 2
+""", role="teach", intro="BtPlane", fail=(0, 5)),
+# Map4: GPS raises a side road around a blocked stretch.
+L(1160, "BC", """
+ 60 wide 1.5
+100 across BtGPS
+150 lanes 5 38 14 Block,BlockWide,Wall
+360 closed needs=BtGPS
+440 block 2
+480 gate BtJump
+520 lanes 8 40 15 Block,BlockWide,Wall,WallFull
+850 lanes 7 40 44 Block,BlockWide,Wall
+""", role="teach", intro="BtGPS", fail=(0, 5)),
+# Map5: the hunter calls; let in, he shoots the walls that close the road.
+L(1060, "A", """
+ 60 wall Wall -1
+100 gate BtJump
+150 lanes 8 40 45 Block,BlockWide,Wall,WallFull
+480 call HHunter matters
+560 block -2
+600 block 2
+620 walls Wall HuntRow
+650 block 2
+690 lanes 8 40 46 Block,BlockWide,Wall,WallFull
+""", role="teach", intro="HHunter", fail=(0, 10)),
+# Map6: plane, jump and GPS in quick turns; the jump's door is the wrong one for the first row.
+L(1420, "B", """
+ 60 wide -1.5
+100 gate BtJump
+160 low
+178 low
+220 block 2
+280 low
+298 low
+340 block -2
+420 gate BtWhatsPhone:trap BtPlane
+480 walls Wall Row0 needs=BtPlane
+530 lanes 10 32 47 Block,BlockWide,Wall,Hammer
+850 across BtGPS
+890 block -2
+940 closed
+1015 block -2
+1060 gate BtJump BtPlane
+1100 lanes 9 32 48 Block,BlockWide,Wall,SpinBar
+""", role="practice", fail=(10, 30)),
+# Map7: landscape widens the road: past the rows of walls closing it, there is room beside them.
+L(1200, "CA", """
+ 60 block 0
+100 across BtLandscape
+150 lanes 18 38 16 Block,BlockWide,Wall,Slider
+830 walls Wall LandRow0 needs=BtLandscape
+890 lanes 6 40 47 Block,BlockWide,Wall
+1130 walls Wall LandRow1 needs=BtLandscape
+""", role="teach", intro="BtLandscape", fail=(0, 10)),
+# Map8: the fireball opens rows of walls.
+L(1060, "C", """
+ 60 wall Wall 1
+140 block 0
+180 lanes 3 36 31 Block,BlockWide
+310 across BtFire
+390 walls Wall FireRow0 needs=BtFire
+460 walls Wall FireRow1 needs=BtFire
+520 lanes 6 40 49 Block,BlockWide,Wall
+780 walls Wall FireRow2 needs=BtFire
+840 lanes 5 40 50 Block,BlockWide,Wall
+""", role="teach", intro="BtFire", fail=(0, 10)),
+# Map9: fire or plane, then the widened road, then both again.
+L(1490, "AB", """
+ 60 wide 1.5
+100 gate BtJump
+160 low
+178 low
+220 wide -1.5
+280 low
+298 low
+350 wall Wall 1
+420 gate BtWhatsPhone:trap BtFire
+480 walls Wall Row0 needs=BtFire
+530 lanes 8 32 51 Block,BlockWide,Wall,WallFull
+800 across BtLandscape
+880 walls Wall LandRow0
+940 lanes 5 34 52 Block,BlockWide,Wall
+1120 gate BtPlane BtFire
+1180 walls Wall Row1
+1230 lanes 7 30 53 Block,BlockWide,Wall,SpinBar
+""", role="practice", fail=(10, 30)),
+# Map10: the thief calls: let in, he takes the fireball the row of walls ahead needs.
+L(1100, "C", """
+ 60 wall Wall -1
+100 gate BtJump
+140 lanes 6 36 20 Block,BlockWide,Wall
+380 across BtFire
+410 call HThief matters
+470 lanes 3 36 23 Block,BlockWide
+600 walls Wall ThiefRow needs=BtFire
+680 lanes 10 34 22 Block,BlockWide,Wall,WallFull,SpinBar
+1040 block 2
+""", role="teach", intro="HThief", fail=(0, 10)),
+# Map11: the shock opens rows of walls.
+L(1100, "B", """
+ 60 wide -1.5
+140 wall Wall 1
+180 lanes 3 40 53 Block,BlockWide
+310 across BtElec
+390 walls Wall ElecRow0 needs=BtElec
+460 walls Wall ElecRow1 needs=BtElec
+520 lanes 6 40 54 Block,BlockWide,Wall
+780 walls Wall ElecRow2 needs=BtElec
+840 lanes 6 40 55 Block,BlockWide,Wall
+""", role="teach", intro="BtElec", fail=(0, 10)),
+# Map12: fire or shock chosen on the run, the hunter, and a closed road for the GPS.
+L(1570, "CA", """
+ 60 block 0
+100 gate BtJump
+160 low
+178 low
+230 block -2
+270 block 2
+330 low
+348 low
+420 gate BtFire BtElec
+470 lanes 3 34 73 Block,BlockWide,Wall
+590 walls Wall MixRow0
+650 walls Wall MixRow1
+700 lanes 6 28 74 Block,BlockWide,Wall,Hammer
+870 across BtGPS
+950 closed
+1030 block 2
+1070 lanes 3 36 77 Block,BlockWide,Wall
+1190 walls Wall HuntRow
+1240 gate BtElec BtFire
+1290 walls Wall MixRow2
+1340 lanes 6 32 75 Block,BlockWide,Wall,SpinBar
+""", role="combine", fail=(10, 30)),
+# Map13: the star dash breaks through walls.
+L(1060, "CA", """
+ 60 wall Wall 1
+140 block 0
+180 lanes 3 36 33 Block,BlockWide
+310 across BtShootingStar
+390 walls Wall StarRow0 needs=BtShootingStar
+460 walls WallBreakable StarRow1 needs=BtShootingStar
+530 lanes 8 40 59 Block,BlockWide,Wall
+860 walls Wall StarRow2 needs=BtShootingStar
+920 lanes 3 40 60 Block,BlockWide
+""", role="teach", intro="BtShootingStar", fail=(0, 10)),
+# Map14: the runner calls; let in, he runs ahead of the phone into the walls closing the road.
+L(1060, "B", """
+ 60 wide 1.5
+100 gate BtJump
+150 lanes 9 38 63 Block,BlockWide,Wall,WallFull
+520 call HRunner matters
+660 walls Wall RunRow
+690 block -2
+710 lanes 8 38 64 Block,BlockWide,Wall,WallFull
+""", role="teach", intro="HRunner", fail=(0, 10)),
+# Map15: star or shock, a dense run between, and the jump for the low walls.
+L(1620, "AC", """
+ 60 wall Wall -1
+100 gate BtJump
+160 low
+178 low
+220 block 2
+280 low
+298 low
+340 block -2
+420 gate BtWhatsPhone:trap BtShootingStar
+480 walls Wall Row0 needs=BtShootingStar
+530 lanes 6 50 61 Block,BlockWide,Wall,WallFull
+880 block 2
+950 lanes 6 36 63 Block,BlockWide,Wall,Hammer
+1180 across BtShootingStar
+1260 walls WallBreakable Row1
+1320 lanes 8 32 65 Block,BlockWide,Wall,SpinBar
+""", role="practice", fail=(10, 30)),
+# Map16: the snap ghosts through solid walls.
+L(1060, "BC", """
+ 60 wide -1.5
+140 wall Wall -1
+180 lanes 3 36 66 Block,BlockWide
+310 across BtSnap
+390 walls WallSolid SnapRow0 needs=BtSnap
+480 walls WallSolid SnapRow1 needs=BtSnap
+540 block 0
+600 lanes 7 40 67 Block,BlockWide,Wall
+880 walls WallSolid SnapRow2 needs=BtSnap
+940 lanes 3 40 68 Block,BlockWide
+""", role="teach", intro="BtSnap", fail=(0, 10)),
+# Map17: the photo stuns what swings and slides: three sliders close together pass only stunned.
+L(1100, "A", """
+ 60 block 0
+100 gate BtJump
+140 block 0
+180 lanes 4 40 68 Block,BlockWide,Wall
+340 across BtPhoto
+400 block 2
+470 sliders 3 12 needs=BtPhoto
+560 block 2
+620 lanes 5 40 69 Block,BlockWide,Wall
+840 sliders 2 14
+940 lanes 3 40 70 Block,BlockWide
+""", role="teach", intro="BtPhoto", fail=(0, 10)),
+# Map18: a boss: ghost, stun and plane in turn, with little room between.
+L(1760, "ABC", """
+ 60 block 0
+100 gate BtJump
+160 low
+178 low
+220 block 2
+280 low
+298 low
+340 block -2
+400 low
+418 low
+460 block 0
+540 gate BtWhatsPhone:trap BtSnap
+600 walls WallSolid GhostRow0 needs=BtSnap
+650 lanes 7 34 78 Block,BlockWide,Wall
+900 across BtPhoto
+960 movers Hammer SpinBar Hammer
+1140 lanes 3 28 79 Block,BlockWide,Wall,Slider
+1245 block -2
+1290 block 2
+1340 gate BtPlane BtSnap
+1400 walls Wall Row1
+1450 lanes 10 28 80 Block,BlockWide,Wall,WallFull,Hammer
+""", role="boss", fail=(15, 40)),
+# Map19: time slows what swings and spins: three sliders close together pass only slowed.
+L(1120, "CB", """
+ 60 wall Wall 1
+100 gate BtJump
+140 wall Wall 1
+180 lanes 4 40 70 Block,BlockWide,Wall
+340 across BtTime
+400 block -2
+470 sliders 3 12 needs=BtTime
+560 movers SpinBar
+620 lanes 4 40 71 Block,BlockWide,Wall
+780 across BtTime
+860 movers SpinBar Hammer
+980 lanes 3 40 72 Block,BlockWide
+""", role="teach", intro="BtTime", fail=(0, 10)),
+# Map20: the rainbow leap over walls.
+L(1140, "AB", """
+ 60 wide 1.5
+100 gate BtJump
+140 block 0
+180 lanes 6 40 61 Block,BlockWide,Wall
+440 across BtMusic
+480 block 2
+520 walls Wall MusicRow0 needs=BtMusic
+600 block 2
+670 block -2
+730 walls WallBreakable MusicRow1 needs=BtMusic
+820 lanes 5 40 62 Block,BlockWide,Wall,WallFull
+1040 walls Wall MusicRow2 needs=BtMusic
+""", role="teach", intro="BtMusic", fail=(0, 10)),
+# Map21: leap or ghost, stun or slow, and the walls close behind one another.
+L(1680, "CA", """
+ 60 wall Wall -1
+100 gate BtJump
+150 block 2
+200 low
+218 low
+270 wide 1.5
+320 low
+338 low
+420 gate BtWhatsPhone:trap BtMusic
+480 walls Wall Row0 needs=BtMusic
+530 lanes 6 32 81 Block,BlockWide,Wall
+740 gate BtTime BtPhoto
+800 movers SpinBar Hammer SpinBar
+960 lanes 5 32 82 Block,BlockWide,Wall
+1160 gate BtSnap BtMusic
+1220 walls WallSolid Row1
+1280 walls Wall Row2
+1340 block 2
+1400 lanes 7 36 83 Block,BlockWide,Wall,Slider
+""", role="combine", fail=(10, 30)),
+# Map22: the crowd clears a dense field of blocks.
+L(1100, "B", """
+ 60 wide -1.5
+100 gate BtJump
+140 wall Wall -1
+180 lanes 3 40 34 Block,BlockWide
+320 across BtDiscord
+400 field 6 60 needs=BtDiscord
+760 lanes 8 40 35 Block,BlockWide,Wall
+""", role="teach", intro="BtDiscord", fail=(0, 10)),
+# Map23: the pirate calls; let in, his cannons open the walls closing the road.
+L(1100, "BC", """
+ 60 block 0
+100 gate BtJump
+150 lanes 9 38 76 Block,BlockWide,Wall,WallFull,Hammer
+520 call HPirate matters
+660 walls Wall PirateRow
+680 block 2
+720 lanes 9 38 97 Block,BlockWide,Wall,WallFull
+""", role="teach", intro="HPirate", fail=(0, 10)),
+# Map24: speed: a door slides shut ahead of the runner; only a burst of speed gets through.
+L(1140, "CB", """
+ 60 wall Wall 1
+100 gate BtJump
+140 block 0
+180 lanes 4 40 82 Block,BlockWide,Wall
+340 across BtSpeed
+410 block 2
+500 doors needs=BtSpeed
+630 lanes 6 36 84 Block,BlockWide,Wall,WallFull
+880 doors needs=BtSpeed
+1020 lanes 3 36 86 Block,BlockWide,Wall
+""", role="teach", intro="BtSpeed", fail=(0, 10)),
+# Map25: the president. Every door of the gate calls him, and two tall walls close the whole road:
+# the nuke on the nearest of them clears both.
+L(1160, "AB", """
+ 60 wide 1.5
+100 gate BtJump
+140 wall Wall 1
+180 lanes 7 38 20 Block,BlockWide,Wall,WallFull
 470 across BtCallPresident
+520 block -2
 580 walls Wall NukeRow needs=BtCallPresident
-608 low              # the app of the first gate takes it over
-630 lanes 8 36 21 Block,BlockWide,Wall,Hammer,WallBreakable hard=2
-960 lanes 8 40 57 Block,BlockWide,Wall
-""", role="teach", intro="BtCallPresident"),
-# Map13: a breather after the president.
-L(980, "BA", """
- 40 gate BtJump BtSpeed BtWifi
- 90 lanes 20 42 58 Block,BlockWide,Wall
-""", role="breather"),
-# Map14: the star dash breaks through walls.
-L(1000, "CA", """
- 40 across BtShootingStar
- 90 lanes 3 36 33 Block,BlockWide
-210 walls Wall StarRow0 needs=BtShootingStar
-290 walls WallBreakable StarRow1 needs=BtShootingStar
-380 lanes 8 40 59 Block,BlockWide,Wall
-720 walls Wall StarRow2 needs=BtShootingStar
-800 lanes 4 40 60 Block,BlockWide
-""", role="teach", intro="BtShootingStar"),
-# Map15: the rainbow leap over walls.
-L(1060, "AB", """
- 40 across BtMusic
- 90 lanes 8 40 61 Block,BlockWide,Wall
-420 walls Wall MusicRow0 needs=BtMusic
-500 walls WallBreakable MusicRow1 needs=BtMusic
-580 lanes 8 40 62 Block,BlockWide,Wall
-""", role="teach", intro="BtMusic"),
-# Map16: a breather; the runner calls.
-L(960, "C", """
- 40 gate BtJump BtSpeed
- 90 lanes 9 42 63 Block,BlockWide,Wall
-300 call HRunner
-480 gate BtWifi BtJump
-500 lanes 10 42 64 Block,BlockWide,Wall,WallFull
-""", role="breather"),
-# Map17: the snap ghosts through solid walls.
-L(1000, "BC", """
- 40 across BtSnap
- 90 lanes 2 30 65 Block,BlockWide
-150 walls WallSolid SnapRow0 needs=BtSnap
-240 walls WallSolid SnapRow1 needs=BtSnap
-320 lanes 8 40 66 Block,BlockWide,Wall
-660 walls WallSolid SnapRow2 needs=BtSnap
-740 lanes 5 40 67 Block,BlockWide
-""", role="teach", intro="BtSnap"),
-# Map18: the photo stuns what slides.
-L(1020, "A", """
- 40 across BtPhoto
- 90 lanes 5 40 68 Block,BlockWide,Wall
-380 sliders 3 40 needs=BtPhoto
-540 lanes 5 40 69 Block,BlockWide,Wall
-760 sliders 3 40 needs=BtPhoto
-""", role="teach", intro="BtPhoto"),
-# Map19: time slows what swings and spins.
-L(1060, "CB", """
- 40 across BtTime
- 90 lanes 5 40 70 Block,BlockWide,Wall
-380 movers SpinBar Slider SpinBar needs=BtTime
-560 lanes 4 40 71 Block,BlockWide,Wall
-720 across BtTime
-800 movers Hammer Slider Hammer needs=BtTime
-""", role="teach", intro="BtTime"),
-# Map20: the messaging app joins, beside a jump and a wifi; the pirate calls.
-L(1280, "AC", """
- 40 gate BtWhatsPhone BtWifi BtJump
- 90 lanes 22 36 19 Block,BlockWide,Wall,WallBreakable,WallFull hard=4
-460 gate BtJump BtPlane
-900 lanes 9 40 72 Block,BlockWide,Wall
-1000 call HPirate
-""", role="teach", intro="BtWhatsPhone"),
-# Map21: the crowd clears a dense field of blocks.
-L(1000, "B", """
- 40 across BtDiscord
- 90 lanes 2 30 34 Block
-200 field 6 60 needs=BtDiscord
-600 lanes 8 40 35 Block,BlockWide,Wall
-""", role="teach", intro="BtDiscord"),
-# Map22: fire, shock or star, chosen on the run, then rows of walls close together.
-L(1100, "CA", """
- 40 gate BtFire BtElec BtShootingStar
- 90 lanes 4 38 73 Block,BlockWide,Wall
-260 walls Wall MixRow0
-330 walls Wall MixRow1
-400 walls Wall MixRow2
-470 lanes 5 40 74 Block,BlockWide,Wall
-700 gate BtElec BtFire BtShootingStar
-780 walls Wall MixRow3
-850 walls Wall MixRow4
-920 lanes 4 40 75 Block,BlockWide
-""", role="combine"),
-# Map23: a breather; the pirate calls.
-L(960, "BC", """
- 40 gate BtJump BtSpeed BtWifi
- 90 lanes 9 42 76 Block,BlockWide,Wall
-300 call HPirate
-500 lanes 10 42 97 Block,BlockWide,Wall,WallFull
-""", role="breather"),
-# Map24: the ghost and the timekeeper; the thief calls.
-L(1300, "ABC", """
- 40 across BtSnap
- 65 call HThief
- 90 lanes 3 40 78 Block,BlockWide
-220 walls WallSolid GhostRow0 needs=BtSnap
-300 walls WallSolid GhostRow1 needs=BtSnap
-380 across BtTime
-420 lanes 3 40 79 Block,BlockWide
-560 movers SpinBar Hammer SpinBar Hammer
-800 across BtPhoto
-840 lanes 3 40 80 Block,BlockWide
-980 sliders 3 40
-1120 lanes 3 40 81 Block,BlockWide
-""", role="combine", intro="HThief"),
-# Map25: a breather.
-L(960, "CB", """
- 40 gate BtJump BtWifi BtSpeed
- 90 lanes 20 42 82 Block,BlockWide,Wall
-""", role="breather"),
-# Map26: the crowd, then the president for the road closed across.
-L(1320, "AB", """
- 40 across BtDiscord
- 90 lanes 2 30 83 Block
-200 field 5 60 needs=BtDiscord
-520 lanes 4 40 84 Block,BlockWide,Wall
-700 across BtCallPresident
-810 walls Wall NukeRow needs=BtCallPresident
-860 lanes 10 40 85 Block,BlockWide,Wall
-""", role="combine"),
-# Map27: a breather; the hunter calls.
-L(1000, "BA", """
- 40 gate BtJump BtSpeed
- 90 lanes 9 42 86 Block,BlockWide,Wall
-320 call HHunter
-520 gate BtWifi BtJump
-560 lanes 10 42 87 Block,BlockWide,Wall,WallFull
-""", role="breather"),
-# Map28: quick choices: breakers and dashes in turn, rows close behind one another.
-L(1400, "CAB", """
- 40 gate BtFire BtElec BtSnap
- 90 lanes 3 38 88 Block,BlockWide
-220 walls Wall RushRow0
-290 walls Wall RushRow1
-360 lanes 4 40 89 Block,BlockWide,Wall
-540 gate BtMusic BtShootingStar BtFire
-620 walls WallBreakable RushRow2
-690 walls Wall RushRow3
-760 lanes 4 40 90 Block,BlockWide,Wall
-940 across BtTime
-980 movers Hammer SpinBar Hammer
-1150 lanes 5 40 91 Block,BlockWide,Wall
-""", role="combine"),
-# Map29: the finale: the runner calls, the crowd, the ghost and the president.
-L(1600, "ABC", """
- 40 across BtDiscord
- 90 lanes 2 30 92 Block
-180 field 4 60 needs=BtDiscord
-420 call HRunner
-440 lanes 4 40 93 Block,BlockWide,Wall
-640 across BtSnap
-700 walls WallSolid FinalRow0 needs=BtSnap
-780 walls WallSolid FinalRow1 needs=BtSnap
-860 lanes 4 40 94 Block,BlockWide,Wall
-1040 across BtCallPresident
-1150 walls Wall NukeRow needs=BtCallPresident
-1200 lanes 9 40 95 Block,BlockWide,Wall
-""", role="boss"),
+640 lanes 12 38 85 Block,BlockWide,Wall,WallFull
+1110 block 2
+""", role="teach", intro="BtCallPresident", fail=(0, 10)),
+# Map26: the crowd, the ghost and the shock in turn.
+L(1680, "ABC", """
+ 60 wall Wall -1
+100 gate BtJump
+160 low
+178 low
+230 wall Wall -1
+290 low
+308 low
+350 block 0
+420 gate BtWhatsPhone:trap BtDiscord
+480 walls Wall Row0 needs=BtDiscord
+530 lanes 6 32 87 Block,BlockWide,Wall,WallFull
+740 field 3 50
+900 gate BtSnap BtElec
+960 walls WallSolid Row1
+1010 lanes 8 30 88 Block,BlockWide,Wall,Hammer
+1280 gate BtElec BtSnap
+1340 walls Wall Row2
+1390 lanes 8 32 89 Block,BlockWide,Wall,SpinBar
+""", role="combine", fail=(10, 30)),
+# Map27: shape: a bar across the road leaves room under it for a smaller phone only. The shape is
+# drawn at random, so even a perfect player loses some runs here (about one in five): its band says so.
+L(1160, "BA", """
+ 60 wide -1.5
+100 gate BtJump
+140 wall Wall -1
+180 lanes 3 40 90 Block,BlockWide,Wall
+320 across BtShape
+400 block -2
+480 block 2
+560 bar needs=BtShape
+640 lanes 5 36 191 Block,BlockWide,Wall,Slider
+820 block 0
+900 bar needs=BtShape
+980 lanes 4 36 92 Block,BlockWide,Wall,WallFull
+""", role="teach", intro="BtShape", fail=(0, 25)),
+# Map28: settings: the phone made smaller on its settings screen goes under the bars.
+L(1140, "CAB", """
+ 60 block 0
+100 gate BtJump
+140 block 0
+180 lanes 4 40 93 Block,BlockWide,Wall
+340 across BtSettings
+410 block 2
+500 bar needs=BtSettings
+560 lanes 5 36 194 Block,BlockWide,Wall,SpinBar
+760 movers SpinBar Slider
+880 bar needs=BtSettings
+960 lanes 4 36 95 Block,BlockWide,Wall,WallFull
+""", role="teach", intro="BtSettings", fail=(0, 10)),
+# Map29: the finale: close low walls for the jump, the ghost through solid rows, a door for a burst
+# of speed, swinging hammers, and the president for the road closed at the end.
+L(1900, "ABC", """
+ 60 block 0
+100 gate BtJump
+160 low
+178 low
+220 block 2
+280 low
+298 low
+340 block -2
+400 low
+418 low
+460 block 0
+540 gate BtWhatsPhone:trap BtSnap
+600 walls WallSolid FinalRow0 needs=BtSnap
+660 lanes 5 34 96 Block,BlockWide,Wall
+860 across BtSpeed
+960 doors
+1100 lanes 4 34 98 Block,BlockWide,Wall
+1260 movers Hammer SpinBar Hammer
+1420 lanes 3 34 99 Block,BlockWide,Wall
+1540 across BtCallPresident
+1600 block 2
+1650 walls Wall NukeRow
+1710 lanes 4 36 100 Block,BlockWide,Wall,SpinBar
+""", role="boss", fail=(15, 40)),
 ]
+
 
 if __name__ == "__main__":
     root = sys.argv[1]

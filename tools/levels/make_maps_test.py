@@ -54,5 +54,47 @@ class NeedSigns(unittest.TestCase):
                 self.assertTrue(os.path.exists(path), f"Map{n}: {path}")
 
 
+class Words(unittest.TestCase):
+    def test_a_trap_door_has_a_red_frame_and_the_others_keep_theirs(self):
+        b = make_maps.build(level("""
+ 40 gate BtJump BtWhatsPhone:trap
+ 90 gate BtWhatsPhone:trap BtJump BtSpeed
+140 gate BtWhatsPhone:trap
+190 gate BtJump BtSpeed
+"""))
+        red = lambda g: sorted(k for k, v in g.get("overrides", {}).items()
+                               if v["components"][0].get("material") == "Red")
+        pair, triple, single, plain = b.sections["Gates"]
+        self.assertEqual(red(pair), ["GateR/Beam", "GateR/PostL", "GateR/PostR"])
+        self.assertEqual(red(triple), ["Left/Beam", "Left/PostL", "Left/PostR"])
+        self.assertEqual(red(single), ["Beam", "PostL", "PostR"])
+        self.assertEqual(red(plain), [])
+        self.assertEqual([d["trap"] for r in b.rows for d in r["doors"]],
+                         [False, True, True, False, False, True, False, False])
+
+    def test_the_closing_door_and_the_bar(self):
+        b = make_maps.build(level("""
+100 doors needs=BtSpeed
+200 doors 1.2
+300 bar needs=BtShape
+"""))
+        kinds = [(o["template"], o["transform"]["p"][2], o.get("components")) for o in b.sections["Obstacles"]]
+        self.assertEqual(kinds, [("Obstacles/ClosingDoor", 100, None),
+                                 ("Obstacles/ClosingDoor", 200, [{"type": "ClosingDoor", "closeTime": 1.2}]),
+                                 ("Obstacles/Bar", 300, None)])
+        self.assertEqual([(n["app"], n["zlo"]) for n in b.needs], [("BtSpeed", 100), ("BtShape", 300)])
+        with self.assertRaises(AssertionError):
+            make_maps.build(level("100 doors 2.5"))  # the runner's pace would get there before they meet
+
+    def test_a_call_marked_as_mattering(self):
+        d = make_maps.describe(0, level("""
+100 call HRunner matters
+300 call HThief
+"""))
+        self.assertEqual((d["calls"], d["matters"]), (["HRunner", "HThief"], ["HRunner"]))
+        with self.assertRaises(AssertionError):
+            make_maps.build(level("100 call HRunner maters"))
+
+
 if __name__ == "__main__":
     unittest.main()

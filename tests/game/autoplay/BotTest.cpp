@@ -148,7 +148,7 @@ TEST(BotApps, TapsTheAppTheStretchAheadNeeds) {
         {"a tall wall: the fireball clears it", {"BtFire"}, 12, 2.4f, "BtFire"},
         {"a tall wall: the snap passes through", {"BtSnap"}, 12, 2.4f, "BtSnap"},
         {"a tall wall: the president clears it", {"BtCallPresident"}, 12, 2.4f, "BtCallPresident"},
-        {"the settings screen is never the way", {"BtSettings", "BtWhatsPhone"}, 12, 2.4f, ""},
+        {"a smaller phone does not get past a wall", {"BtSettings", "BtWhatsPhone"}, 12, 2.4f, ""},
         {"a cooling jump is not tapped", {}, 12, 1.0f, ""},
     };
     for (const Case& c : cases) {
@@ -158,6 +158,123 @@ TEST(BotApps, TapsTheAppTheStretchAheadNeeds) {
         v.obstacles.push_back(Block(v, -3, 3, c.ahead, c.height));
         Decision d = Bot().Decide(v);
         EXPECT_EQ(Tapped(v, d), c.tapped) << c.what;
+    }
+}
+
+// A frame across the road with a doorway in the middle, `ahead` metres away, whose leaves meet
+// `shutIn` seconds from now (negative: they still wait for the runner).
+SeenObstacle Door(const View& v, float ahead, float shutIn) {
+    SeenObstacle o = Block(v, -4.5f, -1, ahead, 4);
+    o.parts.push_back({1, 4.5f, 0, 4, o.z - 0.4f, o.z + 0.4f});
+    o.closes = true;
+    o.shutIn = shutIn;
+    return o;
+}
+
+// A bar across the road with room under it for a phone shorter than `under`.
+SeenObstacle Bar(const View& v, float ahead, float under) {
+    SeenObstacle o = Block(v, -4.5f, 4.5f, ahead, 6);
+    o.parts[0].yLo = under;
+    return o;
+}
+
+TEST(BotSteering, ThroughTheGateOfTheAppThatOpensTheDoorOrTheBarAhead) {
+    for (std::string app : {"BtSpeed", "BtShape", "BtSettings"}) {
+        View v = Road();
+        v.top = 1.3f;
+        v.gates.push_back({"BtJump", -3, -0.1f, 20, ""});
+        v.gates.push_back({app, 0.1f, 3, 20, ""});
+        v.obstacles.push_back(app == "BtSpeed" ? Door(v, 70, -1) : Bar(v, 70, 1.2f));
+        Decision d = Bot().Decide(v);
+        ASSERT_TRUE(d.steerX);
+        EXPECT_GT(*d.steerX, 0.4f) << app << "'s gate";
+    }
+}
+
+TEST(BotApps, BurstsThroughADoorThatShutsBeforeItsPaceGetsThere) {
+    struct Case {
+        const char* what;
+        float ahead, shutIn;
+        bool burst;
+    };
+    const Case cases[] = {
+        {"shutting before the runner gets there: the burst", 40, 0.9f, true},
+        {"the leaves still wait: nothing yet", 40, -1, false},
+        {"open long enough at its pace", 20, 1.2f, false},
+        {"too late even for the burst", 40, 0.5f, false},
+    };
+    for (const Case& c : cases) {
+        View v = Road();
+        v.apps = {App("BtJump"), App("BtSpeed")};
+        v.obstacles.push_back(Door(v, c.ahead, c.shutIn));
+        Decision d = Bot().Decide(v);
+        EXPECT_EQ(Tapped(v, d), c.burst ? "BtSpeed" : "") << c.what;
+        ASSERT_TRUE(d.steerX) << c.what;
+        EXPECT_NEAR(*d.steerX, 0, 0.5f) << c.what << ": for the doorway";
+    }
+}
+
+TEST(BotApps, MakesThePhoneSmallerForTheBarAhead) {
+    struct Case {
+        const char* what;
+        std::string app;
+        float ahead, top, under;  // the phone's height, the room under the bar
+        bool taps;
+    };
+    const Case cases[] = {
+        {"the shape, early enough for it to settle", "BtShape", 60, 1.3f, 1.2f, true},
+        {"too near for the shape to settle", "BtShape", 20, 1.3f, 1.2f, false},
+        {"the settings screen acts at once", "BtSettings", 20, 1.3f, 1.2f, true},
+        {"small enough already", "BtShape", 60, 0.9f, 1.2f, false},
+        {"too low for the settings' smallest", "BtSettings", 20, 1.3f, 0.7f, false},
+        {"a wall from the road up: no room under it", "BtShape", 60, 1.3f, 0, false},
+    };
+    for (const Case& c : cases) {
+        View v = Road();
+        v.top = c.top;
+        v.apps = {App(c.app)};
+        v.obstacles.push_back(Bar(v, c.ahead, c.under));
+        EXPECT_EQ(Tapped(v, Bot().Decide(v)), c.taps ? c.app : "") << c.what;
+    }
+}
+
+TEST(BotApps, TapsTheShapeAgainOnlyOnceTheLastShapeHasSettled) {
+    View v = Road();
+    v.top = 1.3f;
+    v.apps = {App("BtShape")};
+    v.obstacles.push_back(Bar(v, 100, 1.2f));
+    Bot bot;
+    ASSERT_EQ(Tapped(v, bot.Decide(v)), "BtShape");
+    for (double t : {0.5, 1.2}) {
+        View later = v;
+        later.time = t;
+        later.z = v.speed * static_cast<float>(t);
+        EXPECT_EQ(Tapped(later, bot.Decide(later)), t > 1.1 ? "BtShape" : "") << "still too big at " << t << " s";
+    }
+}
+
+TEST(BotApps, StepsTheSettingsScreenSmallerWhileThatHelpsThenGoesBack) {
+    struct Case {
+        const char* what;
+        float top;
+        bool minusLeft;
+        Decision::Press press;
+    };
+    const Case cases[] = {
+        {"still too big: a step smaller", 1.17f, true, Decision::Press::SizeMinus},
+        {"small enough: back to the run", 1.04f, true, Decision::Press::Back},
+        {"no step left: back", 1.17f, false, Decision::Press::Back},
+    };
+    for (const Case& c : cases) {
+        View v = Road();
+        v.top = c.top;
+        v.settings.open = true;
+        v.settings.sizeMinusReady = c.minusLeft;
+        v.obstacles.push_back(Bar(v, 30, 1.2f));
+        Bot bot;
+        EXPECT_EQ(bot.Decide(v).press, c.press) << c.what;
+        v.time += 0.05;
+        EXPECT_EQ(bot.Decide(v).press, Decision::Press::None) << c.what << ": one press at a time";
     }
 }
 

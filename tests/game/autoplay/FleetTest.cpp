@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/app/Trace.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
+#include "engine/time/Random.hpp"
 #include "engine/time/Time.hpp"
 #include "game/apps/AppTray.hpp"
 #include "game/apps/BtApp.hpp"
@@ -99,6 +101,18 @@ TEST_F(FleetTest, TheSpammerTapsAnAppAgainAsItsCooldownEnds) {
         EXPECT_GE(gap, jump->cooldown - 1e-3) << "tap " << i;
         EXPECT_LE(gap, jump->cooldown + 2 * kFrame) << "tap " << i;
     }
+}
+
+// The human's fail rate is counted over seeds: each seed must be a player of its own, not the
+// same dice a few throws on.
+TEST(HumanDice, NeighbouringSeedsShareNoThrows) {
+    std::set<uint64_t> seen;
+    size_t throws = 0;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        uint64_t state = Autoplay::Autoplayer::DiceStart(seed);
+        for (int i = 0; i < 500; ++i, ++throws) seen.insert(engine::SplitMix64(state));
+    }
+    EXPECT_EQ(seen.size(), throws);
 }
 
 TEST_F(FleetTest, TheHumanAnswersACallAReactionTimeLate) {

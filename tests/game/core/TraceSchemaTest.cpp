@@ -176,6 +176,7 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     GameTrace::AppTapped("BtFire", engine::Vec2{120, 200}, std::array<float, 4>{100, 180, 50, 52});
     GameTrace::ObstacleDestroyed("Block3", "BtFire");
     GameTrace::ObstaclePassed("Block3", 0.42f);
+    GameTrace::ObstacleClosing("Doors0");
     GameTrace::Helper("HHunter", "call");
     GameTrace::Screen("ScreenSettings", "shown");
     GameTrace::ScreenStep("ScreenSettings", "size", 2);
@@ -183,6 +184,8 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     GameTrace::Bonus("offer", "BtJump");
     GameTrace::BelowCourse(-10.5f, false);
     GameTrace::BatteryCut(3.5f);
+    GameTrace::BatteryPickup(12.0f);
+    GameTrace::BatteryEmpty();
     GameTrace::FinishRunEnded("home");
     GameTrace::Steer(120, 1.5f);
     GameTrace::Strike("BtElec", {0, 1, 0}, {0, 1, 30}, 30);
@@ -204,7 +207,7 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     engine::Log::Warning("a log line");
     ASSERT_TRUE(engine::Trace::Close());
     std::vector<json> lines = ReadTrace(dir_ / "t.jsonl");
-    ASSERT_EQ(lines.size(), 41u);
+    ASSERT_EQ(lines.size(), 44u);
     std::set<size_t> written;
     for (const json& l : lines) {
         size_t form = 0;

@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/apps/Battery.hpp"
 #include "game/apps/BtApp.hpp"
 #include "game/scene/GameRegistration.hpp"
 #include "game/course/AutoDestroy.hpp"
@@ -145,6 +146,23 @@ TEST_F(KitTest, MovingObstaclesCarryTheirCollidersWithTheAnimation) {
         auto* col = part->gameObject()->GetComponent<engine::Collider>();
         EXPECT_NE(std::find(hits.begin(), hits.end(), col), hits.end()) << "the collider stayed behind";
     }
+}
+
+TEST_F(KitTest, EveryBonusChunkHasOneBatteryInALaneOfItsOwn) {
+    // The bonus track never lays the same chunk twice in a row: each battery is a steer away.
+    std::set<float> lanes;
+    int chunks = 0;
+    for (const std::string& path : engine::Resources::List(typeid(engine::Template), "Course/Chunks")) {
+        SCOPED_TRACE(path);
+        ++chunks;
+        std::vector<float> batteries;
+        for (auto* t : Load(path)->root()->transform()->children())
+            if (t->gameObject()->GetComponentInChildren<Battery>()) batteries.push_back(t->localPosition().x);
+        ASSERT_EQ(batteries.size(), 1u);
+        lanes.insert(batteries[0]);
+    }
+    EXPECT_GE(chunks, 3);
+    EXPECT_EQ(static_cast<int>(lanes.size()), chunks);
 }
 
 TEST_F(KitTest, GatesHaveATriggerADoorAndASign) {

@@ -103,14 +103,14 @@ TEST_P(AttackMapsTest, EachAppComesFromItsGateAndOpensItsStretch) {
 INSTANTIATE_TEST_SUITE_P(
     Maps, AttackMapsTest,
     ::testing::Values(AttackMap{8, {"BtFire"}, {{"FireRow0", "BtFire"}, {"FireRow1", "BtFire"}, {"FireRow2", "BtFire"}}},
-                      AttackMap{10, {"BtElec"}, {{"ElecRow0", "BtElec"}, {"ElecRow2", "BtElec"}}},
+                      AttackMap{11, {"BtElec"}, {{"ElecRow0", "BtElec"}, {"ElecRow2", "BtElec"}}},
                       // The dashes pass their walls (too fast, or over them), the ghost passes
                       // solid ones: the road is closed across, so a won run went through.
-                      AttackMap{14, {"BtShootingStar"}, {}},
-                      AttackMap{15, {"BtMusic"}, {}},
-                      AttackMap{17, {"BtSnap"}, {}},
-                      AttackMap{18, {"BtPhoto"}, {}},
+                      AttackMap{13, {"BtShootingStar"}, {}},
+                      AttackMap{20, {"BtMusic"}, {}},
+                      AttackMap{16, {"BtSnap"}, {}},
+                      AttackMap{17, {"BtPhoto"}, {}},
                       AttackMap{19, {"BtTime"}, {}},
-                      AttackMap{21, {"BtDiscord"}, {}, 6}));
+                      AttackMap{22, {"BtDiscord"}, {}, 6}));
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/Menus.hpp"
 #include "tests/game/BootedGame.hpp"
+#include "game/autoplay/Autoplayer.hpp"
 #include "tests/game/level/Pilot.hpp"
 
 using namespace Orvane;
@@ -65,9 +66,13 @@ protected:
 };
 
 TEST_F(HelperCallsTest, TheHunterLetInClearsObstaclesAndTheRunIsWon) {
-    PlayLevel(4);  // Map3
-    testing_support::Pilot pilot(*game, *player);
-    Fly(pilot, [] { return false; });
+    PlayLevel(6);  // Map5: only the hunter's shots open the row of walls that closes the road
+    Autoplay::Autoplayer bot(app->scene(), Autoplay::Mode::Smart);
+    const double start = engine::Time::time;
+    while (game->state() == Game::States::Playing && engine::Time::time - start < 120) {
+        bot.BeforeFrame();
+        Frames(1);
+    }
     EXPECT_EQ(game->state(), Game::States::Win);
     EXPECT_EQ(Count("helper", "op", "call"), 1);
     EXPECT_EQ(Count("helper", "op", "action"), 1);
@@ -75,9 +80,9 @@ TEST_F(HelperCallsTest, TheHunterLetInClearsObstaclesAndTheRunIsWon) {
     EXPECT_EQ(Count("helper", "op", "gone"), 1);
 }
 
-// On Map12 the app of the first gate takes the low wall behind the president's row: the thief let in costs the run.
+// On Map10 the thief takes the fireball that the row of walls ahead needs: let in, he costs the run.
 TEST_F(HelperCallsTest, TheThiefLeftRingingTakesTheNewestAppAndTheRunIsLost) {
-    PlayLevel(13);  // Map12
+    PlayLevel(11);  // Map10
     testing_support::Pilot pilot(*game, *player);
     pilot.answersCalls = false;
     std::string newest;

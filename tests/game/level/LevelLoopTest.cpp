@@ -94,9 +94,9 @@ TEST_F(LevelLoopTest, TheCatalogueIntroducesAnAppOnEachOfItsNextLevels) {
     ASSERT_TRUE(schedule);
     std::vector<int> maps;
     for (auto& e : schedule->Unlocks()) maps.push_back(e.MapNumber());
-    // A new app on a level or two until Map21 (the breathers Map5, 9, 13 and 16 bring none); the maps
-    // after it combine what the player has.
-    EXPECT_EQ(maps, (std::vector<int>{1, 2, 3, 4, 6, 7, 8, 10, 11, 12, 14, 15, 17, 18, 19, 20, 21}));
+    // One new app at a time, until Map28; the levels between bring a helper or combine what the
+    // player has.
+    EXPECT_EQ(maps, (std::vector<int>{1, 2, 3, 4, 7, 8, 11, 13, 16, 17, 19, 20, 22, 24, 25, 27, 28}));
     EXPECT_TRUE(schedule->fromIndex());  // read from the build's index, not from every map
 }
 

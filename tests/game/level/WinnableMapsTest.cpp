@@ -1,6 +1,7 @@
-// Every map of the catalogue can be won by the simple pilot (tests/game/level/Pilot.hpp): it stands
-// for a player, not a good one, so a map it wins is one a person can win. And every map is lost by
-// a player who does nothing: running straight with no taps ends on an obstacle before the finish.
+// Every map of the catalogue can be won by the game's own bot, which acts only through a player's
+// input (the level checker measures the harder question, how often a player with a person's
+// reaction loses there). And every map is lost by a player who does nothing: running straight with
+// no taps ends on an obstacle before the finish.
 // On the way every call band of the map rings.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include "engine/app/Trace.hpp"
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Time.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/autoplay/Autoplayer.hpp"
 #include "game/core/Map.hpp"
 #include "game/helpers/CallMarker.hpp"
 #include "game/core/ResourcesManager.hpp"
@@ -19,10 +22,8 @@
 #include "game/runner/Player.hpp"
 #include "game/menus/Menus.hpp"
 #include "tests/game/BootedGame.hpp"
-#include "tests/game/level/Pilot.hpp"
 
 using namespace Orvane;
-using testing_support::Pilot;
 
 namespace {
 
@@ -76,10 +77,10 @@ protected:
 
 class WinnableMapsTest : public LevelRun, public ::testing::WithParamInterface<int> {};
 
-TEST_P(WinnableMapsTest, APilotWinsIt) {
+TEST_P(WinnableMapsTest, TheBotWinsIt) {
     StartMap(GetParam());
-    Pilot pilot(*game, *player);
-    Run([&] { pilot.Step(); });
+    Autoplay::Autoplayer bot(app->scene(), Autoplay::Mode::Smart);
+    Run([&] { bot.BeforeFrame(); });
     EXPECT_EQ(game->state(), Game::States::Win) << Where();
     // Every helper the map brings in did call: a band the runner jumps over stays silent.
     for (auto* marker : game->map()->gameObject()->GetComponentsInChildren<CallMarker>(true))

@@ -69,8 +69,8 @@ protected:
     }
     // From just past the last obstacle before the president's gate, straight down the middle.
     void RunThroughThePresidentsGate() {
-        BuildLevel(13);
-        ASSERT_EQ(game->map()->gameObject()->name, "Map12");
+        BuildLevel(26);
+        ASSERT_EQ(game->map()->gameObject()->name, "Map25");
         Menus::Of(*game)->menuHome->bPlay->Press();
         Frames(1);
         player->character->transform()->setPosition({0, 0, 450});
@@ -120,7 +120,8 @@ TEST_F(ScreensSceneTest, OnTheTenthMapThePresidentsNukeClearsTheRowThatClosesThe
     while (game->state() == Game::States::Playing && player->character->transform()->position().z < 600) Frames(1);
     EXPECT_EQ(game->state(), Game::States::Playing);
     std::vector<std::string> destroyed;
-    for (auto& e : Events("obstacle")) destroyed.push_back(e["name"].get<std::string>() + " " + e["by"].get<std::string>());
+    for (auto& e : Events("obstacle"))
+        if (e.value("op", "") == "destroyed") destroyed.push_back(e["name"].get<std::string>() + " " + e["by"].get<std::string>());
     EXPECT_EQ(destroyed, (std::vector<std::string>{"NukeRowL nuke", "NukeRowR nuke"}));
 }
 
