@@ -228,11 +228,15 @@ class Verdict(unittest.TestCase):
         self.assertFalse(any("tap window" in f for f in result(desc()).flags))
 
     def test_first_meetings(self):
-        levels = [desc(map=0, rows=[{"z": 40, "doors": [{"path": "Gate0", "app": "BtJump", "trap": False}]}]),
-                  desc(map=1, rows=[PAIR], calls=["HRunner"]),
-                  desc(map=2, rows=[PAIR])]
+        levels = [desc(map=0, intro="BtJump", rows=[{"z": 40, "doors": [{"path": "Gate0", "app": "BtJump", "trap": False}]}]),
+                  desc(map=1, intro="BtSpeed", rows=[PAIR], calls=["HRunner"]),
+                  desc(map=2, rows=[PAIR]),
+                  desc(map=3, intro="HHunter", calls=["HHunter"]),
+                  desc(map=4, calls=["HPirate"]),
+                  desc(map=5, intro="BtJump", rows=[PAIR])]
         self.assertEqual(check.first_meetings(levels),
-                         {0: [], 1: ["new: BtSpeed, HRunner", "met first as a door: BtSpeed"], 2: []})
+                         {0: [], 1: ["new: BtSpeed, HRunner", "met first as a door: BtSpeed"], 2: [], 3: [],
+                          4: ["no intro for its new HPirate"], 5: ["its intro BtJump is not new here"]})
 
 
 class Catalogue(unittest.TestCase):
