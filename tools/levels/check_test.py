@@ -261,6 +261,14 @@ class Catalogue(unittest.TestCase):
             "BtWhatsPhone is never the way through (a needs stretch its ban proves, or a trap door that loses)",
             "HHunter never matters (no level whose call, answered or declined, ends otherwise)"])
 
+    def test_every_obstacle_of_the_kit_stands_somewhere(self):
+        levels = [desc(map=0, tally={"Block": 3, "Hammer": 1}), desc(map=1, tally={"Block": 2, "gate BtJump": 3})]
+        self.assertEqual(check.catalogue_rules(levels, [], ["Block", "Hammer", "SpinBar"]),
+                         ["the SpinBar stands on no level"])
+        kit = check.obstacle_kinds(os.path.join(_here, "..", "..", "resources"))
+        self.assertIn("Hammer", kit)
+        self.assertNotIn("Fx", kit)
+
     def test_near_copies(self):
         lanes = {"Block": 12, "BlockWide": 6, "Wall": 6, "gate BtJump": 3, "gate BtSpeed": 3}
         reseeded = {"Block": 11, "BlockWide": 7, "Wall": 6, "gate BtJump": 3, "gate BtSpeed": 3}
