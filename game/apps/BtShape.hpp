@@ -11,8 +11,11 @@ public:
     static constexpr float kMinScale = 0.25f;
     static constexpr float kMaxScale = 1.5f;
     static constexpr float kShapeTime = 1.0f;  // seconds the body takes to reach its new shape
+    // By then the elastic ease's last wobbles are within 3 % of the new shape: a player can tell
+    // whether it is small enough.
+    static constexpr float kShapeSettled = 0.7f * kShapeTime;
     static constexpr AppFacts kFacts{
-        .use = AppUse::Shrink, .shrinksTo = kMinScale, .randomSize = true, .settles = kShapeTime};
+        .use = AppUse::Shrink, .shrinksTo = kMinScale, .randomSize = true, .settles = kShapeSettled};
 
     void Action() override;
 };

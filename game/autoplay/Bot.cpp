@@ -83,7 +83,7 @@ std::vector<float> Bot::GateValues(const View& v) const {
     struct Row {
         float z;
         std::vector<Box> parts;
-        bool closes = false;
+        bool closes = false, moving = false;
     };
     std::vector<Row> rows;
     for (const SeenObstacle& o : v.obstacles) {
@@ -91,6 +91,7 @@ std::vector<float> Bot::GateValues(const View& v) const {
         if (rows.empty() || o.z - rows.back().z > 4) rows.push_back({o.z, {}});
         rows.back().parts.insert(rows.back().parts.end(), parts.begin(), parts.end());
         rows.back().closes |= o.closes;
+        rows.back().moving |= o.moving;
     }
     std::vector<float> values;
     for (const SeenGate& g : v.gates) {
@@ -104,9 +105,9 @@ std::vector<float> Bot::GateValues(const View& v) const {
             if (BestLane(there, r.parts).gap >= 0) continue;
             bool tall = std::any_of(r.parts.begin(), r.parts.end(), [](const Box& b) { return b.yHi > 1.8f && !b.hole; });
             (tall ? shutTall : shutLow) = true;
-            // A road shut overhead: what is in the way leaves room under it for a smaller phone.
+            // A road shut overhead: what stands in the way leaves room under it for a smaller phone.
             there.top *= 0.5f;
-            shutAbove |= BestLane(there, r.parts).gap >= 0;
+            shutAbove |= !r.moving && BestLane(there, r.parts).gap >= 0;
         }
         const AppFacts* k = Usable(g.app);
         AppUse use = k ? k->use : AppUse::Never;

@@ -1,10 +1,12 @@
 #include "game/runner/Character.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.hpp"
 #include "engine/math/MathUtil.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/time/Time.hpp"
 #include "game/core/Game.hpp"
@@ -66,7 +68,7 @@ void Character::FixedUpdate() {
     if (playerState != PlayerState::Run || Freeze) return;
 
     engine::Vec3 pos = body->position();
-    engine::Vec3 target = pos + engine::Vec3::Forward() * runSpeed * dt;
+    engine::Vec3 target = pos + engine::Vec3::Forward() * ForwardStep(runSpeed * dt);
     float velocity = 0;  // not carried between steps: every step closes the same share of the gap
     target.x = engine::math::SmoothDamp(pos.x, destination.x, velocity, 0.06f, dt);
     body->MovePosition(target);
@@ -76,6 +78,26 @@ void Character::FixedUpdate() {
         transform()->setLocalEulerAngles({0, Player::ClampAngle(yaw, -40, 40), 0});
     }
     body->setAngularVelocity(engine::Vec3::Zero());
+}
+
+float Character::ForwardStep(float step) const {
+    engine::CapsuleCollider* c = col();
+    if (step <= kSafeStep || !c || !scene()) return step;
+    auto& world = engine::PhysicsWorld::Of(*scene());
+    if (world.GetIgnoreLayerCollision(engine::Layers::Player, engine::Layers::Obstacle)) return step;  // a ghost
+    constexpr float kInto = 0.05f;  // how far into the obstacle the step ends: a touch
+    const engine::Vec3 lo = c->bounds().min(), hi = c->bounds().max();
+    const float half = (hi.z - lo.z) * 0.5f;
+    float allowed = step;
+    // Rays from the body's middle, over its front: both sides and the middle, low, halfway and high.
+    for (float fx : {0.1f, 0.5f, 0.9f})
+        for (float fy : {0.1f, 0.5f, 0.9f}) {
+            engine::Vec3 from{lo.x + (hi.x - lo.x) * fx, lo.y + (hi.y - lo.y) * fy, lo.z + half};
+            engine::RaycastHit hit;
+            if (world.Raycast(from, engine::Vec3::Forward(), step + half, engine::Layers::Mask(engine::Layers::Obstacle), &hit))
+                allowed = std::min(allowed, std::max(0.0f, hit.distance - half + kInto));
+        }
+    return allowed;
 }
 
 void Character::LateUpdate() {

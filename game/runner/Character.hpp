@@ -45,7 +45,14 @@ public:
     void FixedUpdate() override;
     void LateUpdate() override;
 
+    // A forward step longer than this (metres) could carry the body through a thin obstacle from one
+    // physics step to the next (the physics tests overlaps, not paths): it is checked along its way.
+    static constexpr float kSafeStep = 0.8f;
+
 private:
+    // How far forward the body may go this step: all of `step`, or to just into the first obstacle
+    // in its way, so that the touch counts.
+    float ForwardStep(float step) const;
     engine::Vec3 lastPos;
     engine::Handle animator_, rb_, col_;
 };

@@ -228,11 +228,15 @@ class Verdict(unittest.TestCase):
         self.assertFalse(any("tap window" in f for f in result(desc()).flags))
 
     def test_first_meetings(self):
-        levels = [desc(map=0, rows=[{"z": 40, "doors": [{"path": "Gate0", "app": "BtJump", "trap": False}]}]),
-                  desc(map=1, rows=[PAIR], calls=["HRunner"]),
-                  desc(map=2, rows=[PAIR])]
+        levels = [desc(map=0, intro="BtJump", rows=[{"z": 40, "doors": [{"path": "Gate0", "app": "BtJump", "trap": False}]}]),
+                  desc(map=1, intro="BtSpeed", rows=[PAIR], calls=["HRunner"]),
+                  desc(map=2, rows=[PAIR]),
+                  desc(map=3, intro="HHunter", calls=["HHunter"]),
+                  desc(map=4, calls=["HPirate"]),
+                  desc(map=5, intro="BtJump", rows=[PAIR])]
         self.assertEqual(check.first_meetings(levels),
-                         {0: [], 1: ["new: BtSpeed, HRunner", "met first as a door: BtSpeed"], 2: []})
+                         {0: [], 1: ["new: BtSpeed, HRunner", "met first as a door: BtSpeed"], 2: [], 3: [],
+                          4: ["no intro for its new HPirate"], 5: ["its intro BtJump is not new here"]})
 
 
 class Catalogue(unittest.TestCase):
@@ -256,6 +260,14 @@ class Catalogue(unittest.TestCase):
             "BtJump is never the way through (a needs stretch its ban proves)",
             "BtWhatsPhone is never the way through (a needs stretch its ban proves, or a trap door that loses)",
             "HHunter never matters (no level whose call, answered or declined, ends otherwise)"])
+
+    def test_every_obstacle_of_the_kit_stands_somewhere(self):
+        levels = [desc(map=0, tally={"Block": 3, "Hammer": 1}), desc(map=1, tally={"Block": 2, "gate BtJump": 3})]
+        self.assertEqual(check.catalogue_rules(levels, [], ["Block", "Hammer", "SpinBar"]),
+                         ["the SpinBar stands on no level"])
+        kit = check.obstacle_kinds(os.path.join(_here, "..", "..", "resources"))
+        self.assertIn("Hammer", kit)
+        self.assertNotIn("Fx", kit)
 
     def test_near_copies(self):
         lanes = {"Block": 12, "BlockWide": 6, "Wall": 6, "gate BtJump": 3, "gate BtSpeed": 3}

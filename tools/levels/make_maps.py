@@ -21,7 +21,7 @@
 #                           nears (from 55 units off, in SECONDS, 1.4 by default; at most 1.7, the
 #                           normal pace's time to get there): only a burst of speed gets through
 #   bar                     a bar across the whole road with room under it for a smaller phone only
-#                           (shape or settings); too tall to hop
+#                           (shape or settings); too tall to hop, too deep to slip through at a burst
 #   call HELPER [matters]   a band where HELPER (HRunner, HThief, HHunter, HPirate) phones in; `matters`:
 #                           the run must end otherwise when the call is declined than when it is answered
 #                           (the friends clear a row of walls some 180 units on, which no app of the

@@ -221,3 +221,63 @@ TEST_F(AutoplayerTest, HopsABreakInTheRoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// A door that closes as the runner nears, then a bar with room under it for a smaller phone only.
+constexpr const char* kNarrowMap = R"({"name": "Narrow",
+  "components": [{"type": "Map", "ground": "@Ground", "obstaclesParent": "@Obstacles", "sideroadsParent": "@SideRoads"}],
+  "children": [
+    {"name": "Ground", "children": [
+      {"name": "Road", "layer": "Ground", "transform": {"p": [0, -0.5, 140]},
+       "components": [{"type": "MeshRenderer", "mesh": "Box", "size": [6, 1, 320], "material": "Road"},
+                      {"type": "BoxCollider", "size": [6, 1, 320]}]}]},
+    {"name": "Gates", "children": []},
+    {"name": "Obstacles", "children": [
+      {"template": "Obstacles/ClosingDoor", "name": "Doors", "transform": {"p": [0, 0, 120]}},
+      {"template": "Obstacles/Bar", "name": "Bar", "transform": {"p": [0, 0, 200]}}]},
+    {"name": "SideRoads", "children": []},
+    {"template": "Course/FinishLine", "name": "FinishLine", "transform": {"p": [0, 0, 260]}}]})";
+
+TEST_F(AutoplayerTest, BurstsThroughTheDoorAndWorksTheSettingsScreenUnderTheBar) {
+    struct Case {
+        Autoplay::Mode mode;
+        std::vector<const char*> apps;
+        Game::States end;
+        float lostNear;  // where the run ends when lost
+    };
+    const Case cases[] = {
+        {Autoplay::Mode::Smart, {"BtSpeed", "BtSettings"}, Game::States::Win, 0},
+        {Autoplay::Mode::Human, {"BtSpeed", "BtSettings"}, Game::States::Win, 0},
+        {Autoplay::Mode::Smart, {"BtSettings"}, Game::States::Lose, 120},
+        {Autoplay::Mode::Smart, {"BtSpeed"}, Game::States::Lose, 200},
+    };
+    Boot();
+    std::vector<engine::TemplateError> errors;
+    auto map = engine::Template::Parse(kNarrowMap, "narrow.json", "Maps/Narrow", errors);
+    ASSERT_TRUE(map) << (errors.empty() ? "" : errors[0].ToString());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Autoplay::ModeName(c.mode)) + " with " + c.apps.back());
+        app->scene().FindComponent<ResourcesManager>()->setMapLast(map);
+        game->setState(Game::States::None);
+        game->setState(Game::States::Home);
+        Frames(1);
+        Orvane::AppTray& tray = Orvane::AppTray::Of(player->context());
+        while (tray.TakeNewest("wear")) {
+        }
+        for (const char* a : c.apps) tray.Add(*engine::Resources::Load<engine::Template>(std::string("Apps/") + a), "option");
+        Autoplay::Autoplayer bot(app->scene(), c.mode);
+        float z = 0;
+        for (int f = 0; f < 60 * 40 && game->state() != Game::States::Win && game->state() != Game::States::Lose; ++f) {
+            bot.BeforeFrame();
+            Frames(1);
+            if (game->state() == Game::States::Playing && player->canUseApps) z = player->character->transform()->position().z;
+        }
+        EXPECT_EQ(game->state(), c.end);
+        if (c.end == Game::States::Lose) {
+            EXPECT_NEAR(z, c.lostNear, 3);
+        }
+    }
+}
+
+}  // namespace

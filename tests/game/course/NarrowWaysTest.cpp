@@ -46,6 +46,22 @@ TEST_F(NarrowWaysTest, ABurstOfSpeedGetsThroughTheClosingDoor) {
     EXPECT_GT(RunnerPosition().z, 85);
 }
 
+// At a burst of speed a step is longer than the body and a wall are deep together: wherever the
+// steps fall, the runner still touches the door's frame rather than slipping through it.
+class BurstIntoTheFrameTest : public NarrowWaysTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(BurstIntoTheFrameTest, TheRunnerTouchesItWhereverItsStepsFall) {
+    Boot("Maps/DoorAndBar");
+    PlaceRunner({2.5f, 0, 80 - GetParam()});
+    SteerTo(2.5f);
+    runner->runSpeed = runner->speedBase * BtSpeed::kBoost;
+    ASSERT_GT(runner->runSpeed * kFrame, Character::kSafeStep) << "a burst's step is a long one";
+    ASSERT_TRUE(RunUntil([&] { return RunnerPosition().z > 84 || Lost(); }, 1));
+    EXPECT_TRUE(Lost()) << "through the frame at z " << RunnerPosition().z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, BurstIntoTheFrameTest, ::testing::Values(10.0f, 10.4f, 10.8f, 11.2f, 11.6f, 12.0f, 12.4f, 12.8f));
+
 // The body's scale on every axis, and whether the runner goes under the bar. Two of the settings
 // screen's size steps are enough; the shape app draws each axis at random.
 class UnderTheBarTest : public NarrowWaysTest, public ::testing::WithParamInterface<std::pair<float, bool>> {};

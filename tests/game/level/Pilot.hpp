@@ -1,5 +1,6 @@
-// A simple pilot for the level tests: it steers into the widest free lane ahead and taps its apps
-// in front of what it cannot steer round: the first app (jump first) before something low, an app
+// A simple pilot for the level tests: it steers into the widest free lane ahead (by another door of
+// a row of gates than one handing out an app it cannot plan with) and taps its apps
+// in front of what it cannot steer round: the first app (a hop first) before something low, an app
 // that breaks or passes walls before something tall, the time or the photo app as a moving
 // obstacle comes near, the president (or the landscape, to go round) when a tall row closes the
 // road further on, and the GPS for a side road ahead, into which it steers; it answers the phone
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "game/apps/BtApp.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/Map.hpp"
+#include "game/course/Gate.hpp"
 #include "game/helpers/IncomingCall.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
@@ -43,12 +46,17 @@ public:
         bool tall = false, moving = false;
         float bestGap = 0;
         const float reach = Reach();
-        ch.destination.x = BestLane(Blocked(at, -0.5f, 14, tall, &moving), at.x, reach, bestGap);
+        const std::vector<Span> near = Blocked(at, -0.5f, 14, tall, &moving);
+        ch.destination.x = BestLane(near, at.x, reach, bestGap);
+        if (auto x = OtherDoorAhead(at, ch.destination.x); x && Free(near, *x)) ch.destination.x = *x;
         // Gone round on a widened road: back onto the old width once the way is clear (the finish
         // line spans that width only).
         if (bestGap > 9 && std::fabs(ch.destination.x) > kNarrowReach) ch.destination.x = std::copysign(kNarrowReach, at.x);
         if (moving) TapApp(kTamers);
-        if (bestGap < 0) TapApp(tall ? kBreakers : std::vector<std::string>{});  // nowhere to steer
+        // Nowhere to steer: through something tall, or over something low (a hop first, else any app).
+        if (bestGap < 0 && (tall ? !TapApp(kBreakers) : !TapApp(kHoppers))) {
+            if (!tall) TapApp({});
+        }
         bool rowTall = false;
         float rowGap = 0;
         BestLane(Blocked(at, kNukeFrom, kNukeTo, rowTall, nullptr), at.x, reach, rowGap);
@@ -61,6 +69,8 @@ private:
     inline static const std::vector<std::string> kBreakers = {"BtElec", "BtFire", "BtSnap", "BtMusic",
                                                               "BtShootingStar", "BtDiscord"};
     inline static const std::vector<std::string> kTamers = {"BtTime", "BtPhoto"};
+    inline static const std::vector<std::string> kHoppers = {"BtJump", "BtWifi"};
+    inline static const std::vector<std::string> kUseless = {"BtSpeed", "BtShape", "BtSettings", "BtWhatsPhone"};
     // The president's call takes about 0.9 s to land: a row this far ahead is then just in front.
     static constexpr float kNukeFrom = 28, kNukeTo = 42;
 
@@ -83,6 +93,41 @@ private:
             }
         return blocked;
     }
+    // Steering through the nearest gate ahead, at `x`, would hand out an app the pilot has no use
+    // for (it cannot plan with speed, shape or a screen): the middle of another door of that row
+    // instead, if there is one.
+    std::optional<float> OtherDoorAhead(const engine::Vec3& at, float x) const {
+        Map* map = game_.map();
+        engine::Transform* gates = map ? map->transform()->Find("Gates") : nullptr;
+        if (!gates) return std::nullopt;
+        struct Door {
+            float z, lo, hi;
+            bool useless;
+        };
+        std::vector<Door> doors;
+        for (Gate* g : gates->gameObject()->GetComponentsInChildren<Gate>()) {
+            auto tpl = g->app.get();
+            auto* trigger = g->gameObject()->GetComponent<engine::Collider>();
+            if (!g->armed() || !tpl || !tpl->root() || !trigger) continue;
+            const engine::Bounds b = trigger->bounds();
+            if (b.center.z < at.z || b.center.z - at.z > kGateAhead) continue;
+            const bool useless = std::find(kUseless.begin(), kUseless.end(), tpl->root()->name) != kUseless.end();
+            doors.push_back({b.center.z, b.min().x, b.max().x, useless});
+        }
+        // The door the runner heads for: of the nearest row, the one whose middle is nearest.
+        const Door* taken = nullptr;
+        auto off = [x](const Door& d) { return std::fabs((d.lo + d.hi) / 2 - x); };
+        for (const Door& d : doors)
+            if (!taken || d.z < taken->z - 1 || (std::fabs(d.z - taken->z) < 1 && off(d) < off(*taken))) taken = &d;
+        if (!taken || !taken->useless) return std::nullopt;
+        for (const Door& d : doors)
+            if (std::fabs(d.z - taken->z) < 1 && !d.useless) return (d.lo + d.hi) / 2;
+        return std::nullopt;
+    }
+    static bool Free(const std::vector<Span>& blocked, float x) {
+        return std::none_of(blocked.begin(), blocked.end(), [x](const Span& s) { return x > s.lo && x < s.hi; });
+    }
+    static constexpr float kGateAhead = 30;
     // How far from the middle the runner may steer: the road's half width less a margin (the
     // landscape app widens the ground).
     float Reach() const {
@@ -137,16 +182,18 @@ private:
         if (button) button->Press();
     }
 
-    // Taps the first ready app of the row whose type is one of `types` (any app when empty).
-    void TapApp(const std::vector<std::string>& types) {
-        if (!player_.appPos) return;
+    // Taps the first ready app of the row whose type is one of `types` (any app when empty);
+    // whether it found one.
+    bool TapApp(const std::vector<std::string>& types) {
+        if (!player_.appPos) return false;
         for (engine::Transform* t : player_.appPos->children()) {
             auto* app = t->gameObject()->GetComponent<BtApp>();
             if (!app || !app->bAction || !app->bAction->interactable()) continue;
             if (!types.empty() && std::find(types.begin(), types.end(), app->typeName()) == types.end()) continue;
             app->bAction->Press();
-            return;
+            return true;
         }
+        return false;
     }
     Game& game_;
     Player& player_;
