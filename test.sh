@@ -16,8 +16,9 @@ smoke=$(mktemp -d)
 trap 'rm -rf "$smoke"' EXIT
 build/release/game/runaway-handset --headless --seconds 2 --data-dir "$smoke" --resources "$PWD/resources" >/dev/null
 echo "release game: started and ran headless"
-# Every map of the catalogue: won by the bot, lost by doing nothing (the table is the report).
-tools/levels/check --game build/release/game/runaway-handset --jobs "$jobs"
+# Every map of the catalogue: won by the bot, lost by doing nothing, and every level rule kept
+# (its band of the human bot's fail rate, the spam and lane players losing, the sessions reaching level 30).
+tools/levels/check --game build/release/game/runaway-handset --jobs "$jobs" --strict
 # The web version, and its browser test in headless chromium (playwright-core from npm, no browser
 # download: it drives the system's chromium).
 ./web.sh --build-only

@@ -273,8 +273,12 @@ bool Bot::WorthTapping(const View& v, const AppFacts& k, const std::vector<Box>&
                     if (o.z > v.z + 0.5f && o.z < ahead + v.z - 1.5f) return false;
             return true;
         case AppUse::PassThrough:
+            // A tap's end runs even when a later tap is under way: a second tap before the first
+            // one's end would be cut short by it, so the bot waits the first one out.
+            if (v.time < passTapAgainAt_) return false;
             if (ahead > std::max(8.0f, v.speed * 0.6f)) return false;
             passUntil_ = v.time + k.lasts - 0.25f;
+            passTapAgainAt_ = v.time + k.lasts + 0.05f;
             return true;
         case AppUse::Freeze:
         case AppUse::Slow: {

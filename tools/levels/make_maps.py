@@ -519,7 +519,8 @@ L(1060, "CA", """
 310 across BtShootingStar
 390 walls Wall StarRow0 needs=BtShootingStar
 460 walls WallBreakable StarRow1 needs=BtShootingStar
-530 lanes 8 40 59 Block,BlockWide,Wall
+530 lanes 6 40 59 Block,BlockWide,Wall
+810 block 0
 860 walls Wall StarRow2 needs=BtShootingStar
 920 lanes 3 40 60 Block,BlockWide
 """, role="teach", intro="BtShootingStar", fail=(0, 10)),
@@ -656,10 +657,9 @@ L(1680, "CA", """
 1340 block 2
 1400 lanes 7 36 83 Block,BlockWide,Wall,Slider
 """, role="combine", fail=(10, 30)),
-# Map22: the crowd clears a dense field of blocks.
+# Map22: the crowd clears a dense field of blocks (no jump on the phone: the field cannot be hopped).
 L(1100, "B", """
  60 wide -1.5
-100 gate BtJump
 140 wall Wall -1
 180 lanes 3 40 34 Block,BlockWide
 320 across BtDiscord

@@ -253,6 +253,26 @@ TEST(BotApps, TapsTheShapeAgainOnlyOnceTheLastShapeHasSettled) {
     }
 }
 
+// A star tapped again before the last one's end would lose its shield at that end: the bot
+// waits the first dash out before it taps the star again.
+TEST(BotApps, TapsTheStarAgainOnlyOnceTheLastDashHasEnded) {
+    Bot bot;
+    auto wallAt = [](double t) {
+        View v = Road();
+        v.time = t;
+        v.z = 100 * static_cast<float>(t);
+        v.apps = {App("BtShootingStar")};
+        v.obstacles.push_back(Block(v, -3, 3, 5, 3));  // the whole road, too tall to hop
+        return v;
+    };
+    View first = wallAt(0);
+    ASSERT_EQ(Tapped(first, bot.Decide(first)), "BtShootingStar");
+    for (double t : {2.6, 2.85}) {
+        View later = wallAt(t);
+        EXPECT_EQ(Tapped(later, bot.Decide(later)), t > 2.8 ? "BtShootingStar" : "") << "at " << t << " s";
+    }
+}
+
 TEST(BotApps, StepsTheSettingsScreenSmallerWhileThatHelpsThenGoesBack) {
     struct Case {
         const char* what;
