@@ -36,7 +36,6 @@ protected:
         tracePath = std::filesystem::path(::testing::TempDir()) /
                     ("rh-fleet-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
                      std::to_string(::getpid()) + ".jsonl");
-        ASSERT_TRUE(engine::Trace::Open(tracePath.string()));
     }
     // The trace's events so far of one kind (and op, when given).
     std::vector<nlohmann::json> Events(const std::string& kind, const std::string& op = "") {
@@ -73,8 +72,6 @@ protected:
         }
         return out;
     }
-
-    std::filesystem::path tracePath;
 };
 
 Autoplay::Profile As(Autoplay::Mode mode) { return Autoplay::ProfileOf(mode); }

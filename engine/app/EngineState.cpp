@@ -1,0 +1,60 @@
+#include "engine/app/EngineState.hpp"
+
+#include "engine/app/App.hpp"
+#include "engine/app/Trace.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/Platform.hpp"
+
+namespace engine {
+
+namespace {
+EngineState* currentState = nullptr;  // null until a state is first made current: the process's
+}  // namespace
+
+EngineState::EngineState() : trace_(std::make_unique<TraceSink>()) {}
+
+// Its trace, still open, closes with it.
+EngineState::~EngineState() {
+    if (currentState == this) Process().MakeCurrent();
+}
+
+// Never destroyed: an app may outlive the statics (the page's game).
+EngineState& EngineState::Process() {
+    static EngineState* process = new EngineState;
+    return *process;
+}
+
+EngineState& EngineState::Current() { return currentState ? *currentState : Process(); }
+
+void EngineState::MakeCurrent() {
+    EngineState& before = Current();
+    if (&before == this) return;
+    before.Keep();
+    currentState = this;
+    Install();
+}
+
+void EngineState::Keep() {
+    kept_.clock = Time::Capture();
+    kept_.screenWidth = Screen::width;
+    kept_.screenHeight = Screen::height;
+    kept_.look = RenderSettings::look;
+    kept_.input = Input::current();
+    kept_.app = App::current();
+}
+
+// The process's own state puts back the modules' own stream, store and trace.
+void EngineState::Install() {
+    const bool process = this == &Process();
+    Time::Install(kept_.clock);
+    Screen::width = kept_.screenWidth;
+    Screen::height = kept_.screenHeight;
+    RenderSettings::look = kept_.look;
+    Input::MakeCurrent(kept_.input);
+    App::MakeCurrent(kept_.app);
+    Random::Use(process ? nullptr : &random_);
+    KeyValueStore::UseAsDefault(process ? nullptr : &store_);
+    Trace::Use(process ? nullptr : trace_.get());
+}
+
+}  // namespace engine
