@@ -4,6 +4,7 @@
 #include "engine/app/Trace.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/render/ProgramCache.hpp"
 
 namespace engine {
 
@@ -39,6 +40,7 @@ void EngineState::Keep() {
     kept_.screenWidth = Screen::width;
     kept_.screenHeight = Screen::height;
     kept_.look = RenderSettings::look;
+    kept_.programCache = ProgramCache::directory;
     kept_.input = Input::current();
     kept_.app = App::current();
 }
@@ -50,6 +52,7 @@ void EngineState::Install() {
     Screen::width = kept_.screenWidth;
     Screen::height = kept_.screenHeight;
     RenderSettings::look = kept_.look;
+    ProgramCache::directory = kept_.programCache;
     Input::MakeCurrent(kept_.input);
     App::MakeCurrent(kept_.app);
     Random::Use(process ? nullptr : &random_);

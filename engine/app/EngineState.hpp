@@ -1,8 +1,9 @@
 // EngineState: what the engine keeps for one app (a game in a window or headless): its clock, its
-// random stream, its screen size and scene look, its trace, its progress store, its input and the
-// app itself. The engine's calls that take no scene (Time, Random, Trace, KeyValueStore::Default,
-// Input::current, App::current, Screen, RenderSettings) read the current state, so two games can
-// run side by side in one process, each exactly as it would alone.
+// random stream, its screen size and scene look, its trace, its progress store, its shader folder,
+// its input and the app itself. The engine's calls that take no scene (Time, Random, Trace,
+// KeyValueStore::Default, Input::current, App::current, Screen, RenderSettings, ProgramCache)
+// read the current state, so two games can run side by side in one process, each exactly as it
+// would alone.
 //
 // An app's state becomes current when the app is made and whenever it steps a frame, and stays
 // current until another is made current (MakeCurrent: one game alone never switches). Code acting
@@ -14,6 +15,7 @@
 // meshes, sprites and fonts (read-only after loading), and the log's own sinks and counters.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/render/RenderSettings.hpp"
@@ -66,6 +68,7 @@ private:
         Time::Values clock;
         int screenWidth = 1248 / 2, screenHeight = 2688 / 2;
         EnvironmentLook look;
+        std::filesystem::path programCache;  // its data folder's shader binaries
         Input* input = nullptr;
         App* app = nullptr;
     };

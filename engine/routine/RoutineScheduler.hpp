@@ -12,7 +12,13 @@
 
 namespace engine {
 
-struct RoutineClock;
+// The clocks the awaitables read when they suspend: the scene's, set each frame and fixed step.
+struct RoutineClock {
+    double scaledNow = 0;
+    double realNow = 0;
+    int64_t frameNow = 0;
+    int64_t fixedNow = 0;
+};
 
 struct RoutineTask {
     uint64_t id = 0;
@@ -23,14 +29,6 @@ struct RoutineTask {
     bool dead = false;
     bool running = false;
     bool survivesDisable = false;  // ends when its owner is deactivated or destroyed, not disabled
-};
-
-// The clocks the awaitables read when they suspend: the scene's, set each frame and fixed step.
-struct RoutineClock {
-    double scaledNow = 0;
-    double realNow = 0;
-    int64_t frameNow = 0;
-    int64_t fixedNow = 0;
 };
 
 class RoutineScheduler {

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The bot's first levels: long enough for wins, losses, retries, calls and new apps.
+// The bot's first three levels: the menus, gates handing out apps, a call, the finish runs.
 constexpr int kFrames = 150 * 60;
 
 class TwoGamesTest : public ::testing::Test {
