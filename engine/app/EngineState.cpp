@@ -5,6 +5,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/ProgramCache.hpp"
+#include "engine/tween/TweenManager.hpp"
 
 namespace engine {
 
@@ -41,6 +42,7 @@ void EngineState::Keep() {
     kept_.screenHeight = Screen::height;
     kept_.look = RenderSettings::look;
     kept_.programCache = ProgramCache::directory;
+    kept_.tweens = TweenManager::currentId();
     kept_.input = Input::current();
     kept_.app = App::current();
 }
@@ -53,6 +55,7 @@ void EngineState::Install() {
     Screen::height = kept_.screenHeight;
     RenderSettings::look = kept_.look;
     ProgramCache::directory = kept_.programCache;
+    TweenManager::MakeCurrent(kept_.tweens);
     Input::MakeCurrent(kept_.input);
     App::MakeCurrent(kept_.app);
     Random::Use(process ? nullptr : &random_);

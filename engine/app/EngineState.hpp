@@ -1,9 +1,9 @@
 // EngineState: what the engine keeps for one app (a game in a window or headless): its clock, its
 // random stream, its screen size and scene look, its trace, its progress store, its shader folder,
-// its input and the app itself. The engine's calls that take no scene (Time, Random, Trace,
-// KeyValueStore::Default, Input::current, App::current, Screen, RenderSettings, ProgramCache)
-// read the current state, so two games can run side by side in one process, each exactly as it
-// would alone.
+// its input, the manager of its tweens without a target and the app itself. The engine's calls
+// that take no scene (Time, Random, Trace, KeyValueStore::Default, Input::current, App::current,
+// Screen, RenderSettings, ProgramCache, TweenManager::Main) read the current state, so two games
+// can run side by side in one process, each exactly as it would alone.
 //
 // An app's state becomes current when the app is made and whenever it steps a frame, and stays
 // current until another is made current (MakeCurrent: one game alone never switches). Code acting
@@ -15,6 +15,7 @@
 // meshes, sprites and fonts (read-only after loading), and the log's own sinks and counters.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -69,6 +70,7 @@ private:
         int screenWidth = 1248 / 2, screenHeight = 2688 / 2;
         EnvironmentLook look;
         std::filesystem::path programCache;  // its data folder's shader binaries
+        uint32_t tweens = 0;                 // the manager its free tweens go to
         Input* input = nullptr;
         App* app = nullptr;
     };

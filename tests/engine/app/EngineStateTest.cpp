@@ -20,6 +20,8 @@
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Random.hpp"
 #include "engine/time/Time.hpp"
+#include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -125,6 +127,23 @@ TEST(EngineState, AScopeAndAnAppGoneHandTheStateBeforeBack) {
     own.MakeCurrent();
     EXPECT_EQ(Screen::width, 111);
     EXPECT_EQ(Time::time, 7);
+}
+
+// A tween with no target runs on the scene of the app that made it, not on the newest scene.
+TEST(EngineState, AFreeTweenRunsInTheAppThatMadeIt) {
+    App a(Headless(1, 300)), b(Headless(2, 300));
+    float value = 0;
+    {
+        EngineState::Scope scope(a.state());
+        TweenManager::Of(a.scene());
+    }
+    TweenManager::Of(b.scene());  // the newest manager is b's
+    {
+        EngineState::Scope scope(a.state());
+        Tween::Float(0, 1, 0.5f, [&](float v) { value = v; });
+    }
+    for (int i = 0; i < 40; ++i) a.RunFrame();
+    EXPECT_EQ(value, 1.0f);
 }
 
 class Waiter : public Component {
