@@ -1,5 +1,7 @@
 #include "engine/app/EngineState.hpp"
 
+#include <vector>
+
 #include "engine/app/App.hpp"
 #include "engine/app/Trace.hpp"
 #include "engine/input/Input.hpp"
@@ -11,13 +13,27 @@ namespace engine {
 
 namespace {
 EngineState* currentState = nullptr;  // null until a state is first made current: the process's
+std::vector<EngineState*>& Live() {
+    static auto* states = new std::vector<EngineState*>;
+    return *states;
+}
 }  // namespace
 
-EngineState::EngineState() : trace_(std::make_unique<TraceSink>()) {}
+EngineState::EngineState() : trace_(std::make_unique<TraceSink>()) {
+    Live().push_back(this);
+    Input::onGone = ForgetInput;
+}
 
 // Its trace, still open, closes with it.
 EngineState::~EngineState() {
     if (currentState == this) Process().MakeCurrent();
+    std::erase(Live(), this);
+}
+
+// An input gone while its state was not current (a scene that outlived its turn) is none.
+void EngineState::ForgetInput(Input* input) {
+    for (EngineState* s : Live())
+        if (s->kept_.input == input) s->kept_.input = nullptr;
 }
 
 // Never destroyed: an app may outlive the statics (the page's game).

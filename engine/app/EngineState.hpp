@@ -74,6 +74,7 @@ private:
         Input* input = nullptr;
         App* app = nullptr;
     };
+    static void ForgetInput(Input* input);
     void Keep();     // the live values into kept_
     void Install();  // kept_ and this state's objects made live
     Kept kept_;

@@ -36,6 +36,8 @@ public:
     // null when none.
     static Input* current() { return current_; }
     static void MakeCurrent(Input* input) { current_ = input; }
+    // Told of every input that goes, so that no engine state keeps it as its current one.
+    static inline void (*onGone)(Input* input) = nullptr;
 
     void Push(const PlatformEvent& e);
     void Run(Scene& scene, Phase phase) override;

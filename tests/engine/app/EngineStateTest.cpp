@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,22 @@ TEST(EngineState, AScopeAndAnAppGoneHandTheStateBeforeBack) {
     own.MakeCurrent();
     EXPECT_EQ(Screen::width, 111);
     EXPECT_EQ(Time::time, 7);
+}
+
+// A scene going while another app runs leaves no state holding its input.
+TEST(EngineState, AnInputGoneWhileItsStateWaitedIsNone) {
+    EngineState own;
+    EngineState::Scope scope(own);
+    auto bare = std::make_unique<Scene>();
+    Input* input = Input::Install(*bare);
+    ASSERT_EQ(Input::current(), input);
+    {
+        App app(Headless(1, 300));
+        bare.reset();
+    }
+    EngineState::Process().MakeCurrent();
+    own.MakeCurrent();
+    EXPECT_EQ(Input::current(), nullptr);
 }
 
 // A tween with no target runs on the scene of the app that made it, not on the newest scene.
