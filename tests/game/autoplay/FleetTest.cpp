@@ -49,7 +49,6 @@ protected:
         return out;
     }
     void TearDown() override {
-        engine::Trace::Close();
         if (!tracePath.empty()) std::filesystem::remove(tracePath);
         BootedGame::TearDown();
     }

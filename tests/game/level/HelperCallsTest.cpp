@@ -22,7 +22,6 @@ namespace {
 class HelperCallsTest : public testing_support::BootedGame {
 protected:
     void TearDown() override {
-        engine::Trace::Close();
         std::filesystem::remove(tracePath_);
         BootedGame::TearDown();
     }
