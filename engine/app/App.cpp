@@ -12,9 +12,8 @@
 
 namespace engine {
 
-App::App(AppOptions options) : options_(std::move(options)), scene_(std::make_unique<Scene>()) {
+App::App(AppOptions options) : state_(MakeState()), options_(std::move(options)), scene_(std::make_unique<Scene>()) {
     current_ = this;
-    Time::Reset();
     Random::Seed(options_.seed);
     int w = options_.width ? options_.width : 1248 / 2, h = options_.height ? options_.height : 2688 / 2;
     platform_ = std::make_unique<NullPlatform>(w, h);
@@ -22,13 +21,28 @@ App::App(AppOptions options) : options_(std::move(options)), scene_(std::make_un
     Screen::height = h;
 }
 
+// The state is current before the scene is made: everything the scene's making draws, logs or
+// stores is this app's.
+std::unique_ptr<EngineState> App::MakeState() {
+    auto state = std::make_unique<EngineState>();
+    state->MakeCurrent();
+    return state;
+}
+
+void App::CloseScene() {
+    EngineState::Scope scope(*state_);
+    scene_.reset();
+}
+
 App::~App() {
+    EngineState::Scope scope(*state_);
     scene_.reset();
     if (platform_) platform_->Close();
-    if (current_ == this) current_ = nullptr;
+    current_ = nullptr;
 }
 
 void App::SetPlatform(std::unique_ptr<Platform> p) {
+    EngineState::Scope scope(*state_);
     platform_ = std::move(p);
     Screen::width = platform_->width();
     Screen::height = platform_->height();
@@ -50,6 +64,7 @@ bool App::Done() const {
 }
 
 bool App::RunFrame() {
+    state_->MakeCurrent();
     auto began = std::chrono::steady_clock::now();
     const double at = Time::time;
     const bool simulated = !platform_->hasGraphics() || options_.headless || options_.frames ||
@@ -104,6 +119,7 @@ void App::TraceFirstFrameShown() {
 int App::Run() {
     lastClock_ = platform_->Now();
     platform_->RunLoop([this] {
+        state_->MakeCurrent();
         if (!Done() && RunFrame()) return true;
         scene_->Quit();
         return false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/app/AppOptions.hpp"
+#include "engine/app/EngineState.hpp"
 #include "engine/app/FrameTimes.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/Scene.hpp"
@@ -28,7 +29,12 @@ public:
     Platform& platform() { return *platform_; }
     // Installs the platform (window or null) before Run; headless gets a NullPlatform.
     void SetPlatform(std::unique_ptr<Platform> p);
+    // The app whose engine state is current; MakeCurrent is the state's to call.
     static App* current() { return current_; }
+    static void MakeCurrent(App* app) { current_ = app; }
+    // This app's clock, random stream, trace, store, input...: current from its making and during
+    // each of its frames (EngineState.hpp).
+    EngineState& state() { return *state_; }
 
     // Called each frame with the platform's events, before the scene ticks (input feeds on it).
     std::function<void(const std::vector<PlatformEvent>&)> onEvents;
@@ -36,6 +42,8 @@ public:
     std::function<void()> afterFrame;
 
     int Run();
+    // Destroys the scene (its teardown hooks run in this app's state) before the app goes.
+    void CloseScene();
     // One frame of the loop (events, the scene's tick, the after-frame hook); false once quitting.
     bool RunFrame();
     void RequestQuit() { quit_ = true; }
@@ -49,6 +57,8 @@ public:
 
 private:
     void TraceFirstFrameShown();
+    static std::unique_ptr<EngineState> MakeState();
+    std::unique_ptr<EngineState> state_;  // first made, last gone: everything below runs in it
     double ClockStep();
     bool Done() const;
     AppOptions options_;

@@ -1,6 +1,7 @@
 #include "engine/app/Trace.hpp"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/log/Log.hpp"
 #include "engine/time/Time.hpp"
@@ -8,16 +9,6 @@
 namespace engine {
 
 namespace {
-struct TraceState {
-    std::FILE* file = nullptr;
-    int sink = 0;
-    bool writing = false;
-    bool failed = false;
-};
-TraceState& state() {
-    static TraceState s;
-    return s;
-}
 const char* LevelName(LogLevel l) {
     switch (l) {
         case LogLevel::Info: return "info";
@@ -28,23 +19,38 @@ const char* LevelName(LogLevel l) {
 }
 }  // namespace
 
+TraceSink::~TraceSink() {
+    if (logSink) Log::RemoveSink(logSink);
+    if (file) std::fclose(file);
+}
+
+// Never destroyed: a trace left open at exit must not outlive the log it listens to.
+TraceSink& Trace::current() {
+    if (current_) return *current_;
+    static TraceSink* process = new TraceSink;
+    return *process;
+}
+
+TraceSink* Trace::Use(TraceSink* sink) { return std::exchange(current_, sink); }
+
 bool Trace::Open(const std::string& path) {
     Close();
-    TraceState& s = state();
+    TraceSink& s = current();
     s.file = std::fopen(path.c_str(), "w");
     s.failed = false;
     if (!s.file) return false;
-    s.sink = Log::AddSink([](LogLevel level, std::string_view text) {
-        if (state().writing) return;  // never trace the trace's own failures
+    s.logSink = Log::AddSink([&s](LogLevel level, std::string_view text) {
+        // Only the running app's lines, and never the trace's own failures.
+        if (&current() != &s || s.writing) return;
         Write({{"event", "log"}, {"level", LevelName(level)}, {"text", std::string(text)}});
     });
     return true;
 }
 
 bool Trace::Close() {
-    TraceState& s = state();
-    if (s.sink) Log::RemoveSink(s.sink);
-    s.sink = 0;
+    TraceSink& s = current();
+    if (s.logSink) Log::RemoveSink(s.logSink);
+    s.logSink = 0;
     if (s.file && std::fclose(s.file) != 0) s.failed = true;
     s.file = nullptr;
     return !s.failed;
@@ -52,12 +58,12 @@ bool Trace::Close() {
 
 void Trace::Shown(double monotonicMs) { Write({{"event", "shown"}, {"monotonicMs", monotonicMs}}); }
 
-bool Trace::failed() { return state().failed; }
+bool Trace::failed() { return current().failed; }
 
-bool Trace::enabled() { return state().file != nullptr; }
+bool Trace::enabled() { return current().file != nullptr; }
 
 void Trace::Write(nlohmann::json event) {
-    TraceState& s = state();
+    TraceSink& s = current();
     if (!s.file) return;
     s.writing = true;
     nlohmann::json line = {{"frame", Time::frameCount}, {"time", Time::time}};

@@ -8,14 +8,14 @@ namespace engine {
 
 void UiBridge::Install(Scene& scene) {
     UiSystem* ui = UiSystem::Install(scene);
-    ui->events().screenToRay = [](Vec2 screen) -> std::optional<PointerRay> {
-        Camera* cam = Camera::main();
+    ui->events().screenToRay = [&scene](Vec2 screen) -> std::optional<PointerRay> {
+        Camera* cam = Camera::main(scene);
         if (!cam) return std::nullopt;
         Ray r = cam->ScreenPointToRay(Vec3{screen.x, screen.y, 0});
         return PointerRay{r.origin, r.direction};
     };
-    ui->events().worldToScreen = [](const Vec3& world) -> std::optional<Vec2> {
-        Camera* cam = Camera::main();
+    ui->events().worldToScreen = [&scene](const Vec3& world) -> std::optional<Vec2> {
+        Camera* cam = Camera::main(scene);
         if (!cam) return std::nullopt;
         Vec3 p = cam->WorldToScreenPoint(world);
         if (p.z <= 0) return std::nullopt;  // behind the camera

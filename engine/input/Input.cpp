@@ -10,6 +10,7 @@ Input::Input(Scene& scene) : scene_(scene) { current_ = this; }
 
 Input::~Input() {
     if (current_ == this) current_ = nullptr;
+    if (onGone) onGone(this);
 }
 
 Input* Input::Install(Scene& scene) {

@@ -32,8 +32,12 @@ public:
     ~Input() override;
     // The scene's input, added when it has none.
     static Input* Install(Scene& scene);
-    // The input of the scene running (the last one created), for game code; null when none.
+    // The input of the app running (the last one created in its engine state), for game code;
+    // null when none.
     static Input* current() { return current_; }
+    static void MakeCurrent(Input* input) { current_ = input; }
+    // Told of every input that goes, so that no engine state keeps it as its current one.
+    static inline void (*onGone)(Input* input) = nullptr;
 
     void Push(const PlatformEvent& e);
     void Run(Scene& scene, Phase phase) override;

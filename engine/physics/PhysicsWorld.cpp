@@ -292,6 +292,15 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float rad
     return out;
 }
 
+std::shared_ptr<PhysicMaterial> PhysicsWorld::NamedMaterial(std::string_view name) {
+    auto it = materials_.find(name);
+    if (it != materials_.end()) return it->second;
+    auto m = std::make_shared<PhysicMaterial>();
+    m->name = std::string(name);
+    materials_.emplace(m->name, m);
+    return m;
+}
+
 std::vector<DebugShape> PhysicsWorld::DebugShapes() {
     impl_->bullet.Prepare();
     std::vector<DebugShape> out;

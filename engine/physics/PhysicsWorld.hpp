@@ -18,12 +18,16 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Mat4.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Contact.hpp"
+#include "engine/physics/PhysicMaterial.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
 
@@ -86,6 +90,10 @@ public:
 
     std::vector<DebugShape> DebugShapes();
 
+    // This world's own material of that name, made with default values on first use: what a game
+    // changes in it (the runner's grip) changes nothing in another world, another game's.
+    std::shared_ptr<PhysicMaterial> NamedMaterial(std::string_view name);
+
     // Counts of what is registered (for tests and diagnostics).
     size_t bodyCount() const;
     size_t colliderCount() const;
@@ -98,6 +106,7 @@ private:
     void Deliver(physics_detail::PairEvent& e, bool removalExit);
     void DispatchDeferredExits();
     std::unique_ptr<Impl> impl_;
+    std::map<std::string, std::shared_ptr<PhysicMaterial>, std::less<>> materials_;
 };
 
 // Makes the physics components known to templates by name: "Rigidbody", "BoxCollider",

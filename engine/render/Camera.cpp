@@ -85,11 +85,14 @@ Ray Camera::ViewportPointToRay(const Vec3& viewport) const {
     return Ray(t->position() + q * (dir * nearClipPlane), q * dir);
 }
 
-Camera* Camera::main() {
-    auto& all = Enabled();
-    for (Camera* c : all)
+Camera* Camera::main(const Scene& scene) {
+    Camera* first = nullptr;
+    for (Camera* c : Enabled()) {
+        if (c->scene() != &scene) continue;
         if (c->gameObject()->CompareTag("MainCamera")) return c;
-    return all.empty() ? nullptr : all.front();
+        if (!first) first = c;
+    }
+    return first;
 }
 
 const std::vector<Camera*>& Camera::allCameras() { return Enabled(); }

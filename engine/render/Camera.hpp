@@ -61,8 +61,8 @@ public:
     Ray ScreenPointToRay(const Vec3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
 
     // --- cameras in the scene ---------------------------------------------------------------------
-    // The enabled camera tagged "MainCamera", else the first enabled one; null if none.
-    static Camera* main();
+    // The scene's enabled camera tagged "MainCamera", else its first enabled one; null if none.
+    static Camera* main(const Scene& scene);
     // Enabled cameras in the order they were enabled.
     static const std::vector<Camera*>& allCameras();
 

@@ -4,11 +4,6 @@
 
 namespace engine {
 
-double RoutineScheduler::scaledNow = 0;
-double RoutineScheduler::realNow = 0;
-int64_t RoutineScheduler::frameNow = 0;
-int64_t RoutineScheduler::fixedNow = 0;
-
 coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     coro::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
@@ -29,24 +24,31 @@ coro::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
 
 static void SetWait(Routine::Handle h, WaitState w) { h.promise().wait = std::move(w); }
 
+// The clocks of the scheduler running the routine (a routine always runs under one).
+static const RoutineClock& ClockOf(Routine::Handle h) {
+    static const RoutineClock none;
+    const RoutineTask* task = h.promise().task;
+    return task && task->clock ? *task->clock : none;
+}
+
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
-    SetWait(h, {WaitKind::Frame, 0, RoutineScheduler::frameNow, {}});
+    SetWait(h, {WaitKind::Frame, 0, ClockOf(h).frameNow, {}});
 }
 void NextFixedStep::await_suspend(Routine::Handle h) const noexcept {
-    SetWait(h, {WaitKind::FixedStep, 0, RoutineScheduler::fixedNow, {}});
+    SetWait(h, {WaitKind::FixedStep, 0, ClockOf(h).fixedNow, {}});
 }
 void Seconds::await_suspend(Routine::Handle h) const noexcept {
-    SetWait(h, {WaitKind::ScaledTime, RoutineScheduler::scaledNow + t, RoutineScheduler::frameNow, {}});
+    SetWait(h, {WaitKind::ScaledTime, ClockOf(h).scaledNow + t, ClockOf(h).frameNow, {}});
 }
 void RealSeconds::await_suspend(Routine::Handle h) const noexcept {
-    SetWait(h, {WaitKind::RealTime, RoutineScheduler::realNow + t, RoutineScheduler::frameNow, {}});
+    SetWait(h, {WaitKind::RealTime, ClockOf(h).realNow + t, ClockOf(h).frameNow, {}});
 }
 void UntilTime::await_suspend(Routine::Handle h) const noexcept {
     // An absolute target may be due within the current step (afterCounter below the current frame).
-    SetWait(h, {unscaled ? WaitKind::RealTime : WaitKind::ScaledTime, time, RoutineScheduler::frameNow - 1, {}});
+    SetWait(h, {unscaled ? WaitKind::RealTime : WaitKind::ScaledTime, time, ClockOf(h).frameNow - 1, {}});
 }
 void WaitUntil::await_suspend(Routine::Handle h) noexcept {
-    SetWait(h, {WaitKind::Until, 0, RoutineScheduler::frameNow, std::move(predicate)});
+    SetWait(h, {WaitKind::Until, 0, ClockOf(h).frameNow, std::move(predicate)});
 }
 
 // ---------------------------------------------------------------- Scheduler
@@ -61,6 +63,7 @@ RoutineHandle RoutineScheduler::Start(Handle owner, Routine routine, bool surviv
     if (!h) return {};
     auto task = std::make_unique<RoutineTask>();
     task->id = nextId_++;
+    task->clock = &clock_;
     task->owner = owner;
     task->survivesDisable = survivesDisable;
     task->root = h;
@@ -111,13 +114,13 @@ size_t RoutineScheduler::Count() const {
 }
 
 bool RoutineScheduler::Due(const WaitState& w, bool fixedPhase) const {
-    if (fixedPhase) return w.kind == WaitKind::FixedStep && fixedNow > w.afterCounter;
+    if (fixedPhase) return w.kind == WaitKind::FixedStep && clock_.fixedNow > w.afterCounter;
     switch (w.kind) {
         case WaitKind::None: return true;
-        case WaitKind::Frame: return frameNow > w.afterCounter;
-        case WaitKind::ScaledTime: return frameNow > w.afterCounter && scaledNow + 1e-5 >= w.until;
-        case WaitKind::RealTime: return frameNow > w.afterCounter && realNow + 1e-5 >= w.until;
-        case WaitKind::Until: return frameNow > w.afterCounter && w.predicate && w.predicate();
+        case WaitKind::Frame: return clock_.frameNow > w.afterCounter;
+        case WaitKind::ScaledTime: return clock_.frameNow > w.afterCounter && clock_.scaledNow + 1e-5 >= w.until;
+        case WaitKind::RealTime: return clock_.frameNow > w.afterCounter && clock_.realNow + 1e-5 >= w.until;
+        case WaitKind::Until: return clock_.frameNow > w.afterCounter && w.predicate && w.predicate();
         case WaitKind::FixedStep: return false;
     }
     return false;
@@ -148,7 +151,7 @@ void RoutineScheduler::Resume(RoutineTask& t, bool fixedPhase) {
 }
 
 void RoutineScheduler::StepFrame(int64_t frame) {
-    frameNow = frame;
+    clock_.frameNow = frame;
     ++depth_;
     size_t n = tasks_.size();  // routines started during this step first run on the next
     for (size_t i = 0; i < n; ++i) {
@@ -161,7 +164,7 @@ void RoutineScheduler::StepFrame(int64_t frame) {
 }
 
 void RoutineScheduler::StepFixed(int64_t fixedStep) {
-    fixedNow = fixedStep;
+    clock_.fixedNow = fixedStep;
     ++depth_;
     size_t n = tasks_.size();
     for (size_t i = 0; i < n; ++i) {

@@ -12,8 +12,17 @@
 
 namespace engine {
 
+// The clocks the awaitables read when they suspend: the scene's, set each frame and fixed step.
+struct RoutineClock {
+    double scaledNow = 0;
+    double realNow = 0;
+    int64_t frameNow = 0;
+    int64_t fixedNow = 0;
+};
+
 struct RoutineTask {
     uint64_t id = 0;
+    const RoutineClock* clock = nullptr;  // the scheduler's, read by the awaitables
     Handle owner;
     Routine::Handle root;     // owns the frames
     Routine::Handle current;  // innermost routine being run
@@ -44,11 +53,13 @@ public:
     // Per-fixed-step: fixed-step waits.
     void StepFixed(int64_t fixedStep);
 
-    // The clocks awaitables read when they suspend (set by the scene each frame and fixed step).
-    static double scaledNow;
-    static double realNow;
-    static int64_t frameNow;
-    static int64_t fixedNow;
+    // The frame's clocks, set by the scene at the start of each frame.
+    void SetClock(double scaledNow, double realNow, int64_t frameNow) {
+        clock_.scaledNow = scaledNow;
+        clock_.realNow = realNow;
+        clock_.frameNow = frameNow;
+    }
+    const RoutineClock& clock() const { return clock_; }
 
 private:
     bool Due(const WaitState& w, bool fixedPhase) const;
@@ -56,6 +67,7 @@ private:
     void Sweep();
 
     OwnerCheck ownerRunning_;
+    RoutineClock clock_;
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
     uint64_t nextId_ = 1;
     int depth_ = 0;

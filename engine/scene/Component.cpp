@@ -69,8 +69,8 @@ Routine DelayedCall(double delay, bool unscaled, std::function<void()> action) {
     action();
 }
 
-Routine RepeatingCall(double delay, double interval, std::function<void()> action) {
-    double due = RoutineScheduler::scaledNow + delay;
+Routine RepeatingCall(double now, double delay, double interval, std::function<void()> action) {
+    double due = now + delay;
     co_await Seconds(delay);
     for (;;) {
         action();
@@ -95,7 +95,9 @@ RoutineHandle Component::InvokeUntilDeactivated(float delay, std::function<void(
 }
 
 RoutineHandle Component::InvokeRepeating(float delay, float interval, std::function<void()> action) {
-    return StartRoutine(RepeatingCall(delay, interval, std::move(action)));
+    // The routine starts at once, so its first due time counts from the scene's clock now.
+    const double now = scene() ? scene()->routines().clock().scaledNow : 0;
+    return StartRoutine(RepeatingCall(now, delay, interval, std::move(action)));
 }
 
 }  // namespace engine

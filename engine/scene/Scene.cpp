@@ -174,9 +174,7 @@ void Scene::Tick(double realDelta) {
     Time::deltaTime = std::min(static_cast<float>(realDelta), Time::maximumDeltaTime) * std::max(Time::timeScale, 0.0f);
     Time::time += Time::deltaTime;
     Time::unscaledTime += realDelta;
-    RoutineScheduler::scaledNow = Time::time;
-    RoutineScheduler::realNow = Time::unscaledTime;
-    RoutineScheduler::frameNow = Time::frameCount;
+    routines_.SetClock(Time::time, Time::unscaledTime, Time::frameCount);
 
     sinceFrameStart_ = 0;
     RunSystems(Phase::Input);

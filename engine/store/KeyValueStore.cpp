@@ -670,10 +670,13 @@ bool KeyValueStore::Save() {
 }
 
 KeyValueStore& KeyValueStore::Default() {
-    static KeyValueStore store;
+    static KeyValueStore process;
+    KeyValueStore& store = current_ ? *current_ : process;
     if (!store.IsOpen()) store.Open(fs::path(InMemory));
     return store;
 }
+
+KeyValueStore* KeyValueStore::UseAsDefault(KeyValueStore* store) { return std::exchange(current_, store); }
 
 bool KeyValueStore::OpenDefault(const fs::path& dataDir) {
     return Default().Open(dataDir.empty() ? fs::path(InMemory) : dataDir / "progress.db");

@@ -84,15 +84,19 @@ public:
     // Called after each write that succeeded; a browser build saves its files to IndexedDB here.
     static inline void (*afterWrite)() = nullptr;
 
-    // The process-wide store of the game. Until OpenDefault is called it lives in memory.
+    // The store of the app running now (its engine state's; the process's own outside any app).
+    // Until OpenDefault is called it lives in memory.
     static KeyValueStore& Default();
-    // Opens the process-wide store at dataDir/"progress.db"; an empty dataDir opens it in memory.
+    // Opens that store at dataDir/"progress.db"; an empty dataDir opens it in memory.
     static bool OpenDefault(const std::filesystem::path& dataDir);
+    // Makes `store` the one Default returns (null: the process's own); returns the one before.
+    static KeyValueStore* UseAsDefault(KeyValueStore* store);
 
     using Value = std::variant<std::monostate, int64_t, double, std::string>;  // monostate: deleted
 
 private:
     static inline int64_t lockWaitMs = 0;
+    static inline KeyValueStore* current_ = nullptr;
     struct Db;
     bool Write(std::string_view key, Value value);
     const Value* Pending(std::string_view key) const;

@@ -1,24 +1,11 @@
 #include "engine/time/Random.hpp"
 
+#include <utility>
+
 namespace engine {
 
 namespace {
-// xoshiro256** seeded through splitmix64.
-struct State {
-    uint64_t s[4];
-    uint64_t seed = 0;
-};
-State& state() {
-    static State st = [] {
-        State s{};
-        return s;
-    }();
-    return st;
-}
 uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-struct AutoSeed {
-    AutoSeed() { Random::Seed(1); }
-} autoSeed;
 }  // namespace
 
 uint64_t SplitMix64(uint64_t& x) {
@@ -28,23 +15,32 @@ uint64_t SplitMix64(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-void Random::Seed(uint64_t seed) {
-    State& st = state();
-    st.seed = seed;
-    uint64_t x = seed;
-    for (auto& v : st.s) v = SplitMix64(x);
+void Random::Stream::Seed(uint64_t value) {
+    seed = value;
+    uint64_t x = value;
+    for (auto& v : s) v = SplitMix64(x);
 }
 
-uint64_t Random::seed() { return state().seed; }
+Random::Stream& Random::current() {
+    if (current_) return *current_;
+    static Stream process;
+    return process;
+}
+
+Random::Stream* Random::Use(Stream* stream) { return std::exchange(current_, stream); }
+
+void Random::Seed(uint64_t seed) { current().Seed(seed); }
+
+uint64_t Random::seed() { return current().seed; }
 
 void Random::Restart(uint64_t salt) {
-    State& st = state();
+    Stream& st = current();
     uint64_t x = st.seed ^ (salt * 0xD1B54A32D192ED03ull);
     for (auto& v : st.s) v = SplitMix64(x);
 }
 
 uint64_t Random::NextBits() {
-    uint64_t* s = state().s;
+    uint64_t* s = current().s;
     uint64_t result = Rotl(s[1] * 5, 7) * 9;
     uint64_t t = s[1] << 17;
     s[2] ^= s[0];

@@ -45,6 +45,7 @@ void Prefetch(const TweenRecord& r, bool timeline = false) {
 
 TweenManager::TweenManager() : id_(uint32_t(Registry().size())) {
     Registry().push_back(this);
+    current_ = id_;
     records_.emplace_back();  // slot 0: the null tween
 }
 
@@ -53,6 +54,7 @@ TweenManager::~TweenManager() { Registry()[id_] = nullptr; }
 TweenManager* TweenManager::Find(uint32_t id) { return id < Registry().size() ? Registry()[id] : nullptr; }
 
 TweenManager* TweenManager::Main() {
+    if (TweenManager* m = Find(current_)) return m;
     auto& r = Registry();
     for (size_t i = r.size(); i-- > 1;)
         if (r[i]) return r[i];

@@ -117,9 +117,12 @@ public:
     static TweenManager* Of(Scene& scene, bool install = true);
     // The manager of the scene of a game object or component (see above), or null.
     static TweenManager* Of(const Object* target, bool install = true);
-    // The most recently created live manager: free tweens without a target go there.
+    // Where free tweens without a target go: the manager last created in the app running (its
+    // engine state keeps the id), else the most recently created live one.
     static TweenManager* Main();
     static TweenManager* Find(uint32_t id);
+    static uint32_t currentId() { return current_; }
+    static void MakeCurrent(uint32_t id) { current_ = id; }
 
     void Run(Scene& scene, Phase phase) override;
     void OnComponentRemoved(Component& c) override;
@@ -175,6 +178,7 @@ private:
     void CompactLists();
 
     uint32_t id_;
+    static inline uint32_t current_ = 0;  // an id: a manager gone since reads as none
     std::deque<TweenRecord> records_;  // slot 0 is the null tween
     std::vector<uint32_t> free_;
     std::vector<uint32_t> dead_;                 // killed, recycled at the next sweep

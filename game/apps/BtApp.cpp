@@ -83,7 +83,7 @@ void BtApp::AddHitArea() {
 }
 
 std::optional<std::array<float, 4>> BtApp::HitRect() const {
-    engine::Camera* camera = engine::Camera::main();
+    engine::Camera* camera = engine::Camera::main(*scene());
     engine::GameObject* area = hit_.get();
     auto* rect = area ? engine::ComponentCast<engine::RectTransform>(area->transform()) : nullptr;
     if (!camera || !rect) return std::nullopt;

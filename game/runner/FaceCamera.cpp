@@ -6,7 +6,7 @@
 namespace Orvane {
 
 void FaceCamera::LateUpdate() {
-    if (engine::Camera* camera = engine::Camera::main()) transform()->setRotation(camera->transform()->rotation());
+    if (engine::Camera* camera = engine::Camera::main(*scene())) transform()->setRotation(camera->transform()->rotation());
 }
 
 }  // namespace Orvane

@@ -30,9 +30,10 @@ namespace Orvane {
 Player* OVBehaviour::player() const { return context().Get<Player>(); }
 
 namespace {
-// The runner's surface material, shared by its collider (made on first use, as the engine's default).
+// The runner's surface material, its physics world's own (made on first use, as the engine's default).
 engine::PhysicMaterial& SharedMaterialOf(engine::Collider& col) {
-    if (!col.material()) col.setMaterial(engine::PhysicMaterial::Named("Runner"));
+    if (!col.material() && col.scene()) col.setMaterial(engine::PhysicsWorld::Of(*col.scene()).NamedMaterial("Runner"));
+    if (!col.material()) col.setMaterial(std::make_shared<engine::PhysicMaterial>());
     return *col.material();
 }
 }  // namespace

@@ -85,10 +85,15 @@ fs::path DefaultResources(const std::string& argv0) {
 
 }  // namespace
 
-GameApp::GameApp(engine::AppOptions options, GameOptions game) : options_(std::move(options)), game_(std::move(game)) {}
+// The engine's app (and with it this game's engine state) is made first: everything the game sets
+// up, from its trace and its store on, is its own.
+GameApp::GameApp(engine::AppOptions options, GameOptions game)
+    : options_(std::move(options)), game_(std::move(game)), app_(std::make_unique<engine::App>(options_)) {}
 
 GameApp::~GameApp() {
-    app_.reset();
+    // The scene goes first (its last hooks still store and trace), then this game's store and trace.
+    engine::EngineState::Scope scope(app_->state());
+    app_->CloseScene();
     audio_.Shutdown();
     engine::KeyValueStore& store = engine::KeyValueStore::Default();
     if (!store.Save() && store.PendingCount())
@@ -114,6 +119,7 @@ void GameApp::OpenPlatform() {
 }
 
 bool GameApp::Boot(const std::string& argv0) {
+    engine::EngineState::Scope scope(app_->state());
     if (!options_.trace.empty() && !engine::Trace::Open(options_.trace)) {
         engine::Log::Error("usage error: --trace {}: cannot write the file", options_.trace);
         exitCode_ = 2;  // refused before the run, like every option naming an unusable file
@@ -150,7 +156,6 @@ bool GameApp::Boot(const std::string& argv0) {
         return false;
     }
 
-    app_ = std::make_unique<engine::App>(options_);
     services().dataDir = dataDir;
     engine::AudioSystem::Options audioOptions;
     audioOptions.musicDir = generated / "Sounds" / "Music";
@@ -208,6 +213,7 @@ bool GameApp::Boot(const std::string& argv0) {
     };
     app_->afterFrame = [this] { AfterFrame(); };
     GameTrace::Start(options_.seed, windowed_);
+    booted_ = true;
     return true;
 }
 
@@ -305,7 +311,8 @@ void GameApp::ReportStats() {
 }
 
 int GameApp::Run() {
-    if (!app_) return exitCode_ ? exitCode_ : 1;
+    if (!booted_) return exitCode_ ? exitCode_ : 1;
+    engine::EngineState::Scope scope(app_->state());
     int code = app_->Run();
     if (options_.stats) ReportStats();
     if (!options_.screenshot.empty() && !screenshotTaken_) {

@@ -74,6 +74,7 @@ private:
     std::unique_ptr<Autoplay::CloseCalls> closeCalls_;  // traced with --trace
     bool soundDeferred_ = false;  // the audio waits for the platform to allow sound
     engine::Ref<MenuPause> pause_;  // hears the frame's platform events first
+    bool booted_ = false;
     bool windowed_ = false;
     bool screenshotTaken_ = false;
     double nextSample_ = 0;

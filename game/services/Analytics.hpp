@@ -11,7 +11,7 @@ namespace Orvane {
 
 class Analytics {
 public:
-    static inline std::uintmax_t rotateAt = 1u << 20;
+    std::uintmax_t rotateAt = 1u << 20;
 
     void SetFile(const std::filesystem::path& file) { file_ = file; }
     bool OnGameStarted(int level);

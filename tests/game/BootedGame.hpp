@@ -30,6 +30,7 @@ protected:
         o.height = screenHeight;
         o.dataDir = dataDir.string();
         o.resources = RH_RESOURCES_DIR;
+        o.trace = tracePath.string();
         g.ads = ads;
         app = std::make_unique<GameApp>(o, g);
         ASSERT_TRUE(app->Boot());
@@ -49,6 +50,7 @@ protected:
 
     int screenWidth = 624, screenHeight = 1344;  // the screen Boot gives the game
     std::filesystem::path dataDir;
+    std::filesystem::path tracePath;  // the game's trace, when named before Boot
     std::unique_ptr<GameApp> app;
     Game* game = nullptr;
     Player* player = nullptr;

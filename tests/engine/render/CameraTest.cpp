@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/app/EngineState.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
@@ -17,8 +18,6 @@ void ExpectNear(const Vec3& a, const Vec3& b, float tol, const char* what) {
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedW = Screen::width;
-        savedH = Screen::height;
         Screen::width = 600;
         Screen::height = 1200;
         GameObject* go = scene.CreateGameObject("Lens");
@@ -26,11 +25,8 @@ protected:
         cam = go->AddComponent<Camera>();
         cam->fieldOfView = 50;
     }
-    void TearDown() override {
-        Screen::width = savedW;
-        Screen::height = savedH;
-    }
-    int savedW = 0, savedH = 0;
+    EngineState state;  // the screen size set here is this test's alone
+    EngineState::Scope scope{state};
     Scene scene;
     Camera* cam = nullptr;
 };
@@ -108,11 +104,23 @@ TEST_F(CameraTest, MainCameraIsTheTaggedOneWhileEnabled) {
     GameObject* other = scene.CreateGameObject("Main");
     other->tag = "MainCamera";
     auto* tagged = other->AddComponent<Camera>();
-    EXPECT_EQ(Camera::main(), tagged);
+    EXPECT_EQ(Camera::main(scene), tagged);
     tagged->setEnabled(false);
-    EXPECT_EQ(Camera::main(), cam);
+    EXPECT_EQ(Camera::main(scene), cam);
     cam->gameObject()->SetActive(false);
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main(scene), nullptr);
+}
+
+// Two games in one process each see their own camera, whichever was enabled first.
+TEST_F(CameraTest, MainCameraIsTheScenesOwn) {
+    Scene other;
+    GameObject* go = other.CreateGameObject("OtherMain");
+    go->tag = "MainCamera";
+    auto* theirs = go->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(scene), cam);
+    EXPECT_EQ(Camera::main(other), theirs);
+    cam->gameObject()->SetActive(false);
+    EXPECT_EQ(Camera::main(scene), nullptr);
 }
 
 }  // namespace

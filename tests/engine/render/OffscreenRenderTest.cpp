@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestScene.hpp"
+#include "engine/app/EngineState.hpp"
 #include "engine/render/Png.hpp"
 #include "engine/render/ProgramCache.hpp"
 
@@ -24,7 +25,6 @@ namespace {
 class OffscreenRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
         WindowOptions opts;
         opts.width = LookScene::kWidth;
         opts.height = LookScene::kHeight;
@@ -34,6 +34,8 @@ protected:
         Screen::height = platform.height();
     }
     void TearDown() override { platform.Close(); }
+    EngineState state;  // the test's own clock, screen size and program folder
+    EngineState::Scope scope{state};
     PlatformSdl platform;
 };
 
@@ -118,7 +120,6 @@ TEST_F(OffscreenRender, StoredProgramsDrawWhatCompiledOnesDraw) {
     EXPECT_EQ(entries(), stored);  // nothing left behind
     EXPECT_FALSE(ProgramCache::Load(0, "lit", 12345));  // another key: a miss
 
-    ProgramCache::directory.clear();
     fs::remove_all(dir);
 }
 

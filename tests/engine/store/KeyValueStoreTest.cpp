@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/app/EngineState.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/store/KeyValueStore.hpp"
 #include "StoreTestUtil.hpp"
@@ -191,7 +192,10 @@ TEST(KeyValueStoreOpen, AnUnusableFolderFallsBackToMemory) {
 }
 
 TEST(KeyValueStoreDefault, LivesInMemoryUntilGivenAFolder) {
+    EngineState state;  // its store, closed with it, is this test's alone
+    EngineState::Scope scope(state);
     KeyValueStore& store = KeyValueStore::Default();
+    EXPECT_EQ(&store, &state.store());
     ASSERT_TRUE(KeyValueStore::OpenDefault({}));
     EXPECT_EQ(store.File(), std::filesystem::path(KeyValueStore::InMemory));
     ASSERT_TRUE(store.SetInt("LEVEL1", 4));
@@ -209,5 +213,4 @@ TEST(KeyValueStoreDefault, LivesInMemoryUntilGivenAFolder) {
     EXPECT_FALSE(store.HasKey("LEVEL1"));
     ASSERT_TRUE(KeyValueStore::OpenDefault(data));
     EXPECT_EQ(store.GetInt("LEVEL1"), 6);
-    KeyValueStore::OpenDefault({});  // leave no file open for other tests
 }

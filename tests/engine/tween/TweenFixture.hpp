@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/app/EngineState.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Random.hpp"
 #include "engine/time/Time.hpp"
@@ -21,13 +22,11 @@ inline ::testing::AssertionResult Near(const Vec3& a, const Vec3& b, float toler
 class TweenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
         Random::Seed(7);
         manager = TweenManager::Of(scene);
         cube = scene.CreateGameObject("cube");
         t = cube->transform();
     }
-    void TearDown() override { Time::Reset(); }
 
     static constexpr double kFrame = 1.0 / 60.0;
     void Frames(int n, double dt = kFrame) {
@@ -39,6 +38,8 @@ protected:
         Frames(target - int(Time::frameCount));
     }
 
+    EngineState state;  // the test's own clock and random stream
+    EngineState::Scope scope{state};
     Scene scene;
     TweenManager* manager = nullptr;
     GameObject* cube = nullptr;

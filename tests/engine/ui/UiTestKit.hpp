@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/app/EngineState.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -17,16 +18,15 @@ using namespace engine;
 
 // A scene with a UI system, on a screen 1248 wide (canvas scale 1 when matching width).
 class UiScene {
+    // Its own screen size and clock, for its lifetime.
+    EngineState state_;
+    EngineState::Scope scope_{state_};
+
 public:
-    explicit UiScene(int width = 1248, int height = 1000) : savedW_(Screen::width), savedH_(Screen::height) {
+    explicit UiScene(int width = 1248, int height = 1000) {
         Screen::width = width;
         Screen::height = height;
-        Time::Reset();
         ui = UiSystem::Install(scene);
-    }
-    ~UiScene() {
-        Screen::width = savedW_;
-        Screen::height = savedH_;
     }
 
     Canvas* MakeCanvas(const char* name = "Canvas", RenderMode mode = RenderMode::ScreenSpaceOverlay, int sorting = 0) {
@@ -56,9 +56,6 @@ public:
 
     Scene scene;
     UiSystem* ui = nullptr;
-
-private:
-    int savedW_, savedH_;
 };
 
 // Sign of the area of the triangle abp: which side of ab the point p is on.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.hpp"
+#include "engine/app/EngineState.hpp"
 #include "engine/app/Registration.hpp"
 #include "engine/app/Trace.hpp"
 #include "engine/log/Log.hpp"
@@ -98,10 +99,7 @@ private:
 class AppsWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
         engine::Log::SetStderrEnabled(false);
-        engine::KeyValueStore::OpenDefault({});
-        engine::KeyValueStore::Default().DeleteAll();
         engine::Resources::SetRoots({RH_RESOURCES_DIR});
         engine::RegisterEngineComponents();
         Orvane::RegisterGameComponents();
@@ -235,6 +233,9 @@ protected:
     }
     void Seconds(double s) { Frames(int(s / Time::fixedDeltaTime + 0.5)); }
 
+    // The world's own clock, random stream, store (empty, in memory) and trace, for the test's time.
+    engine::EngineState state;
+    engine::EngineState::Scope scope{state};
     engine::Scene scene;
     Orvane::DataManager* data = nullptr;
     Orvane::Game* game = nullptr;

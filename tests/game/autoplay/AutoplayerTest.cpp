@@ -44,8 +44,7 @@ protected:
 };
 
 TEST_F(AutoplayerTest, WinsTheFirstMapAndGoesOn) {
-    auto tracePath = std::filesystem::path(::testing::TempDir()) / ("rh-autoplay-" + std::to_string(::getpid()) + ".jsonl");
-    ASSERT_TRUE(engine::Trace::Open(tracePath.string()));
+    tracePath = std::filesystem::path(::testing::TempDir()) / ("rh-autoplay-" + std::to_string(::getpid()) + ".jsonl");
     Boot();
     auto seen = PlayFor(Autoplay::Mode::Smart, 5, 90);
     using S = Game::States;

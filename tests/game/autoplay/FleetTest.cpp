@@ -38,7 +38,6 @@ protected:
         tracePath = std::filesystem::path(::testing::TempDir()) /
                     ("rh-fleet-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
                      std::to_string(::getpid()) + ".jsonl");
-        ASSERT_TRUE(engine::Trace::Open(tracePath.string()));
     }
     // The trace's events so far of one kind (and op, when given).
     std::vector<nlohmann::json> Events(const std::string& kind, const std::string& op = "") {
@@ -52,7 +51,6 @@ protected:
         return out;
     }
     void TearDown() override {
-        engine::Trace::Close();
         if (!tracePath.empty()) std::filesystem::remove(tracePath);
         BootedGame::TearDown();
     }
@@ -75,8 +73,6 @@ protected:
         }
         return out;
     }
-
-    std::filesystem::path tracePath;
 };
 
 Autoplay::Profile As(Autoplay::Mode mode) { return Autoplay::ProfileOf(mode); }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/app/EngineState.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
@@ -29,8 +30,6 @@ protected:
             std::ofstream(dir / "Maps" / ("Map" + std::to_string(i) + ".json")) << "{\"name\": \"Map" << i << "\"}";
         engine::Template::RegisterLoader();
         engine::Resources::SetRoots({dir});
-        engine::KeyValueStore::OpenDefault({});
-        engine::KeyValueStore::Default().DeleteAll();
         scene.CreateGameObject("MapManager")->AddComponent<MapManager>();
         dm = scene.CreateGameObject("DataManager")->AddComponent<DataManager>();
         auto* go = scene.CreateGameObject("Resources");
@@ -47,6 +46,8 @@ protected:
         dm->NextLevel();
     }
     fs::path dir;
+    engine::EngineState state;  // the test's own random stream and store (empty, in memory)
+    engine::EngineState::Scope scope{state};
     engine::Scene scene;
     DataManager* dm = nullptr;
     ResourcesManager* rm = nullptr;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 
+#include "engine/app/EngineState.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Time.hpp"
@@ -12,6 +13,14 @@
 using namespace Orvane;
 using engine::Scene;
 using engine::Time;
+
+namespace {
+// A clock (and store) of the test's own, at its start, for the test's time.
+struct OwnState {
+    engine::EngineState state;
+    engine::EngineState::Scope scope{state};
+};
+}  // namespace
 
 namespace {
 
@@ -43,7 +52,7 @@ TEST(GameContext, EachSceneHasItsOwnObjects) {
 }
 
 TEST(OVBehaviour, InvokeCallbackFollowsScaledOrRealTime) {
-    Time::Reset();
+    OwnState own;
     Scene scene;
     auto* p = scene.CreateGameObject("p")->AddComponent<Plain>();
     Time::timeScale = 0.5f;
@@ -53,11 +62,10 @@ TEST(OVBehaviour, InvokeCallbackFollowsScaledOrRealTime) {
     for (int i = 0; i < 80; ++i) scene.Tick(0.02);
     EXPECT_NEAR(scaledAt, 1.0, 0.021);
     EXPECT_NEAR(realAt, 0.5, 0.021);
-    Time::Reset();
 }
 
 TEST(OVBehaviour, CallbackNeverRunsOnceItsOwnerIsGone) {
-    Time::Reset();
+    OwnState own;
     Scene scene;
     auto* p = scene.CreateGameObject("p")->AddComponent<Plain>();
     auto* q = scene.CreateGameObject("q")->AddComponent<Plain>();
@@ -73,7 +81,7 @@ TEST(OVBehaviour, CallbackNeverRunsOnceItsOwnerIsGone) {
 }
 
 TEST(OVBehaviour, DisablingTheComponentDoesNotStopItsCallbacks) {
-    Time::Reset();
+    OwnState own;
     Scene scene;
     auto* p = scene.CreateGameObject("p")->AddComponent<Plain>();
     auto* parent = scene.CreateGameObject("parent");
@@ -100,7 +108,6 @@ TEST(OVBehaviour, DisablingTheComponentDoesNotStopItsCallbacks) {
     p->setEnabled(false);
     for (int i = 0; i < 5; ++i) scene.Tick(0.02);
     EXPECT_EQ(routineSteps, 0);
-    Time::Reset();
 }
 
 class CleanUpProbe : public OVBehaviour {
@@ -140,12 +147,9 @@ TEST(GameContext, ASecondUniqueRemovesItsWholeObject) {
 
 class DataManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::KeyValueStore::OpenDefault({});
-        engine::KeyValueStore::Default().DeleteAll();
-        dm = scene.CreateGameObject("dm")->AddComponent<DataManager>();
-    }
+    void SetUp() override { dm = scene.CreateGameObject("dm")->AddComponent<DataManager>(); }
     engine::KeyValueStore& kv() { return engine::KeyValueStore::Default(); }
+    OwnState own;  // an empty store
     Scene scene;
     DataManager* dm = nullptr;
 };

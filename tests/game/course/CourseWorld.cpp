@@ -26,10 +26,7 @@ namespace fs = std::filesystem;
 namespace course_test {
 
 void CourseWorld::SetUp() {
-    engine::Time::Reset();
     engine::Log::SetStderrEnabled(false);
-    engine::KeyValueStore::OpenDefault({});
-    engine::KeyValueStore::Default().DeleteAll();
     engine::Resources::SetRoots({fs::path(RH_SOURCE_DIR) / "tests/game/course/fixtures", RH_RESOURCES_DIR});
     engine::RegisterEngineComponents();
     Orvane::RegisterGameComponents();
@@ -42,10 +39,8 @@ void CourseWorld::SetUp() {
 
 void CourseWorld::TearDown() {
     scene.Quit();
-    engine::Trace::Close();
     fs::remove(tracePath_);
     engine::Log::SetStderrEnabled(true);
-    engine::Time::Reset();
 }
 
 void CourseWorld::Boot(const std::string& mapPath, bool play) {

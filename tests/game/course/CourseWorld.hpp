@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/EngineState.hpp"
 #include "engine/scene/Scene.hpp"
 
 namespace Orvane {
@@ -57,6 +58,9 @@ protected:
     void PlaceRunner(const engine::Vec3& p);
     void SteerTo(float x);
 
+    // The world's own clock, random stream, store (empty, in memory) and trace, for the test's time.
+    engine::EngineState state;
+    engine::EngineState::Scope scope{state};
     engine::Scene scene;
     Orvane::Game* game = nullptr;
     Orvane::Player* player = nullptr;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/anim/Animator.hpp"
+#include "engine/app/EngineState.hpp"
 #include "engine/app/Registration.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -39,7 +40,6 @@ namespace {
 class KitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Time::Reset();
         engine::Log::SetStderrEnabled(false);
         engine::Resources::SetRoots({RH_RESOURCES_DIR});
         engine::RegisterEngineComponents();
@@ -49,7 +49,6 @@ protected:
     void TearDown() override {
         scene.Quit();
         engine::Log::SetStderrEnabled(true);
-        engine::Time::Reset();
     }
     static std::shared_ptr<engine::Template> Load(const std::string& path) {
         auto t = engine::Resources::Load<engine::Template>(path);
@@ -69,6 +68,8 @@ protected:
             if (p.rfind("Obstacles/Fx/", 0) != 0) out.push_back(p);
         return out;
     }
+    engine::EngineState state;  // the test's own clock
+    engine::EngineState::Scope scope{state};
     engine::Scene scene;
 };
 

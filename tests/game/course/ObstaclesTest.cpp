@@ -4,6 +4,7 @@
 
 #include "CourseWorld.hpp"
 #include "engine/anim/Animator.hpp"
+#include "engine/app/EngineState.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
@@ -212,14 +213,10 @@ protected:
 
 class ObstacleInCode : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Time::Reset();
-        engine::Log::SetStderrEnabled(false);
-    }
+    void SetUp() override { engine::Log::SetStderrEnabled(false); }
     void TearDown() override {
         scene.Quit();
         engine::Log::SetStderrEnabled(true);
-        engine::Time::Reset();
     }
     // An active obstacle object built inactive, so its creation runs with everything in place.
     template <typename T = Obstacles>
@@ -233,6 +230,8 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) scene.Tick(0.02);
     }
+    engine::EngineState state;  // the test's own clock
+    engine::EngineState::Scope scope{state};
     engine::Scene scene;
 };
 

@@ -37,7 +37,6 @@ void PrintTo(const AttackMap& m, std::ostream* os) { *os << "Map" << m.map; }
 class AttackMapsTest : public testing_support::BootedGame, public ::testing::WithParamInterface<AttackMap> {
 protected:
     void TearDown() override {
-        engine::Trace::Close();
         std::filesystem::remove(trace_);
         BootedGame::TearDown();
     }

@@ -23,7 +23,6 @@ namespace {
 class HelperCallsTest : public testing_support::BootedGame {
 protected:
     void TearDown() override {
-        engine::Trace::Close();
         std::filesystem::remove(tracePath_);
         BootedGame::TearDown();
     }

@@ -26,13 +26,11 @@ namespace {
 class LevelLoopTest : public testing_support::BootedGame {
 protected:
     void SetUp() override {
-        tracePath = (std::filesystem::path(::testing::TempDir()) / ("level-" + std::to_string(::getpid()) + ".jsonl")).string();
-        engine::Trace::Open(tracePath);
+        tracePath = std::filesystem::path(::testing::TempDir()) / ("level-" + std::to_string(::getpid()) + ".jsonl");
         Boot();
     }
     void TearDown() override {
         BootedGame::TearDown();
-        engine::Trace::Close();
         std::filesystem::remove(tracePath);
     }
     void Play() {
@@ -52,7 +50,6 @@ protected:
         }
         return n;
     }
-    std::string tracePath;
 };
 
 TEST_F(LevelLoopTest, ARunLostOnAnObstacleIsRetriedOnTheSameMap) {

@@ -31,10 +31,6 @@ constexpr int kMaps = 30;
 
 class LevelRun : public testing_support::BootedGame {
 protected:
-    void TearDown() override {
-        engine::Trace::Close();
-        BootedGame::TearDown();
-    }
     // Builds map `n` and presses Play (booting first if needed). RH_LEVEL_TRACE names a trace
     // file, to see what happened on a lost run.
     void StartMap(int n) {

@@ -59,7 +59,6 @@ protected:
         Seconds(0.5);
     }
     void TearDown() override {
-        engine::Trace::Close();
         std::filesystem::remove(trace_);
         BootedGame::TearDown();
     }

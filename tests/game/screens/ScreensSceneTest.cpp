@@ -29,12 +29,10 @@ namespace {
 class ScreensSceneTest : public testing_support::BootedGame {
 protected:
     void SetUp() override {
-        tracePath = (std::filesystem::path(::testing::TempDir()) / ("screens-" + std::to_string(::getpid()) + ".jsonl")).string();
-        engine::Trace::Open(tracePath);
+        tracePath = std::filesystem::path(::testing::TempDir()) / ("screens-" + std::to_string(::getpid()) + ".jsonl");
     }
     void TearDown() override {
         BootedGame::TearDown();
-        engine::Trace::Close();
         std::filesystem::remove(tracePath);
     }
     std::vector<nlohmann::json> Events(const std::string& kind) {
@@ -81,7 +79,6 @@ protected:
             if (t->gameObject()->name == name) return t->gameObject()->GetComponent<BtApp>();
         return nullptr;
     }
-    std::string tracePath;
 };
 
 TEST_F(ScreensSceneTest, AFingerOnTheOfferWithARewardedAdPutsTheAppOnThePhoneForTheRun) {

@@ -21,7 +21,6 @@ struct AnalyticsFolder : ::testing::Test {
         fs::create_directories(dir);
     }
     void TearDown() override {
-        Analytics::rotateAt = rotateAt;
         engine::Log::SetStderrEnabled(true);
         fs::remove_all(dir);
     }
@@ -32,14 +31,13 @@ struct AnalyticsFolder : ::testing::Test {
         }
     }
     fs::path dir;
-    std::uintmax_t rotateAt = Analytics::rotateAt;
 };
 
 }  // namespace
 
 TEST_F(AnalyticsFolder, ALongSessionKeepsTheNewestReportsInTwoBoundedFiles) {
-    Analytics::rotateAt = 4096;
     Analytics a;
+    a.rotateAt = 4096;
     a.SetFile(dir / "analytics.jsonl");
     Levels(a, 500);  // about 50 KB of reports
     EXPECT_LE(fs::file_size(dir / "analytics.jsonl"), 4096u);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/app/EngineState.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Time.hpp"
@@ -24,9 +25,6 @@ namespace {
 class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
-        engine::KeyValueStore::OpenDefault({});
-        engine::KeyValueStore::Default().DeleteAll();
         options().dataDir = dir = std::filesystem::temp_directory_path() / ("rh-services-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         auto* root = scene.CreateGameObject("OVManager");
@@ -41,16 +39,15 @@ protected:
         settings = scene.CreateGameObject("Settings", root->transform())->AddComponent<SettingManager>();
         root->SetActive(true);
     }
-    void TearDown() override {
-        std::filesystem::remove_all(dir);
-        Time::Reset();
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     // This game's services options (its scene's context).
     ServiceOptions& options() { return GameContext::Of(scene).Value<ServiceOptions>(); }
     void Frames(int n, double dt = 0.02) {
         for (int i = 0; i < n; ++i) scene.Tick(dt);
     }
     std::filesystem::path dir;
+    engine::EngineState state;  // the test's own clock and store (empty, in memory)
+    engine::EngineState::Scope scope{state};
     engine::Scene scene;
     OVManager* ov = nullptr;
     SoundManager* sound = nullptr;
