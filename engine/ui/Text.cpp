@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Strings.hpp"
+
 namespace engine {
 
 const EnumInfo& EnumTraits<TextAnchor>::Info() {
@@ -57,7 +61,8 @@ std::u32string DecodeUtf8(std::string_view s) {
 
 namespace {
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
+// A no-break space (U+00A0, U+202F: thousands in French and Russian) glues, it does not part.
+bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 // Ideographs, kana and CJK punctuation: a line may break before or after any of them.
 bool IsCjk(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
@@ -237,6 +242,20 @@ bool Text::Fits(std::string_view sample) const {
     return BlockHeight(static_cast<int>(lines.size()), size) <= r.height + 1e-3f;
 }
 
+bool Text::IsFilledInCode(std::string_view key) {
+    return key.ends_with('*') || !Strings::Placeholders(Strings::Get(key)).empty();
+}
+
+void Text::Translate() {
+    if (key.empty() || IsFilledInCode(key)) return;
+    text = Strings::Get(key);
+}
+
+void Text::TranslateAll(Scene& scene) {
+    for (Transform* root : scene.roots())
+        for (Text* t : root->gameObject()->GetComponentsInChildren<Text>(true)) t->Translate();
+}
+
 void Text::PopulateMesh(UiMesh& mesh) {
     if (text.empty()) return;
     TextLayout layout = Layout(mesh.pixelsPerUnit());
@@ -263,6 +282,8 @@ void Text::PopulateMesh(UiMesh& mesh) {
 void Text::Reflect(Fields& f) {
     Graphic::Reflect(f);
     f("text", text);
+    f("key", key);
+    Translate();
     f("font", fontPath_);
     if (fontPath_.changed) {
         fontPath_.changed = false;
@@ -281,10 +302,12 @@ void Text::Reflect(Fields& f) {
     f("shadowColor", shadowColor);
     f("shadowOffset", shadowOffset);
     f("longestText", longestText);
+    f("longestNumber", longestNumber);
 }
 
 void Text::OnCopied(const Component& source) {
     if (auto* src = dynamic_cast<const Text*>(&source)) font = src->font;
+    Translate();  // a template loaded in another language
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 // The services layer's own settings, in the same key space as the game's progress
-// (SOUND1, MUSIC1, VIBRATION1).
+// (SOUND1, MUSIC1, VIBRATION1, LANGUAGE1).
 #pragma once
 
+#include "engine/store/KeyValueStore.hpp"
 #include "game/core/ADataManager.hpp"
 
 namespace Orvane {
@@ -11,6 +12,7 @@ public:
     static inline const std::string SOUND = "SOUND";
     static inline const std::string MUSIC = "MUSIC";
     static inline const std::string VIBRATION = "VIBRATION";
+    static inline const std::string LANGUAGE = "LANGUAGE";
     OVDataManager() : ADataManager("", 1) {}
 
     bool soundOn() const { return GetBool(SOUND, true); }
@@ -19,6 +21,9 @@ public:
     void setMusicOn(bool on) { SetBool(MUSIC, on); }
     bool vibrationOn() const { return GetBool(VIBRATION, true); }
     void setVibrationOn(bool on) { SetBool(VIBRATION, on); }
+    // The language the player chose in the settings ("de"), empty when none was chosen.
+    std::string language() const { return store().GetString(GetKey(LANGUAGE)); }
+    void setLanguage(const std::string& code) { store().SetString(GetKey(LANGUAGE), code); }
 };
 
 }  // namespace Orvane

@@ -1,8 +1,13 @@
 #include "game/services/SettingManager.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <fmt/format.h>
+
 #include "engine/scene/GameObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Strings.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/GameTrace.hpp"
 #include "game/services/OVManager.hpp"
@@ -10,12 +15,22 @@
 
 namespace Orvane {
 
+namespace {
+
+std::string ToLower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+}  // namespace
+
 void SettingManager::Reflect(engine::Fields& f) {
     f("screen", screen);
     f("bSound", bSound);
     f("bMusic", bMusic);
     f("bVibration", bVibration);
     f("bClose", bClose);
+    f("bLanguage", bLanguage);
     f("onColor", onColor);
     f("offColor", offColor);
 }
@@ -25,13 +40,15 @@ void SettingManager::Start() {
     if (bMusic) bMusic->AddListener(this, [this] { ToggleMusic(); });
     if (bVibration) bVibration->AddListener(this, [this] { ToggleVibration(); });
     if (bClose) bClose->AddListener(this, [this] { Hide(); });
+    if (bLanguage) bLanguage->AddListener(this, [this] { NextLanguage(); });
+    engine::Strings::onLanguageChange().AddListener(this, [this] { RefreshLabels(); });
     RefreshLabels();
 }
 
 void SettingManager::ShowSwitch(engine::Button* b, const char* name, bool on) const {
     if (!b) return;
     if (auto* t = b->gameObject()->GetComponentInChildren<engine::Text>(true))
-        t->text = std::string(name) + (on ? ": on" : ": off");
+        t->text = engine::Strings::Get(fmt::format("settings.{}.{}", ToLower(name), on ? "on" : "off"));
     if (auto* image = b->gameObject()->GetComponent<engine::Image>()) image->color = on ? onColor : offColor;
     GameTrace::Setting(name, on);
 }
@@ -42,6 +59,30 @@ void SettingManager::RefreshLabels() {
     ShowSwitch(bSound.get(), "Sound", ov->settings().soundOn());
     ShowSwitch(bMusic.get(), "Music", ov->settings().musicOn());
     ShowSwitch(bVibration.get(), "Vibration", ov->settings().vibrationOn());
+    ShowLanguage();
+}
+
+void SettingManager::ShowLanguage() const {
+    if (!bLanguage) return;
+    auto* t = bLanguage->gameObject()->GetComponentInChildren<engine::Text>(true);
+    if (!t) return;
+    for (const engine::Language& l : engine::Strings::Languages())
+        if (engine::Strings::language() == l.code) t->text = engine::Strings::Fill("settings.language", {{"language", l.name}});
+}
+
+void SettingManager::NextLanguage() {
+    const auto& all = engine::Strings::Languages();
+    auto it = std::find_if(all.begin(), all.end(), [](const engine::Language& l) { return engine::Strings::language() == l.code; });
+    size_t next = it == all.end() ? 0 : (static_cast<size_t>(it - all.begin()) + 1) % all.size();
+    ChooseLanguage(all[next].code);
+}
+
+void SettingManager::ChooseLanguage(const std::string& code) {
+    if (!engine::Strings::IsKnown(code)) return;
+    if (OVManager* ov = ovManager()) ov->settings().setLanguage(code);
+    engine::Strings::SetLanguage(code);
+    engine::Text::TranslateAll(*scene());
+    GameTrace::Language(code);
 }
 
 void SettingManager::Show() {

@@ -1,4 +1,5 @@
-// The settings screen: sound, music and vibration switches, stored in the shared key space.
+// The settings screen: sound, music and vibration switches and the language, stored in the shared
+// key space.
 #pragma once
 
 #include "engine/math/Vec.hpp"
@@ -16,6 +17,7 @@ class SettingManager : public OVBehaviour {
 public:
     engine::Ref<engine::GameObject> screen;
     engine::Ref<engine::Button> bSound, bMusic, bVibration, bClose;
+    engine::Ref<engine::Button> bLanguage;  // each press: the next language
     // A switch's button colour tells on from off at a glance, besides its label.
     engine::Color onColor{0.36f, 0.83f, 0.49f, 1};
     engine::Color offColor{0.6f, 0.62f, 0.68f, 1};
@@ -26,6 +28,9 @@ public:
     void ToggleSound();
     void ToggleMusic();
     void ToggleVibration();
+    void NextLanguage();
+    // Shows every text in `code` at once and keeps the choice.
+    void ChooseLanguage(const std::string& code);
 
     void Reflect(engine::Fields& f) override;
     void Start() override;
@@ -33,6 +38,7 @@ public:
 private:
     void RefreshLabels();
     void ShowSwitch(engine::Button* b, const char* name, bool on) const;
+    void ShowLanguage() const;
 };
 
 }  // namespace Orvane
