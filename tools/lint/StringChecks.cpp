@@ -60,11 +60,15 @@ std::vector<std::string> CheckStringTables() {
 std::vector<std::string> CheckStringGlyphs(const engine::Font& font) {
     std::vector<std::string> problems;
     auto check = [&](const std::string& where, const std::string& text) {
+        std::u32string cps = engine::DecodeUtf8(text);
         std::set<char32_t> missing;
-        for (char32_t c : engine::DecodeUtf8(text))
+        for (char32_t c : cps)
             if (c != '\n' && !font.HasGlyph(c)) missing.insert(c);
-        for (char32_t c : missing)
-            problems.push_back(fmt::format("{}: the font has no glyph for U+{:04X} in \"{}\"", where, uint32_t(c), text));
+        if (missing.empty()) return;
+        std::string list;
+        for (char32_t c : missing) list += fmt::format("{}U+{:04X}", list.empty() ? "" : ", ", uint32_t(c));
+        problems.push_back(fmt::format("{}: the font has no glyph for {} in \"{}\" (rebuild it: resources/Fonts/make_font.py)",
+                                       where, list, text));
     };
     for (const engine::Language& lang : engine::Strings::Languages()) {
         check("language names", lang.name);
