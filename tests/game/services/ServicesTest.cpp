@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/resources/Resources.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Time.hpp"
@@ -25,6 +26,7 @@ class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Time::Reset();
+        engine::Resources::SetRoots({RH_RESOURCES_DIR});  // the string tables the labels read
         engine::KeyValueStore::OpenDefault({});
         engine::KeyValueStore::Default().DeleteAll();
         options().dataDir = dir = std::filesystem::temp_directory_path() / ("rh-services-" + std::to_string(::getpid()));
