@@ -14,6 +14,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
+#include "game/menus/MenuLose.hpp"
 #include "game/menus/MenuWin.hpp"
 #include "game/menus/Menus.hpp"
 #include "game/services/SettingManager.hpp"
@@ -44,7 +45,7 @@ std::vector<std::string> Unreadable(engine::GameObject& menu) {
 
 class EveryLanguage : public BootedGame, public ::testing::WithParamInterface<std::string> {};
 
-TEST_P(EveryLanguage, HomeGameAndWinMenusReadWhole) {
+TEST_P(EveryLanguage, HomeGameLoseAndWinMenusReadWhole) {
     GameOptions g;
     g.lang = GetParam();
     Boot("reward", g);
@@ -54,7 +55,10 @@ TEST_P(EveryLanguage, HomeGameAndWinMenusReadWhole) {
     struct Shown {
         const char* name;
         AMenu* menu;
-    } shown[] = {{"home", menus->menuHome.get()}, {"game", menus->menuGame.get()}, {"win", menus->menuWin.get()}};
+    } shown[] = {{"home", menus->menuHome.get()},
+                 {"game", menus->menuGame.get()},
+                 {"lose", menus->menuLose.get()},
+                 {"win", menus->menuWin.get()}};
     for (const Shown& s : shown) {
         ASSERT_TRUE(s.menu) << s.name;
         menus->ShowOnly(s.menu);
