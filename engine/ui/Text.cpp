@@ -242,13 +242,19 @@ bool Text::Fits(std::string_view sample) const {
     return BlockHeight(static_cast<int>(lines.size()), size) <= r.height + 1e-3f;
 }
 
-bool Text::IsFilledInCode(std::string_view key) {
-    return key.ends_with('*') || !Strings::Placeholders(Strings::Get(key)).empty();
-}
-
 void Text::Translate() {
-    if (key.empty() || IsFilledInCode(key)) return;
-    text = Strings::Get(key);
+    if (key.empty() || key.ends_with('*')) return;
+    const std::string& pattern = Strings::Get(key);
+    std::vector<std::string> names = Strings::Placeholders(pattern);
+    if (names.empty()) {
+        text = pattern;
+        return;
+    }
+    // Until its code fills it, a pattern reads with zeros ("0 m"), in the current language.
+    if (!text.empty() && text != zeroFilled_) return;
+    std::vector<std::pair<std::string, std::string>> zeros;
+    for (std::string& n : names) zeros.emplace_back(std::move(n), "0");
+    text = zeroFilled_ = Strings::FillPattern(pattern, zeros);
 }
 
 void Text::TranslateAll(Scene& scene) {
@@ -306,7 +312,10 @@ void Text::Reflect(Fields& f) {
 }
 
 void Text::OnCopied(const Component& source) {
-    if (auto* src = dynamic_cast<const Text*>(&source)) font = src->font;
+    if (auto* src = dynamic_cast<const Text*>(&source)) {
+        font = src->font;
+        zeroFilled_ = src->zeroFilled_;
+    }
     Translate();  // a template loaded in another language
 }
 

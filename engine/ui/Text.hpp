@@ -82,9 +82,9 @@ public:
     // measures the pattern filled with it).
     int longestNumber = 0;
 
-    // Shows the key's text in the current language (nothing for a text filled in code).
+    // Shows the key's text in the current language; a pattern its code has not filled yet reads
+    // with zeros, a family's text is left to its code.
     void Translate();
-    static bool IsFilledInCode(std::string_view key);
     // Every text of the scene, shown or not, in the current language.
     static void TranslateAll(Scene& scene);
 
@@ -114,6 +114,7 @@ private:
     int FittingSize(const std::u32string& cps, const UiRect& r) const;
 
     UiAssetPath fontPath_{"Font"};
+    std::string zeroFilled_;  // the pattern with zeros Translate showed, until code fills it
 };
 
 }  // namespace engine

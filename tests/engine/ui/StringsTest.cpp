@@ -8,6 +8,7 @@
 
 #include "engine/resources/Resources.hpp"
 #include "engine/ui/Strings.hpp"
+#include "engine/ui/Text.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -92,8 +93,10 @@ protected:
     void SetUp() override {
         dir = fs::path(::testing::TempDir()) / ("rh-strings-" + std::to_string(getpid()));
         fs::create_directories(dir / "Strings");
-        std::ofstream(dir / "Strings/en.txt") << "home.play = PLAY\nlevel.caption = Level {level}\nonly.english = Hi\n";
+        std::ofstream(dir / "Strings/en.txt") << "home.play = PLAY\nlevel.caption = Level {level}\nonly.english = Hi\n"
+                                                 "unit.metres = {m} m\n";
         std::ofstream(dir / "Strings/de.txt") << "home.play = SPIELEN\nlevel.caption = Level {level}\n";
+        std::ofstream(dir / "Strings/ru.txt") << "home.play = ИГРАТЬ\nunit.metres = {m} м\n";
         Resources::SetRoots({dir});
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -119,4 +122,26 @@ TEST_F(StringsOnDisk, AMissingTableIsSaidAndTheTextsReadInEnglish) {
     EXPECT_FALSE(Strings::SetLanguage("ja"));
     EXPECT_EQ(Strings::language(), "ja");
     EXPECT_EQ(Strings::Get("home.play"), "PLAY");
+}
+
+// A label's key: a plain text follows the language; a pattern reads with zeros until its code
+// fills it, and what the code wrote is its code's to change; a family is left to its code.
+TEST_F(StringsOnDisk, LabelsFollowTheLanguageAndLeaveWhatTheirCodeWrote) {
+    Strings::SetLanguage("en");
+    Text play, counter, filled, family;
+    play.key = "home.play";
+    counter.key = filled.key = "unit.metres";
+    family.key = "app.*";
+    family.text = "Jump";
+    for (Text* t : {&play, &counter, &filled, &family}) t->Translate();
+    EXPECT_EQ(play.text, "PLAY");
+    EXPECT_EQ(counter.text, "0 m");
+    filled.text = "120 m";  // its code counted
+
+    Strings::SetLanguage("ru");
+    for (Text* t : {&play, &counter, &filled, &family}) t->Translate();
+    EXPECT_EQ(play.text, "ИГРАТЬ");
+    EXPECT_EQ(counter.text, "0 м");
+    EXPECT_EQ(filled.text, "120 m");
+    EXPECT_EQ(family.text, "Jump");
 }
