@@ -100,9 +100,11 @@ def main():
     with tempfile.TemporaryDirectory() as d:
         tmp = os.path.join(d, "subset.otf")
         subset(tmp)
-        font = TTFont(tmp)
+        font = TTFont(tmp, recalcTimestamp=False)
         cff_to_glyf(font)
         rename(font)
+        # The same tables give the same bytes: the font changes only when its glyphs do.
+        font["head"].modified = font["head"].created
         font.save(OUT)
     print(OUT, os.path.getsize(OUT), "bytes")
 
