@@ -110,29 +110,23 @@ TEST_F(LanguageRow, TheStoredChoiceStartsTheNextSessionUnlessLangIsGiven) {
     Boot("reward", english);
     app->scene().FindComponent<SettingManager>()->ChooseLanguage("ru");
     app.reset();
-    GameOptions none;
-    none.lang = "";  // neither --lang nor, below, a locale that could decide first
-    setenv("LC_ALL", "ja_JP.UTF-8", 1);
-    {
+    setenv("LC_ALL", "ja_JP.UTF-8", 1);  // the locale comes after the player's choice
+    auto languageOfABoot = [&](const std::string& lang) {
         engine::AppOptions o;
         o.headless = true;
         o.seconds = 1;
         o.dataDir = dataDir.string();
         o.resources = RH_RESOURCES_DIR;
-        GameApp again(o, none);
-        ASSERT_TRUE(again.Boot());
-        EXPECT_EQ(engine::Strings::language(), "ru");
-    }
-    {
-        engine::AppOptions o;
-        o.headless = true;
-        o.seconds = 1;
-        o.dataDir = dataDir.string();
-        o.resources = RH_RESOURCES_DIR;
-        GameOptions korean;
-        korean.lang = "ko";
-        GameApp forced(o, korean);
-        ASSERT_TRUE(forced.Boot());
-        EXPECT_EQ(engine::Strings::language(), "ko");
-    }
+        GameOptions g;
+        g.lang = lang;
+        GameApp again(o, g);
+        EXPECT_TRUE(again.Boot());
+        return engine::Strings::language();
+    };
+    EXPECT_EQ(languageOfABoot(""), "ru");
+    EXPECT_EQ(languageOfABoot("ko"), "ko");
+    EXPECT_EQ(engine::KeyValueStore::Default().GetString("LANGUAGE1"), "ru") << "--lang is not a choice to keep";
+    // A stored value that names no language (a hand-edited store) leaves it to the locale.
+    engine::KeyValueStore::Default().SetString("LANGUAGE1", "klingon");
+    EXPECT_EQ(languageOfABoot(""), "ja");
 }
