@@ -187,6 +187,11 @@ TEST_F(TextFixture, WrapsWordsAndCjkAndTruncatesLines) {
     EXPECT_EQ(text->Layout().lineCount, 2);
     text->text = "one\ntwo\n\nfour";
     EXPECT_EQ(text->Layout().lineCount, 4);
+    // A no-break space (the thousands of French and Russian numbers) keeps its number whole.
+    text->text = "alpha\u00A0beta";
+    EXPECT_FALSE(text->Fits(text->text));
+    text->text = "alpha beta";
+    EXPECT_TRUE(text->Fits(text->text));
 
     text->text = "supercalifragilistic";  // wider than a line: cut between letters
     TextLayout cut = text->Layout();
