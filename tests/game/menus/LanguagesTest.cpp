@@ -11,7 +11,9 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Font.hpp"
 #include "engine/ui/Strings.hpp"
+#include "engine/resources/Template.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/course/Gate.hpp"
 #include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/MenuLose.hpp"
@@ -94,6 +96,11 @@ TEST_F(LanguageRow, APressShowsTheNextLanguageAtOnceAndTheChoiceIsKept) {
     settings->Show();
     EXPECT_EQ(label(settings->bLanguage.get()), "Language: English");
 
+    Frames(2);  // the map laid on the first frame starts its gates on the next
+    std::vector<Gate*> labelled;
+    for (Gate* gate : app->scene().FindComponents<Gate>())
+        if (gate->label && !gate->label->text.empty()) labelled.push_back(gate);
+
     settings->bLanguage->Press();  // English is followed by Chinese
     EXPECT_EQ(engine::Strings::language(), "zh");
     EXPECT_EQ(label(home->bPlay.get()), "开始");
@@ -102,6 +109,9 @@ TEST_F(LanguageRow, APressShowsTheNextLanguageAtOnceAndTheChoiceIsKept) {
     EXPECT_EQ(label(settings->bLanguage.get()), "语言：简体中文");
     EXPECT_EQ(label(settings->bSound.get()), "音效：开");
     EXPECT_EQ(engine::KeyValueStore::Default().GetString("LANGUAGE1"), "zh");
+    // The course behind the menu re-labels its gates.
+    ASSERT_FALSE(labelled.empty());
+    for (Gate* gate : labelled) EXPECT_EQ(gate->label->text, engine::Strings::Get("app." + gate->app->root()->name));
 }
 
 TEST_F(LanguageRow, TheStoredChoiceStartsTheNextSessionUnlessLangIsGiven) {
