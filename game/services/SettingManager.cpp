@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <fmt/format.h>
 
 #include "engine/scene/GameObject.hpp"
@@ -17,9 +18,14 @@ namespace Orvane {
 
 namespace {
 
-std::string ToLower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
+// A switch's name as the string tables spell it: "ReduceMotion" -> "reduce_motion".
+std::string TableName(std::string_view name) {
+    std::string out;
+    for (char c : name) {
+        if (std::isupper(static_cast<unsigned char>(c)) && !out.empty()) out += '_';
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
 }
 
 }  // namespace
@@ -48,7 +54,7 @@ void SettingManager::Start() {
 void SettingManager::ShowSwitch(engine::Button* b, const char* name, bool on) const {
     if (!b) return;
     if (auto* t = b->gameObject()->GetComponentInChildren<engine::Text>(true))
-        t->text = engine::Strings::Get(fmt::format("settings.{}.{}", ToLower(name), on ? "on" : "off"));
+        t->text = engine::Strings::Get(fmt::format("settings.{}.{}", TableName(name), on ? "on" : "off"));
     if (auto* image = b->gameObject()->GetComponent<engine::Image>()) image->color = on ? onColor : offColor;
     GameTrace::Setting(name, on);
 }
