@@ -105,10 +105,14 @@ def keyed(text, key, extras, table):
         text.pop("longestText", None)  # the linter measures the key's texts instead
     text.pop("text", None)
     text["key"] = key
-    for k, v in extras.items():
-        if k.startswith("resize") and before.get("resizeTextForBestFit") and k in before:
-            continue  # a best fit the template chose stays as it is
-        text[k] = v
+    if "longestNumber" in extras:
+        text["longestNumber"] = extras["longestNumber"]
+    if extras.get("resizeTextForBestFit") and not before.get("resizeTextForBestFit"):
+        # Shrinks for the languages that run long, from the template's own size down.
+        size = text.get("fontSize", extras.get("resizeTextMaxSize", 40))
+        text["resizeTextForBestFit"] = True
+        text["resizeTextMinSize"] = min(extras.get("resizeTextMinSize", size), size)
+        text["resizeTextMaxSize"] = size
     return text != before
 
 
