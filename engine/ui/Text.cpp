@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
@@ -69,6 +70,14 @@ bool IsCjk(char32_t c) {
            (c >= 0x20000 && c <= 0x2FFFF);
 }
 
+// Closing marks, small kana and the long-vowel mark never start a line in Chinese and Japanese:
+// the character before them goes down with them.
+bool NeverStartsALine(char32_t c) {
+    static constexpr std::u32string_view kMarks =
+        U"、。，．！？：；）」』】〕〉》ー…・々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ\uFF09\uFF3D\uFF5D";
+    return kMarks.find(c) != std::u32string_view::npos;
+}
+
 }  // namespace
 
 Font* Text::activeFont() const { return font ? font.get() : Font::Default().get(); }
@@ -111,7 +120,8 @@ std::vector<Text::Line> Text::BreakLines(const std::u32string& cps, float size, 
         if (IsSpace(cps[i]) || fits(start, j)) {
             i = j;
         } else if (i > start) {
-            finish(i, i, true);  // the word starts the next line
+            size_t at = NeverStartsALine(cps[i]) && i - 1 > start && IsCjk(cps[i - 1]) ? i - 1 : i;
+            finish(at, at, true);  // the word starts the next line
         } else {
             size_t k = i + 1;  // the word alone is wider than the line: cut it
             while (k < j && fits(i, k + 1)) ++k;
