@@ -4,6 +4,12 @@
 // --seed 7, a bare ?trace writes the trace to the console; the browser's prefers-reduced-motion
 // gives --reduce-motion.
 Module.preRun = Module.preRun || [];
+// The browser's languages, the player's order ("de-AT,de,en"): the game starts in the first it
+// speaks (?lang=CODE in the address overrides, as --lang does).
+Module.preRun.push(function () {
+  var langs = typeof navigator !== 'undefined' && (navigator.languages || [navigator.language]);
+  if (langs && langs.length) ENV.RH_BROWSER_LANGUAGES = Array.prototype.join.call(langs, ',');
+});
 Module.preRun.push(function () {
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
+
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Strings.hpp"
 
 namespace engine {
 
@@ -57,11 +62,20 @@ std::u32string DecodeUtf8(std::string_view s) {
 
 namespace {
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
+// A no-break space (U+00A0, U+202F: thousands in French and Russian) glues, it does not part.
+bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 // Ideographs, kana and CJK punctuation: a line may break before or after any of them.
 bool IsCjk(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
            (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+// Closing marks, small kana and the long-vowel mark never start a line in Chinese and Japanese:
+// the character before them goes down with them.
+bool NeverStartsALine(char32_t c) {
+    static constexpr std::u32string_view kMarks =
+        U"、。，．！？：；）」』】〕〉》ー…・々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ\uFF09\uFF3D\uFF5D";
+    return kMarks.find(c) != std::u32string_view::npos;
 }
 
 }  // namespace
@@ -106,7 +120,8 @@ std::vector<Text::Line> Text::BreakLines(const std::u32string& cps, float size, 
         if (IsSpace(cps[i]) || fits(start, j)) {
             i = j;
         } else if (i > start) {
-            finish(i, i, true);  // the word starts the next line
+            size_t at = NeverStartsALine(cps[i]) && i - 1 > start && IsCjk(cps[i - 1]) ? i - 1 : i;
+            finish(at, at, true);  // the word starts the next line
         } else {
             size_t k = i + 1;  // the word alone is wider than the line: cut it
             while (k < j && fits(i, k + 1)) ++k;
@@ -237,6 +252,26 @@ bool Text::Fits(std::string_view sample) const {
     return BlockHeight(static_cast<int>(lines.size()), size) <= r.height + 1e-3f;
 }
 
+void Text::Translate() {
+    if (key.empty() || key.ends_with('*')) return;
+    const std::string& pattern = Strings::Get(key);
+    std::vector<std::string> names = Strings::Placeholders(pattern);
+    if (names.empty()) {
+        text = pattern;
+        return;
+    }
+    // Until its code fills it, a pattern reads with zeros ("0 m"), in the current language.
+    if (!text.empty() && text != zeroFilled_) return;
+    std::vector<std::pair<std::string, std::string>> zeros;
+    for (std::string& n : names) zeros.emplace_back(std::move(n), "0");
+    text = zeroFilled_ = Strings::FillPattern(pattern, zeros);
+}
+
+void Text::TranslateAll(Scene& scene) {
+    for (Transform* root : scene.roots())
+        for (Text* t : root->gameObject()->GetComponentsInChildren<Text>(true)) t->Translate();
+}
+
 void Text::PopulateMesh(UiMesh& mesh) {
     if (text.empty()) return;
     TextLayout layout = Layout(mesh.pixelsPerUnit());
@@ -263,6 +298,8 @@ void Text::PopulateMesh(UiMesh& mesh) {
 void Text::Reflect(Fields& f) {
     Graphic::Reflect(f);
     f("text", text);
+    f("key", key);
+    Translate();
     f("font", fontPath_);
     if (fontPath_.changed) {
         fontPath_.changed = false;
@@ -281,10 +318,15 @@ void Text::Reflect(Fields& f) {
     f("shadowColor", shadowColor);
     f("shadowOffset", shadowOffset);
     f("longestText", longestText);
+    f("longestNumber", longestNumber);
 }
 
 void Text::OnCopied(const Component& source) {
-    if (auto* src = dynamic_cast<const Text*>(&source)) font = src->font;
+    if (auto* src = dynamic_cast<const Text*>(&source)) {
+        font = src->font;
+        zeroFilled_ = src->zeroFilled_;
+    }
+    Translate();  // a template loaded in another language
 }
 
 }  // namespace engine

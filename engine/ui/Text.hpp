@@ -50,9 +50,15 @@ struct TextLayout {
     Vec2 extent;         // widest line, height of the lines
 };
 
+class Scene;
+
 class Text : public Graphic {
 public:
     std::string text;
+    // The string table's key of the text. A plain key's text is shown and follows the language;
+    // a pattern with placeholders ("Level {level}") or a family ("app.*", one of its keys) is
+    // filled by the code that owns the label, and names what the linter measures.
+    std::string key;
     std::shared_ptr<Font> font;  // null: Font::Default()
     int fontSize = 40;
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -72,6 +78,15 @@ public:
     // The longest text the game ever puts here ("99999 m" for a counter showing "0 m"), so that
     // the template linter can check it fits; not drawn.
     std::string longestText;
+    // The largest number the game puts in the placeholders of the key's pattern (the linter
+    // measures the pattern filled with it).
+    int longestNumber = 0;
+
+    // Shows the key's text in the current language; a pattern its code has not filled yet reads
+    // with zeros, a family's text is left to its code.
+    void Translate();
+    // Every text of the scene, shown or not, in the current language.
+    static void TranslateAll(Scene& scene);
 
     Font* activeFont() const;
     // Lays out the glyphs for text seen at `pixelsPerUnit` screen pixels per local unit.
@@ -99,6 +114,7 @@ private:
     int FittingSize(const std::u32string& cps, const UiRect& r) const;
 
     UiAssetPath fontPath_{"Font"};
+    std::string zeroFilled_;  // the pattern with zeros Translate showed, until code fills it
 };
 
 }  // namespace engine

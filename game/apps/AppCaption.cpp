@@ -4,6 +4,7 @@
 
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "engine/ui/Strings.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/apps/BtApp.hpp"
 
@@ -11,7 +12,10 @@ namespace Orvane {
 
 void AppCaption::Reflect(engine::Fields& f) { f("label", label); }
 
-void AppCaption::OnCreate() { Refresh(); }
+void AppCaption::OnCreate() {
+    engine::Strings::onLanguageChange().AddListener(this, [this] { Refresh(); });
+    Refresh();
+}
 
 void AppCaption::Show(const BtApp& app, const std::string& caption) {
     if (caption.empty()) return;
@@ -28,7 +32,7 @@ void AppCaption::Done(const BtApp& app) {
 void AppCaption::Refresh() {
     // An app gone (worn out, its map rebuilt) takes its caption with it.
     std::erase_if(waiting_, [](const Waiting& w) { return !engine::HandleTable::Resolve(w.app); });
-    shown_ = waiting_.empty() ? std::string() : waiting_.back().caption;
+    shown_ = waiting_.empty() ? std::string() : engine::Strings::Get(waiting_.back().caption);
     if (engine::Text* t = label.get()) t->text = shown_;
 }
 

@@ -24,7 +24,7 @@ public:
 
     void Reflect(engine::Fields& f) override;
     void OnCreate() override;
-    // `app` is being introduced with `caption`; it shows until the app's first use (Done).
+    // `app` is being introduced with `caption` (a string table key); it shows until the app's first use (Done).
     void Show(const BtApp& app, const std::string& caption);
     void Done(const BtApp& app);
     // The caption on show, or empty.

@@ -1,5 +1,6 @@
 #include "game/apps/BtApp.hpp"
 
+#include "engine/ui/Strings.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -59,7 +60,7 @@ void BtApp::Start() {
         finger->SetActive(true);
         introduced_ = true;
         if (AppCaption* board = AppCaption::Of(*this)) board->Show(*this, caption);
-        GameTrace::AppIntroduced(gameObject()->name, level, caption);
+        GameTrace::AppIntroduced(gameObject()->name, level, engine::Strings::Get(caption));
     }
 }
 

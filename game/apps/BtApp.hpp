@@ -30,7 +30,7 @@ public:
     engine::Ref<engine::GameObject> finger;
     int hp = 1;
     // What the app does, said to a player meeting it for the first time ("Tap to jump!").
-    std::string caption;
+    std::string caption;  // string table key of its caption ("caption.BtJump")
 
     // Half the height the tap area reaches beyond the icon, in the row's canvas units; sideways it
     // reaches halfway to the next app, so a tap between two apps goes to the nearer one.

@@ -11,8 +11,8 @@ namespace {
 std::string S(std::string_view v) { return std::string(v); }
 }  // namespace
 
-void Start(uint64_t seed, bool windowed) {
-    engine::Trace::Write({{"event", "start"}, {"seed", seed}, {"windowed", windowed}});
+void Start(uint64_t seed, bool windowed, std::string_view language) {
+    engine::Trace::Write({{"event", "start"}, {"seed", seed}, {"windowed", windowed}, {"language", S(language)}});
 }
 
 void Quit() { engine::Trace::Write({{"event", "quit"}}); }
@@ -97,6 +97,8 @@ void Bonus(std::string_view op, std::string_view app) {
 void Setting(std::string_view name, bool on) {
     engine::Trace::Write({{"event", "setting"}, {"name", S(name)}, {"on", on}});
 }
+
+void Language(std::string_view code) { engine::Trace::Write({{"event", "language"}, {"code", S(code)}}); }
 
 void Sound(std::string_view name, float volume, float pitch, bool played) {
     engine::Trace::Write(

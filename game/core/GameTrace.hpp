@@ -34,7 +34,7 @@ inline constexpr TraceForm kTraceSchema[] = {
     {"log", "level=info|warning|error text:string", "a line of the log"},
     {"shown", "monotonicMs:number", "a window's first frame is on screen (the monotonic clock)"},
     // The run.
-    {"start", "seed:int windowed:bool", "the first line: the seed that replays the run"},
+    {"start", "seed:int windowed:bool language:string", "the first line: the seed that replays the run, the language"},
     {"quit", "", "the last line"},
     {"stats",
      "frames:int medianMs:number p90Ms:number p99Ms:number worstMs:number worstAt:number fps:number firstMs:number "
@@ -77,6 +77,7 @@ inline constexpr TraceForm kTraceSchema[] = {
     {"resume", "", "the pause screen tapped: the run goes on"},
     // The services.
     {"setting", "name=Sound|Music|Vibration|ReduceMotion on:bool", "a setting's switch shown"},
+    {"language", "code:string", "the player chose a language in the settings (every text shown in it)"},
     {"sound", "name:string volume:number pitch:number played:bool", "a sound effect asked for"},
     {"haptic", "kind=light|soft|heavy played:bool", "a vibration asked for"},
     {"ad", "kind=interstitial|rewarded shown:bool rewarded:bool", "an ad asked for"},
@@ -90,7 +91,7 @@ inline constexpr TraceForm kTraceSchema[] = {
 
 namespace GameTrace {
 
-void Start(uint64_t seed, bool windowed);
+void Start(uint64_t seed, bool windowed, std::string_view language);
 void Quit();
 void Stats(const engine::FrameSummary& s, bool windowed);
 void Sample(std::string_view state, engine::Vec3 runner, float speed);
@@ -130,6 +131,7 @@ void Pause(std::string_view why);
 void Resume();
 
 void Setting(std::string_view name, bool on);
+void Language(std::string_view code);
 void Sound(std::string_view name, float volume, float pitch, bool played);
 void Haptic(std::string_view kind, bool played);
 void Ad(std::string_view kind, bool shown, bool rewarded);

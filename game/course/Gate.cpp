@@ -4,6 +4,7 @@
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Strings.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/apps/AppTray.hpp"
 #include "game/course/RunnerTag.hpp"
@@ -22,11 +23,15 @@ void Gate::Reflect(engine::Fields& f) {
 }
 
 std::string Gate::AppLabel(const std::string& appObjectName) {
+    if (const std::string* name = engine::Strings::Find("app." + appObjectName)) return *name;
     if (appObjectName.size() > 2 && appObjectName.rfind("Bt", 0) == 0) return appObjectName.substr(2);
     return appObjectName;
 }
 
-void Gate::Start() { ShowApp(); }
+void Gate::Start() {
+    engine::Strings::onLanguageChange().AddListener(this, [this] { ShowApp(); });
+    ShowApp();
+}
 
 engine::Image* Gate::AppPicture(const engine::Template& app) {
     auto* button = app.root() ? app.root()->GetComponentInChildren<engine::Button>(true) : nullptr;

@@ -3,6 +3,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Strings.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/GameTrace.hpp"
@@ -20,8 +21,9 @@ IncomingCall* IncomingCall::Showing(GameContext& context) {
 }
 
 std::string IncomingCall::CallerName(const std::string& helperName) {
-    if (helperName.size() > 1 && helperName[0] == 'H') return helperName.substr(1);
-    return helperName;
+    std::string name = helperName.size() > 1 && helperName[0] == 'H' ? helperName.substr(1) : helperName;
+    if (const std::string* shown = engine::Strings::Find("caller." + name)) return *shown;
+    return name;
 }
 
 void IncomingCall::Reflect(engine::Fields& f) {

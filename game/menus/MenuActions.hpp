@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene/Ref.hpp"
+#include "engine/ui/Strings.hpp"
 #include "game/core/Game.hpp"
 
 namespace engine {
@@ -21,7 +22,7 @@ struct MenuActions {
     static void WinForReward(OVBehaviour& menu, engine::Ref<engine::Button>& button);
     static void PopSound(OVBehaviour& menu);
     // The level being played, "Level 12", on the home and in-game menus.
-    static std::string LevelCaption(int level) { return "Level " + std::to_string(level); }
+    static std::string LevelCaption(int level) { return engine::Strings::Format("level.caption", {{"level", level}}); }
     static void ShowLevel(OVBehaviour& menu, engine::Ref<engine::Text>& text);
 };
 

@@ -5,6 +5,7 @@
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Strings.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
@@ -31,10 +32,16 @@ void MenuHome::Reflect(engine::Fields& f) {
 
 void MenuHome::OnEnable() { MenuActions::ShowLevel(*this, tMapLevel); }
 
-std::string MenuHome::LevelLabel(int level) { return "等级" + std::to_string(level); }
+std::string MenuHome::LevelLabel(int level) { return engine::Strings::Format("home.battery", {{"level", level}}); }
+
+void MenuHome::ShowLabels() {
+    if (tLevel && dataManager()) tLevel->text = LevelLabel(dataManager()->GetBatteryLevel());
+    MenuActions::ShowLevel(*this, tMapLevel);
+}
 
 void MenuHome::Start() {
     int b = dataManager()->GetBatteryLevel();
+    engine::Strings::onLanguageChange().AddListener(this, [this] { ShowLabels(); });
     if (tLevel) tLevel->text = LevelLabel(b);
     if (iBattery) iBattery->setFillAmount(engine::math::Clamp01(b * 0.1f));
     if (bBatteryUp)

@@ -26,6 +26,8 @@ public:
 
 private:
     void IncreaseBatteryLevel();
+    // The battery and map level labels, in the current language.
+    void ShowLabels();
     static std::string LevelLabel(int level);
 };
 

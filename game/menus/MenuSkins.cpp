@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Strings.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
@@ -46,7 +47,10 @@ void MenuSkins::ShowSelectable(bool unlocked) {
     if (!bSelect) return;
     engine::Button& b = *bSelect;
     b.onClick.RemoveAllListeners();
-    if (auto* label = b.gameObject()->GetComponentInChildren<engine::Text>(true)) label->text = unlocked ? kSelectText : "";
+    if (auto* label = b.gameObject()->GetComponentInChildren<engine::Text>(true)) {
+        label->key = unlocked ? kSelectKey : "";  // keyed, so a change of language re-labels it
+        label->text = unlocked ? engine::Strings::Get(kSelectKey) : "";
+    }
     if (b.transform()->childCount() > 1) b.transform()->GetChild(1)->gameObject()->SetActive(!unlocked);
     if (auto* image = b.gameObject()->GetComponent<engine::Image>()) image->color = unlocked ? unlockedColor : lockedColor;
     b.setInteractable(true);

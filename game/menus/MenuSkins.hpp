@@ -15,8 +15,8 @@ namespace Orvane {
 class MenuSkins : public AMenu {
 public:
     engine::Ref<engine::Button> bPrevious, bNext, bSelect, bBack;
-    // The select button's text for an unlocked phone.
-    static constexpr const char* kSelectText = "Select";
+    // The string table key of the select button's text for an unlocked phone.
+    static constexpr const char* kSelectKey = "skins.select";
     engine::Color unlockedColor{0.141f, 0.525f, 0.251f, 1};  // deep enough for the white label
     engine::Color lockedColor{0.408f, 0.459f, 0.557f, 1};
 

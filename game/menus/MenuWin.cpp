@@ -12,6 +12,7 @@
 #include "engine/ui/LayoutGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/ScrollRect.hpp"
+#include "engine/ui/Strings.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/GameTrace.hpp"
@@ -117,7 +118,7 @@ void MenuWin::ShowScore() {
     End* end = game() && game()->map() ? game()->map()->gameObject()->GetComponentInChildren<End>(true) : nullptr;
     int score = end ? end->score() : 0;
     int best = std::max(score, dataManager() ? dataManager()->GetScore() : 0);
-    if (tScore) tScore->text = MetresText(score) + "\nBest " + MetresText(best);
+    if (tScore) tScore->text = engine::Strings::Fill("win.score", {{"score_m", MetresText(score)}, {"best_m", MetresText(best)}});
     GameTrace::WinScore(Metres(score), Metres(best));
 }
 

@@ -21,6 +21,7 @@
 #include "engine/time/Time.hpp"
 #include "engine/ui/Font.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Strings.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "game/apps/AppTray.hpp"
 #include "game/autoplay/Autoplayer.hpp"
@@ -34,6 +35,7 @@
 #include "game/scene/GameRegistration.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
+#include "game/services/OVDataManager.hpp"
 #include "game/services/ServiceOptions.hpp"
 
 namespace fs = std::filesystem;
@@ -52,6 +54,14 @@ void AddGameOptions(CLI::App& cli, GameOptions& g) {
         ->check(engine::FiniteRange(0.001, 3600.0));
     cli.add_option("--input", g.input, "Replay pointer events and taps from a JSON file")->check(engine::NonEmpty());
     cli.add_option("--app", g.apps, "Put app NAME (its template, e.g. BtFire) on the phone for every run; repeatable");
+    cli.add_option("--lang", g.lang, "Language: " + engine::Strings::LanguageList() + " (default: the settings' choice, else the locale)")
+        ->check(CLI::Validator(
+            [](std::string& code) {
+                return engine::Strings::IsKnown(code)
+                           ? std::string()
+                           : "no language '" + code + "'; the languages are: " + engine::Strings::LanguageList();
+            },
+            "CODE"));
     Autoplay::AddBotOptions(cli, g.bot);
     if (CLI::Option* quit = cli.get_option_no_throw("--quit-on-state"))  // the engine's option, the game's states
         quit->check(CLI::IsMember({Game::StateName(Game::States::Home), Game::StateName(Game::States::Playing),
@@ -137,6 +147,7 @@ bool GameApp::Boot(const std::string& argv0) {
     engine::KeyValueStore::afterWrite = engine::PersistFiles;
     engine::KeyValueStore::OpenDefault(dataDir);
     engine::ProgramCache::directory = dataDir / "shaders";
+    engine::Strings::SetLanguage(ChosenLanguage());
     engine::RegisterEngineComponents();
     RegisterGameComponents();
     engine::LoadMaterialLibrary("Data/Materials");
@@ -212,7 +223,7 @@ bool GameApp::Boot(const std::string& argv0) {
         if (autoplayer_) autoplayer_->BeforeFrame();
     };
     app_->afterFrame = [this] { AfterFrame(); };
-    GameTrace::Start(options_.seed, windowed_);
+    GameTrace::Start(options_.seed, windowed_, engine::Strings::language());
     booted_ = true;
     return true;
 }
@@ -234,6 +245,19 @@ void GameApp::ConfigureServices() {
     services().reduceMotion = game_.reduceMotion;
     if (game_.level)  // as a player's progress would be
         engine::KeyValueStore::Default().SetInt(DataManager::LEVEL + "1", *game_.level);
+}
+
+// --lang, else what the player chose in the settings, else the system's locale, else English.
+std::string GameApp::ChosenLanguage() const {
+    if (!game_.lang.empty()) return game_.lang;
+    std::string stored = engine::KeyValueStore::Default().GetString(OVDataManager::LANGUAGE + "1");
+    if (engine::Strings::IsKnown(stored)) return stored;
+#ifdef __EMSCRIPTEN__
+    // A page has the browser's list of languages (set before main by the page's script).
+    if (const char* browser = std::getenv("RH_BROWSER_LANGUAGES"))
+        if (auto lang = engine::Strings::FromLocaleList(browser)) return *lang;
+#endif
+    return engine::Strings::FromEnvironment();
 }
 
 ServiceOptions& GameApp::services() { return GameContext::Of(scene()).Value<ServiceOptions>(); }

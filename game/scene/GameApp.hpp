@@ -34,6 +34,7 @@ struct GameOptions {
     std::optional<double> traceSamples;
     std::string input;
     std::vector<std::string> apps;  // app templates put on the phone for every run
+    std::string lang;               // --lang CODE; empty: the stored choice, else the locale
     Autoplay::Profile bot;          // the bot's limits and constraints (--bot-...)
 };
 
@@ -54,6 +55,7 @@ public:
 private:
     void OpenPlatform();
     void ConfigureServices();
+    std::string ChosenLanguage() const;
     // The services' options in this game's context.
     ServiceOptions& services();
     void StartDeferredSound();

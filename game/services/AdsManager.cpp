@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Strings.hpp"
 #include "engine/ui/Text.hpp"
 
 #include <algorithm>
@@ -101,7 +102,7 @@ void AdsManager::Open(Showing kind, float length) {
     savedTimeScale_ = engine::Time::timeScale;
     engine::Time::timeScale = 0;
     if (OVManager* ov = ovManager(); ov && ov->soundManager()) ov->soundManager()->PauseMusic();
-    if (tClose) tClose->text = kind == Showing::Rewarded ? closeEarlyText : closeText;
+    if (tClose) tClose->text = engine::Strings::Get(kind == Showing::Rewarded ? closeEarlyText : closeText);
     if (adScreen) adScreen->SetActive(true);
 }
 
@@ -125,8 +126,8 @@ void AdsManager::Update() {
     remaining_ -= engine::Time::unscaledDeltaTime;
     if (tCountdown) {
         int left = static_cast<int>(std::ceil(std::max(remaining_, 0.0f)));
-        tCountdown->text = showing_ == Showing::Rewarded ? "Reward in " + std::to_string(left)
-                                                         : "Back to the game in " + std::to_string(left);
+        tCountdown->text = engine::Strings::Format(
+            showing_ == Showing::Rewarded ? "ads.countdown.reward" : "ads.countdown.back", {{"seconds", left}});
     }
     if (remaining_ <= 0) Finish(true);
 }

@@ -27,8 +27,8 @@ public:
     engine::Ref<engine::Button> bClose;         // closes it (early for a rewarded ad: no reward)
     engine::Ref<engine::Text> tCountdown;       // what is left to watch
     engine::Ref<engine::Text> tClose;           // the close button's label: warns on a rewarded ad
-    std::string closeText = "Close";
-    std::string closeEarlyText = "Close: no reward";
+    std::string closeText = "ads.close";  // string table keys
+    std::string closeEarlyText = "ads.close.early";
     engine::Ref<engine::GameObject> noAdNotice;  // "no ad available" for a moment, instead of nothing
     float noticeTime = 1.5f;                    // seconds of real time
 

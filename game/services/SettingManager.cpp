@@ -1,14 +1,34 @@
 #include "game/services/SettingManager.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+#include <fmt/format.h>
+
 #include "engine/scene/GameObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Strings.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/GameTrace.hpp"
 #include "game/services/OVManager.hpp"
 #include "game/services/SoundManager.hpp"
 
 namespace Orvane {
+
+namespace {
+
+// A switch's name as the string tables spell it: "ReduceMotion" -> "reduce_motion".
+std::string TableName(std::string_view name) {
+    std::string out;
+    for (char c : name) {
+        if (std::isupper(static_cast<unsigned char>(c)) && !out.empty()) out += '_';
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+}  // namespace
 
 void SettingManager::Reflect(engine::Fields& f) {
     f("screen", screen);
@@ -17,6 +37,7 @@ void SettingManager::Reflect(engine::Fields& f) {
     f("bVibration", bVibration);
     f("bReduceMotion", bReduceMotion);
     f("bClose", bClose);
+    f("bLanguage", bLanguage);
     f("onColor", onColor);
     f("offColor", offColor);
 }
@@ -27,14 +48,15 @@ void SettingManager::Start() {
     if (bVibration) bVibration->AddListener(this, [this] { ToggleVibration(); });
     if (bReduceMotion) bReduceMotion->AddListener(this, [this] { ToggleReduceMotion(); });
     if (bClose) bClose->AddListener(this, [this] { Hide(); });
+    if (bLanguage) bLanguage->AddListener(this, [this] { NextLanguage(); });
+    engine::Strings::onLanguageChange().AddListener(this, [this] { RefreshLabels(); });
     RefreshLabels();
 }
 
-// The label is the switch's name unless it reads differently (the trace's names have no spaces).
-void SettingManager::ShowSwitch(engine::Button* b, const char* name, bool on, const char* label) const {
+void SettingManager::ShowSwitch(engine::Button* b, const char* name, bool on) const {
     if (!b) return;
     if (auto* t = b->gameObject()->GetComponentInChildren<engine::Text>(true))
-        t->text = std::string(label ? label : name) + (on ? ": on" : ": off");
+        t->text = engine::Strings::Get(fmt::format("settings.{}.{}", TableName(name), on ? "on" : "off"));
     if (auto* image = b->gameObject()->GetComponent<engine::Image>()) image->color = on ? onColor : offColor;
     GameTrace::Setting(name, on);
 }
@@ -45,7 +67,31 @@ void SettingManager::RefreshLabels() {
     ShowSwitch(bSound.get(), "Sound", ov->settings().soundOn());
     ShowSwitch(bMusic.get(), "Music", ov->settings().musicOn());
     ShowSwitch(bVibration.get(), "Vibration", ov->settings().vibrationOn());
-    ShowSwitch(bReduceMotion.get(), "ReduceMotion", ov->settings().reduceMotionOn(), "Reduce motion");
+    ShowSwitch(bReduceMotion.get(), "ReduceMotion", ov->settings().reduceMotionOn());
+    ShowLanguage();
+}
+
+void SettingManager::ShowLanguage() const {
+    if (!bLanguage) return;
+    auto* t = bLanguage->gameObject()->GetComponentInChildren<engine::Text>(true);
+    if (!t) return;
+    for (const engine::Language& l : engine::Strings::Languages())
+        if (engine::Strings::language() == l.code) t->text = engine::Strings::Fill("settings.language", {{"language", l.name}});
+}
+
+void SettingManager::NextLanguage() {
+    const auto& all = engine::Strings::Languages();
+    auto it = std::find_if(all.begin(), all.end(), [](const engine::Language& l) { return engine::Strings::language() == l.code; });
+    size_t next = it == all.end() ? 0 : (static_cast<size_t>(it - all.begin()) + 1) % all.size();
+    ChooseLanguage(all[next].code);
+}
+
+void SettingManager::ChooseLanguage(const std::string& code) {
+    if (!engine::Strings::IsKnown(code)) return;
+    if (OVManager* ov = ovManager()) ov->settings().setLanguage(code);
+    engine::Strings::SetLanguage(code);
+    engine::Text::TranslateAll(*scene());
+    GameTrace::Language(code);
 }
 
 void SettingManager::Show() {

@@ -20,19 +20,33 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "GameSans-Bold.ttf")
 FAMILY = "Game Sans"
 
-# Latin (ASCII + Latin-1), common punctuation and symbols, CJK punctuation, and the CJK
-# characters the game shows.
+STRINGS = os.path.join(os.path.dirname(HERE), "Strings")
+
+# Latin (ASCII + Latin-1, and the Latin Extended-A of European names), Cyrillic, common punctuation
+# and symbols (the no-break spaces that group thousands among them), CJK punctuation; every other
+# character comes from the string tables, so each text the game shows has its glyphs.
 UNICODES = ",".join([
-    "U+0020-007E", "U+00A0-00FF",
+    "U+0020-007E", "U+00A0-017F", "U+0400-045F",
     "U+2010-2027", "U+2030-203A", "U+2190-2193", "U+2212", "U+2605-2606", "U+2713", "U+221E",
     "U+3000-3011", "U+FF01", "U+FF08-FF09", "U+FF0C", "U+FF1A-FF1B", "U+FF1F",
 ])
-CJK_TEXT = "等级"
+# Language names the settings row shows, which live in the code rather than a table.
+EXTRA_TEXT = "简体中文日本語한국어"
+
+
+def table_text():
+    """Every character of every string table (keys and comments included: a few glyphs more)."""
+    chars = set(EXTRA_TEXT)
+    for name in sorted(os.listdir(STRINGS)):
+        if name.endswith(".txt"):
+            with open(os.path.join(STRINGS, name), encoding="utf-8") as f:
+                chars.update(f.read())
+    return "".join(sorted(c for c in chars if ord(c) > 0x7E))
 
 
 def subset(tmp):
     cmd = ["pyftsubset", SOURCE, f"--font-number={SOURCE_INDEX}", f"--unicodes={UNICODES}",
-           f"--text={CJK_TEXT}", "--layout-features=kern,liga", "--no-hinting",
+           f"--text={table_text()}", "--layout-features=kern,liga", "--no-hinting",
            "--name-IDs=0,13,14", "--notdef-outline", f"--output-file={tmp}"]
     subprocess.run(cmd, check=True)
 
@@ -86,9 +100,11 @@ def main():
     with tempfile.TemporaryDirectory() as d:
         tmp = os.path.join(d, "subset.otf")
         subset(tmp)
-        font = TTFont(tmp)
+        font = TTFont(tmp, recalcTimestamp=False)
         cff_to_glyf(font)
         rename(font)
+        # The same tables give the same bytes: the font changes only when its glyphs do.
+        font["head"].modified = font["head"].created
         font.save(OUT)
     print(OUT, os.path.getsize(OUT), "bytes")
 

@@ -32,6 +32,7 @@ protected:
         o.resources = RH_RESOURCES_DIR;
         o.trace = tracePath.string();
         g.ads = ads;
+        if (g.lang.empty()) g.lang = "en";  // the texts tests read, whatever the machine's locale
         app = std::make_unique<GameApp>(o, g);
         ASSERT_TRUE(app->Boot());
         Frames(1);

@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/resources/Template.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/resources/Template.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/resources/Resources.hpp"
+#include "engine/ui/Strings.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/runner/CameraFollow.hpp"
 #include "game/runner/Player.hpp"
@@ -27,21 +28,74 @@ void SizeOverlaysForReferenceScreen(engine::GameObject& root) {
         if (c->isOverlay() && c->isRootCanvas()) c->UpdateRootRect();
 }
 
+// The keys a text's key stands for: itself, or every key of its family.
+std::vector<std::string> KeysOf(const std::string& key, const engine::StringTable* english) {
+    if (!key.ends_with('*')) return {key};
+    std::vector<std::string> keys;
+    std::string prefix = key.substr(0, key.size() - 1);
+    if (english)
+        for (const auto& e : english->entries())
+            if (e.key.starts_with(prefix)) keys.push_back(e.key);
+    return keys;
+}
+
+// The pattern filled with the longest values the game puts in it.
+std::vector<std::string> Filled(const std::string& pattern, int longestNumber) {
+    const std::string& lang = engine::Strings::language();
+    std::vector<std::pair<std::string, std::string>> values;
+    bool byLanguage = false;
+    for (const std::string& name : engine::Strings::Placeholders(pattern)) {
+        std::string number = engine::Strings::Number(longestNumber, lang);
+        if (name == "language") byLanguage = true;
+        else if (name.ends_with("_m")) values.emplace_back(name, engine::Strings::Fill("unit.metres", {{"m", number}}));
+        else values.emplace_back(name, number);
+    }
+    if (!byLanguage) return {engine::Strings::FillPattern(pattern, values)};
+    std::vector<std::string> out;
+    for (const engine::Language& l : engine::Strings::Languages()) {
+        auto withName = values;
+        withName.emplace_back("language", l.name);
+        out.push_back(engine::Strings::FillPattern(pattern, withName));
+    }
+    return out;
+}
+
+bool NeedsNumber(const std::string& pattern) {
+    for (const std::string& name : engine::Strings::Placeholders(pattern))
+        if (name != "language") return true;
+    return false;
+}
+
 }  // namespace
 
-std::vector<std::string> CheckTexts(const engine::Template& t) {
+std::vector<std::string> CheckTexts(const engine::Template& t, const engine::StringTable* english) {
     std::vector<std::string> problems;
     engine::GameObject* root = t.root();
     if (!root) return problems;
     SizeOverlaysForReferenceScreen(*root);
+    std::string tag = english ? "[" + engine::Strings::language() + "] " : "";
     for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(true)) {
         auto* rt = text->rectTransform();
         if (!rt) continue;
-        for (const std::string* sample : {&text->text, &text->longestText}) {
-            if (sample->empty() || text->Fits(*sample)) continue;
+        std::vector<std::string> samples;
+        if (text->key.empty()) {
+            samples = {text->text, text->longestText};
+        } else {
+            std::vector<std::string> keys = KeysOf(text->key, english);
+            if (keys.empty()) problems.push_back(fmt::format("{}: no key of the family '{}'", rt->Path(), text->key));
+            for (const std::string& k : keys) {
+                if (english && !english->Find(k)) problems.push_back(fmt::format("{}: no text '{}' in the tables", rt->Path(), k));
+                const std::string& pattern = engine::Strings::Get(k);
+                if (NeedsNumber(pattern) && text->longestNumber <= 0)
+                    problems.push_back(fmt::format("{}: '{}' takes a number, the text names no longestNumber", rt->Path(), k));
+                for (std::string& s : Filled(pattern, text->longestNumber)) samples.push_back(std::move(s));
+            }
+        }
+        for (const std::string& sample : samples) {
+            if (sample.empty() || text->Fits(sample)) continue;
             engine::UiRect r = rt->rect();
-            problems.push_back(fmt::format("{}: the text \"{}\" does not fit its {:.0f}x{:.0f} rectangle at size {}",
-                                           rt->Path(), *sample, r.width, r.height,
+            problems.push_back(fmt::format("{}{}: the text \"{}\" does not fit its {:.0f}x{:.0f} rectangle at size {}", tag,
+                                           rt->Path(), sample, r.width, r.height,
                                            text->resizeTextForBestFit ? text->resizeTextMinSize : text->fontSize));
         }
     }

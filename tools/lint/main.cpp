@@ -1,6 +1,7 @@
 // rh-lint: loads every template under a resources folder and reports each problem with its file,
-// place and expectation, checks that every text fits its rectangle and is drawn at least 12 px high
-// on a 390x844 phone, that every map can be played and that every font can be read. Exit 1 when any
+// place and expectation, checks that every text fits its rectangle, is drawn at least 12 px high on
+// a 390x844 phone and stands out from what is behind it, that every map can be played, that every
+// font can be read, and that the string tables agree with English and the font. Exit 1 when any
 // template or font is broken. JSON under Data/ is plain data.
 //   rh-lint RESOURCES_DIR [--unlock-index FILE]   also checks that FILE holds the maps' schedule
 //   rh-lint RESOURCES_DIR --write-unlock-index FILE   writes the schedule of the maps there (the build)
@@ -8,16 +9,19 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "engine/app/Registration.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
 #include "engine/ui/Font.hpp"
+#include "engine/ui/Strings.hpp"
 #include "game/progress/UnlockIndex.hpp"
 #include "game/progress/UnlockManager.hpp"
 #include "game/scene/GameRegistration.hpp"
 #include "tools/lint/MapChecks.hpp"
+#include "tools/lint/StringChecks.hpp"
 #include "tools/lint/TextChecks.hpp"
 #include "tools/lint/ContrastChecks.hpp"
 
@@ -99,6 +103,23 @@ int main(int argc, char** argv) {
     if (!writeIndex.empty()) return WriteUnlockIndex(writeIndex);
     const Orvane::ReadingView view = Orvane::ReadingView::FromResources();
     int checked = 0, broken = 0;
+    // With string tables, each is checked against English and the font, and every text is
+    // measured in every language.
+    std::optional<engine::StringTable> english;
+    std::vector<std::string> languages = {""};
+    if (fs::is_directory(root / "Strings")) {
+        english = engine::Strings::LoadTable("en");
+        languages.clear();
+        for (const engine::Language& l : engine::Strings::Languages()) languages.push_back(l.code);
+        std::vector<std::string> problems = Orvane::CheckStringTables();
+        if (auto font = engine::Font::Default()) {
+            auto missing = Orvane::CheckStringGlyphs(*font);
+            problems.insert(problems.end(), missing.begin(), missing.end());
+        }
+        ++checked;
+        for (const std::string& p : problems) std::printf("%s: strings: %s\n", (root / "Strings").c_str(), p.c_str());
+        if (!problems.empty()) ++broken;
+    }
     for (auto& entry : fs::recursive_directory_iterator(root)) {
         if (entry.is_regular_file() && entry.path().extension() == ".ttf") {
             ++checked;
@@ -121,7 +142,15 @@ int main(int argc, char** argv) {
             if (errors.empty()) std::printf("%s: cannot be loaded\n", entry.path().c_str());
             continue;
         }
-        auto unreadable = Orvane::CheckTexts(*t);  // first: it lays the overlays out on the reference screen
+        std::vector<std::string> unreadable;
+        std::set<std::string> said;
+        // CheckTexts first: it lays the overlays out on the reference screen.
+        for (const std::string& lang : languages) {
+            if (!lang.empty()) engine::Strings::SetLanguage(lang);
+            for (std::string& p : Orvane::CheckTexts(*t, english ? &*english : nullptr))
+                if (said.insert(p).second) unreadable.push_back(std::move(p));
+        }
+        if (english) engine::Strings::SetLanguage("en");
         for (auto& p : Orvane::CheckTextSizes(*t, path, view)) unreadable.push_back(p);
         for (auto& p : Orvane::CheckTextContrast(*t)) unreadable.push_back(p);
         for (auto& p : unreadable) std::printf("%s: text: %s\n", entry.path().c_str(), p.c_str());

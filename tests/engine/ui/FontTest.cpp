@@ -35,6 +35,13 @@ size_t Record(const std::vector<uint8_t>& d, const char* tag) {
     return 0;
 }
 
+// Where the last table's bytes end (the file may hold padding after it).
+size_t LastTableEnd(const std::vector<uint8_t>& d) {
+    size_t count = size_t(d[4]) << 8 | d[5], end = 0;
+    for (size_t i = 0; i < count; ++i) end = std::max<size_t>(end, U32(d, 12 + i * 16 + 8) + U32(d, 12 + i * 16 + 12));
+    return end;
+}
+
 // Offset of the character map the lookups use (the shipped font's subtables share one, format 4).
 size_t CharMap(const std::vector<uint8_t>& d) {
     size_t cmap = U32(d, Record(d, "cmap") + 8);
@@ -55,7 +62,7 @@ const Damage kDamages[] = {
     {"cut inside the header", [](auto& d) { d.resize(10); }},
     {"cut inside the table directory", [](auto& d) { d.resize(40); }},
     {"cut in half", [](auto& d) { d.resize(d.size() / 2); }},
-    {"last byte missing", [](auto& d) { d.pop_back(); }},
+    {"last byte missing", [](auto& d) { d.resize(LastTableEnd(d) - 1); }},
     {"more tables than listed", [](auto& d) { d[4] = 0xff; }},
     {"a table far past the end", [](auto& d) { PutU32(d, Record(d, "glyf") + 8, 0x7ffffff0); }},
     {"a table longer than the file", [](auto& d) { PutU32(d, Record(d, "hmtx") + 12, uint32_t(d.size())); }},
@@ -74,7 +81,11 @@ const Damage kDamages[] = {
      [](auto& d) {
          for (size_t at : {6, 8, 12}) PutU16(d, CharMap(d) + at, 0xfffe);
      }},
-    {"a binary search wider than the segments", [](auto& d) { PutU16(d, CharMap(d) + 12, 0x0100); }},
+    {"a binary search wider than the segments",
+     [](auto& d) {
+         size_t m = CharMap(d);
+         PutU16(d, m + 12, uint16_t((size_t(d[m + 6]) << 8 | d[m + 7]) + 2));  // rangeShift past every segment
+     }},
     {"glyph ids of a segment far past the map",
      [](auto& d) {
          size_t m = CharMap(d), segments = (size_t(d[m + 6]) << 8 | d[m + 7]) / 2;

@@ -187,6 +187,17 @@ TEST_F(TextFixture, WrapsWordsAndCjkAndTruncatesLines) {
     EXPECT_EQ(text->Layout().lineCount, 2);
     text->text = "one\ntwo\n\nfour";
     EXPECT_EQ(text->Layout().lineCount, 4);
+    // A full stop never starts a line: the ideograph before it goes down with it.
+    text->text = "等级等。";
+    TextLayout marks = text->Layout();
+    ASSERT_EQ(marks.lineCount, 2);
+    float firstLine = marks.quads.front().min.y;
+    EXPECT_EQ(std::count_if(marks.quads.begin(), marks.quads.end(), [&](auto& q) { return q.min.y < firstLine - 20; }), 2);
+    // A no-break space (the thousands of French and Russian numbers) keeps its number whole.
+    text->text = "alpha\u00A0beta";
+    EXPECT_FALSE(text->Fits(text->text));
+    text->text = "alpha beta";
+    EXPECT_TRUE(text->Fits(text->text));
 
     text->text = "supercalifragilistic";  // wider than a line: cut between letters
     TextLayout cut = text->Layout();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Strings.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
 #include "engine/scene/Scene.hpp"
@@ -58,8 +59,9 @@ TEST_F(AppMeetingTest, EveryAppSaysWhatItDoes) {
         ASSERT_TRUE(tpl) << entry.name;
         const BtApp* app = tpl->root()->GetComponent<BtApp>();
         ASSERT_TRUE(app) << entry.name;
-        EXPECT_GE(app->caption.size(), 8u) << entry.name << ": a caption that says what it does";
-        EXPECT_LE(app->caption.size(), 30u) << entry.name << ": short enough to read on the run";
+        const std::string& caption = engine::Strings::Get(app->caption);
+        EXPECT_GE(caption.size(), 8u) << entry.name << ": a caption that says what it does";
+        EXPECT_LE(caption.size(), 30u) << entry.name << ": short enough to read on the run";
     }
 }
 
@@ -69,16 +71,16 @@ TEST_F(AppMeetingTest, TheCaptionShowsAtTheFirstMeetingOneAtATimeUntilTheAppIsUs
     BtApp* jump = Add("BtJump");
     Frames(2);
     ASSERT_TRUE(jump);
-    EXPECT_EQ(Board()->shown(), jump->caption);
+    EXPECT_EQ(Board()->shown(), engine::Strings::Get(jump->caption));
     EXPECT_TRUE(jump->finger->activeSelf());
 
     BtApp* wifi = Add("BtWifi");
     Frames(2);
-    EXPECT_EQ(Board()->shown(), wifi->caption) << "the newest app's caption, never two over each other";
+    EXPECT_EQ(Board()->shown(), engine::Strings::Get(wifi->caption)) << "the newest app's caption, never two over each other";
 
     wifi->bAction->Press();
     Frames(1);
-    EXPECT_EQ(Board()->shown(), jump->caption) << "the wifi learnt: the jump's caption is back";
+    EXPECT_EQ(Board()->shown(), engine::Strings::Get(jump->caption)) << "the wifi learnt: the jump's caption is back";
     EXPECT_FALSE(wifi->finger->activeSelf());
 
     jump->bAction->Press();

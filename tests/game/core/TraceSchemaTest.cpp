@@ -161,7 +161,7 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     ASSERT_TRUE(engine::Trace::Open((dir_ / "t.jsonl").string()));
     engine::FrameSummary stats;
     stats.frames = 3;
-    GameTrace::Start(7, false);
+    GameTrace::Start(7, false, "de");
     GameTrace::Stats(stats, true);
     GameTrace::Sample("Playing", {1, 2, 3}, 25.0f);
     GameTrace::State("Win");
@@ -195,6 +195,7 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     GameTrace::Pause("focus");
     GameTrace::Resume();
     GameTrace::Setting("Music", false);
+    GameTrace::Language("ja");
     GameTrace::Sound("UIPop", 1.0f, 1.2f, true);
     GameTrace::Haptic("light", false);
     GameTrace::Ad("rewarded", true, true);
@@ -207,7 +208,7 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     engine::Log::Warning("a log line");
     ASSERT_TRUE(engine::Trace::Close());
     std::vector<json> lines = ReadTrace(dir_ / "t.jsonl");
-    ASSERT_EQ(lines.size(), 44u);
+    ASSERT_EQ(lines.size(), 45u);
     std::set<size_t> written;
     for (const json& l : lines) {
         size_t form = 0;

@@ -59,7 +59,7 @@ protected:
         engine::Mat4 toScreen = canvas->CanvasToDrawSpace() * canvas->transform()->worldToLocalMatrix();
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         for (const engine::Vec3& c : corners) {
-            engine::Vec3 p = canvas->isOverlay() ? toScreen.MultiplyPoint3x4(c) : engine::Camera::main()->WorldToScreenPoint(c);
+            engine::Vec3 p = canvas->isOverlay() ? toScreen.MultiplyPoint3x4(c) : engine::Camera::main(app->scene())->WorldToScreenPoint(c);
             x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
         }
         return {x0, y0, x1 - x0, y1 - y0};

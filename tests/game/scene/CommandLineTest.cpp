@@ -31,7 +31,8 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the game with `args` (plus a fresh data folder, the resources and, unless given, seed 1).
-    GameRun Run(std::vector<std::string> args, const std::string& resources = RH_RESOURCES_DIR, bool fixedSeed = true) {
+    GameRun Run(std::vector<std::string> args, const std::string& resources = RH_RESOURCES_DIR, bool fixedSeed = true,
+                std::vector<std::string> env = {}) {
         std::vector<std::string> all = {RH_BINARY_DIR "/game/runaway-handset", "--resources", resources};
         bool seeded = false, placed = false;
         for (auto& a : args) {
@@ -42,7 +43,8 @@ protected:
         if (!seeded && fixedSeed) all.insert(all.end(), {"--seed", "1"});
         all.insert(all.end(), args.begin(), args.end());
         // A run that fell back to the player's data folder would find it here, not in the real one.
-        return testing_support::SpawnGame(all, dir / "stderr.txt", {"XDG_DATA_HOME=" + (dir / "player").string()});
+        env.push_back("XDG_DATA_HOME=" + (dir / "player").string());
+        return testing_support::SpawnGame(all, dir / "stderr.txt", env);
     }
     fs::path Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name, std::ios::binary) << text;
@@ -106,6 +108,8 @@ TEST_F(GameBinary, BadCommandLinesAreUsageErrorsNamingTheOption) {
         {{"--headless", "--frames", "2", "--seed", "-1"}, 2, "--seed"},
         {{"--headless", "--frames", "2", "--seed", "1e3"}, 2, "--seed"},
         {{"--headless", "--frames", "2", "--seed", "+7"}, 2, "--seed"},
+        {{"--headless", "--frames", "2", "--lang", "de_DE"}, 2, "the languages are: en, zh, ja, ko, es, pt-BR, de, fr, ru"},
+        {{"--headless", "--frames", "2", "--lang", ""}, 2, "--lang"},
         // A trace that cannot even be opened is refused before the run.
         {{"--headless", "--frames", "2", "--trace", (dir / "no-such-folder" / "t").string()}, 2, "no-such-folder"},
     };
@@ -227,6 +231,35 @@ TEST_F(GameBinary, EveryLaunchDrawsItsOwnSeedAndTheTraceNamesIt) {
     EXPECT_EQ(seedOf({"--seed", "18446744073709551615"}, true), 18446744073709551615u);
     // Past the catalogue a restart must draw a new map: two launches, two seeds.
     EXPECT_NE(seedOf({}, false), seedOf({}, false));
+}
+
+// --lang, else the first locale variable set (LC_ALL, LC_MESSAGES, LANG), else English; the
+// trace's start line names the language.
+TEST_F(GameBinary, TheLanguageComesFromLangThenTheLocale) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string all, messages, lang, chosen;
+    } cases[] = {
+        {{"--lang", "ko"}, "de_DE.UTF-8", "fr_FR", "es_ES", "ko"},
+        {{}, "de_DE.UTF-8", "fr_FR", "es_ES", "de"},
+        {{}, "", "fr_FR.UTF-8", "es_ES", "fr"},
+        {{}, "", "", "pt_BR.UTF-8", "pt-BR"},
+        {{}, "", "", "zh_CN.UTF-8", "zh"},
+        {{}, "", "", "", "en"},
+        {{}, "C", "ja_JP", "ja_JP", "en"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.all + "|" + c.messages + "|" + c.lang);
+        fs::path trace = dir / "lang.jsonl";
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--headless", "--frames", "1", "--trace", trace.string()});
+        GameRun out = Run(args, RH_RESOURCES_DIR, true, {"LC_ALL=" + c.all, "LC_MESSAGES=" + c.messages, "LANG=" + c.lang});
+        ASSERT_EQ(out.code, 0) << out.err;
+        std::string language;
+        for (auto& line : TraceLines(trace))
+            if (line.value("event", "") == "start") language = line.value("language", "");
+        EXPECT_EQ(language, c.chosen);
+    }
 }
 
 TEST_F(GameBinary, DamagedResourcesAreNamed) {

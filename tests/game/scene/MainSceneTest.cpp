@@ -165,12 +165,12 @@ TEST_F(MainSceneTest, BatteryUpgradeStoresTheNextLevelAndRelabels) {
     Boot();
     auto* label = Menus::Of(*game)->menuHome->tLevel.get();
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->text, "等级1");
+    EXPECT_EQ(label->text, "Lv. 1");
     Press(kUi + "MenuHome/BatteryPanel/bBatteryUp");
     EXPECT_EQ(store().GetInt("BatteryLvl1", 0), 2);
-    EXPECT_EQ(label->text, "等级1");  // the label follows 0.2 s later
+    EXPECT_EQ(label->text, "Lv. 1");  // the label follows 0.2 s later
     Seconds(0.3);
-    EXPECT_EQ(label->text, "等级2");
+    EXPECT_EQ(label->text, "Lv. 2");
 }
 
 // The system asking for less motion turns the switch on until the player says otherwise, and the
@@ -196,7 +196,7 @@ TEST_F(MainSceneTest, RewardRefusedLeavesEverythingAsItWas) {
     Press(kUi + "MenuHome/BatteryPanel/bBatteryUp");
     Seconds(0.3);
     EXPECT_EQ(store().GetInt("BatteryLvl1", 1), 1);
-    EXPECT_EQ(Menus::Of(*game)->menuHome->tLevel->text, "等级1");
+    EXPECT_EQ(Menus::Of(*game)->menuHome->tLevel->text, "Lv. 1");
 }
 
 }  // namespace

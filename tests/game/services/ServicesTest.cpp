@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/app/EngineState.hpp"
+#include "engine/resources/Resources.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/time/Time.hpp"
@@ -25,6 +26,7 @@ namespace {
 class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::Resources::SetRoots({RH_RESOURCES_DIR});  // the string tables the labels read
         options().dataDir = dir = std::filesystem::temp_directory_path() / ("rh-services-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         auto* root = scene.CreateGameObject("OVManager");
