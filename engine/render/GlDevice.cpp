@@ -671,7 +671,11 @@ void GlDevice::Draw2D(const DrawList2D& list, const Mat4& mvp, bool depthTest) {
     Use(ui_);
     glUniformMatrix4fv(ui_.uMvp, 1, GL_FALSE, mvp.Data());
     SetBlend(BlendMode::Alpha);
-    SetDepth(depthTest, false);
+    // Overlays keep the depth test of world-space canvases and pass it by being drawn at the
+    // near plane: a driver that finishes a program for each depth state (a software rasteriser
+    // compiles one per state at its first draw) then makes one for all the UI, not two.
+    SetDepth(true, false);
+    if (!depthTest) glDepthRangef(0.0f, 0.0f);
     SetCull(false);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
@@ -688,6 +692,7 @@ void GlDevice::Draw2D(const DrawList2D& list, const Mat4& mvp, bool depthTest) {
         glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT, Offset(b.firstIndex * sizeof(uint32_t)));
         ++drawCalls_;
     }
+    if (!depthTest) glDepthRangef(0.0f, 1.0f);
 }
 
 bool GlDevice::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {
