@@ -10,6 +10,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/render/ProgramCache.hpp"
 #include "engine/render/Shaders.hpp"
+#include "engine/render/SkyGradient.hpp"
 
 #include "engine/log/DriverAllocations.hpp"
 
@@ -83,7 +84,16 @@ void GlDevice::WarmUp() {
     // Into the buffers the frames draw into: the driver finishes a program for each format.
     const uint32_t sceneFbo = target_.fbo ? target_.fbo : scene_.fbo;
     const uint32_t overlayFbo = scene_.fbo ? 0 : target_.fbo;
-    const Color clear{0, 0, 0, 1};
+    // The pixel is cleared with the whole buffer: a scissored clear of part of one is drawn by the
+    // driver with a program of its own, which no frame needs (every camera clears all its buffer).
+    auto clearAll = [] {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClearDepthf(1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     SetViewport({0, 0, 1, 1});
     SetScene(Mat4::Identity(), SceneLighting{});
@@ -93,7 +103,6 @@ void GlDevice::WarmUp() {
     UploadInstances({instance});
     for (BlendMode blend : {BlendMode::Opaque, BlendMode::Alpha, BlendMode::Additive})
         DrawMeshes(Mesh::Quad(), nullptr, blend, 0, 1);
-    DrawSky(Mat4::Identity(), Vec3{}, Color{}, Color{});
     std::vector<QuadVertex> quad(4, QuadVertex{Vec3{}, Vec2{}, {255, 255, 255, 255}});
     quad[1].position = {1, 0, 0};
     quad[2].position = {1, 1, 0};
@@ -105,10 +114,10 @@ void GlDevice::WarmUp() {
     list.indices = {0, 1, 2, 0, 2, 3};
     list.batches.push_back({nullptr, false, 0, 6});
     Draw2D(list, Mat4::Identity(), true);  // a world-space canvas
-    Clear({0, 0, 1, 1}, &clear, true);
+    clearAll();
     glBindFramebuffer(GL_FRAMEBUFFER, overlayFbo);
     Draw2D(list, Mat4::Identity(), false);  // an overlay
-    Clear({0, 0, 1, 1}, &clear, true);
+    clearAll();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glFinish();
     drawCalls_ = 0;
@@ -157,9 +166,6 @@ bool GlDevice::Build(Program& p, const char* vs, const char* fs, const char* nam
     p.uAmbientGround = at("uAmbientGround");
     p.uFogColor = at("uFogColor");
     p.uFog = at("uFog");
-    p.uInvViewProj = at("uInvViewProj");
-    p.uTop = at("uTop");
-    p.uHorizon = at("uHorizon");
     p.uUseTexture = at("uUseTexture");
     p.uSoftness = at("uSoftness");
     p.uMvp = at("uMvp");
@@ -177,7 +183,6 @@ bool GlDevice::Init() {
     const std::string renderer = text(GL_RENDERER);
     driver_ = text(GL_VENDOR) + "\n" + renderer + "\n" + text(GL_VERSION);
     if (!Build(lit_, shaders::kLitVertex, shaders::kLitFragment, "lit") ||
-        !Build(sky_, shaders::kSkyVertex, shaders::kSkyFragment, "sky") ||
         !Build(quad_, shaders::kQuadVertex, shaders::kQuadFragment, "quad") ||
         !Build(ui_, shaders::k2DVertex, shaders::k2DFragment, "ui"))
         return false;
@@ -186,10 +191,13 @@ bool GlDevice::Init() {
     glGenTextures(1, &whiteTexture_);
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Sampled as the pictures are (filtered, clamped; the same white either way): a driver that
+    // compiles a program for each sampler state then shares one between plain and textured draws.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-    glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceBuffer_);
 
     glGenVertexArrays(1, &quadVao_);
@@ -249,10 +257,10 @@ GlDevice::~GlDevice() {
     FreeTarget(scene_);
     GLuint buffers[] = {instanceBuffer_, quadVbo_, quadIbo_, uiVbo_, uiIbo_};
     glDeleteBuffers(5, buffers);
-    GLuint vaos[] = {emptyVao_, quadVao_, uiVao_};
-    glDeleteVertexArrays(3, vaos);
+    GLuint vaos[] = {quadVao_, uiVao_};
+    glDeleteVertexArrays(2, vaos);
     glDeleteTextures(1, &whiteTexture_);
-    for (Program* p : {&lit_, &sky_, &quad_, &ui_})
+    for (Program* p : {&lit_, &quad_, &ui_})
         if (p->id) glDeleteProgram(p->id);
 }
 
@@ -583,17 +591,9 @@ void GlDevice::EnsureQuadIndices(size_t quads) {
 // ------------------------------------------------------------------------------ draws
 
 void GlDevice::DrawSky(const Mat4& inverseViewProjection, const Vec3& cam, const Color& top, const Color& horizon) {
-    Use(sky_);
-    glUniformMatrix4fv(sky_.uInvViewProj, 1, GL_FALSE, inverseViewProjection.Data());
-    glUniform3f(sky_.uCameraPos, cam.x, cam.y, cam.z);
-    glUniform3f(sky_.uTop, top.r, top.g, top.b);
-    glUniform3f(sky_.uHorizon, horizon.r, horizon.g, horizon.b);
-    SetBlend(BlendMode::Opaque);
-    SetDepth(true, false);  // on the far plane: only where nothing was drawn
-    SetCull(false);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
+    // On the far plane, with the depth test: only where nothing was drawn.
+    SkyGradient::Build(sky_, inverseViewProjection, cam, top, horizon);
+    Draw2D(sky_, Mat4::Identity(), true);
 }
 
 void GlDevice::SetScene(const Mat4& viewProjection, const SceneLighting& l) {

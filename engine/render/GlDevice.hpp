@@ -111,7 +111,7 @@ private:
     struct Program {
         uint32_t id = 0;
         int uViewProj = -1, uTexture = -1, uCameraPos = -1, uLightDir = -1, uLightColor = -1, uAmbientSky = -1,
-            uAmbientGround = -1, uFogColor = -1, uFog = -1, uInvViewProj = -1, uTop = -1, uHorizon = -1,
+            uAmbientGround = -1, uFogColor = -1, uFog = -1,
             uUseTexture = -1, uSoftness = -1, uMvp = -1, uAlphaTexture = -1;
     };
     struct GpuMesh {
@@ -143,10 +143,10 @@ private:
     void ReportHeld();
     size_t reportedBytes_ = 0;  // what the last report of the held memory said
 
-    Program lit_, sky_, quad_, ui_;
+    Program lit_, quad_, ui_;
+    DrawList2D sky_;  // this frame's sky, drawn by the UI's program
     uint32_t currentProgram_ = 0;
     uint32_t whiteTexture_ = 0;
-    uint32_t emptyVao_ = 0;
     uint32_t instanceBuffer_ = 0;
     uint32_t quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
     size_t quadIndexCapacity_ = 0;  // quads the index buffer covers

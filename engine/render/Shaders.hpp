@@ -8,10 +8,6 @@ namespace engine::shaders {
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 
-// Sky gradient on a full-screen triangle.
-extern const char* const kSkyVertex;
-extern const char* const kSkyFragment;
-
 // Camera-facing quads built on the CPU: particles and blob shadows (a soft round sprite unless
 // a texture is bound).
 extern const char* const kQuadVertex;
