@@ -10,7 +10,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/render/ProgramCache.hpp"
 #include "engine/render/Shaders.hpp"
-#include "engine/render/SkyGradient.hpp"
+#include "engine/render/SoftDisc.hpp"
 
 #include "engine/log/DriverAllocations.hpp"
 
@@ -103,14 +103,15 @@ void GlDevice::WarmUp() {
     UploadInstances({instance});
     for (BlendMode blend : {BlendMode::Opaque, BlendMode::Alpha, BlendMode::Additive})
         DrawMeshes(Mesh::Quad(), nullptr, blend, 0, 1);
-    std::vector<QuadVertex> quad(4, QuadVertex{Vec3{}, Vec2{}, {255, 255, 255, 255}});
+    DrawSky(Mat4::Identity(), Vec3{}, Color{}, Color{});
+    std::vector<QuadVertex> quad(4, QuadVertex{Vec3{}, Vec2{}, Color{1, 1, 1, 1}});
     quad[1].position = {1, 0, 0};
     quad[2].position = {1, 1, 0};
     quad[3].position = {0, 1, 0};
     UploadQuads(quad);
     for (BlendMode blend : {BlendMode::Alpha, BlendMode::Additive}) DrawQuads(nullptr, blend, 0.5f, 0, 1);
     DrawList2D list;
-    for (const QuadVertex& v : quad) list.vertices.push_back({v.position, v.uv, Color{1, 1, 1, 1}});
+    list.vertices = quad;
     list.indices = {0, 1, 2, 0, 2, 3};
     list.batches.push_back({nullptr, false, 0, 6});
     Draw2D(list, Mat4::Identity(), true);  // a world-space canvas
@@ -166,9 +167,10 @@ bool GlDevice::Build(Program& p, const char* vs, const char* fs, const char* nam
     p.uAmbientGround = at("uAmbientGround");
     p.uFogColor = at("uFogColor");
     p.uFog = at("uFog");
-    p.uUseTexture = at("uUseTexture");
-    p.uSoftness = at("uSoftness");
     p.uMvp = at("uMvp");
+    p.uInvViewProj = at("uInvViewProj");
+    p.uTop = at("uTop");
+    p.uHorizon = at("uHorizon");
     p.uAlphaTexture = at("uAlphaTexture");
     glUseProgram(p.id);
     if (p.uTexture >= 0) glUniform1i(p.uTexture, 0);
@@ -183,7 +185,7 @@ bool GlDevice::Init() {
     const std::string renderer = text(GL_RENDERER);
     driver_ = text(GL_VENDOR) + "\n" + renderer + "\n" + text(GL_VERSION);
     if (!Build(lit_, shaders::kLitVertex, shaders::kLitFragment, "lit") ||
-        !Build(quad_, shaders::kQuadVertex, shaders::kQuadFragment, "quad") ||
+        !Build(sky_, shaders::kSkyVertex, shaders::kSkyFragment, "sky") ||
         !Build(ui_, shaders::k2DVertex, shaders::k2DFragment, "ui"))
         return false;
 
@@ -198,6 +200,7 @@ bool GlDevice::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
+    glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceBuffer_);
 
     glGenVertexArrays(1, &quadVao_);
@@ -210,7 +213,7 @@ bool GlDevice::Init() {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), Offset(offsetof(QuadVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), Offset(offsetof(QuadVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), Offset(offsetof(QuadVertex, color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
 
     glGenVertexArrays(1, &uiVao_);
@@ -257,10 +260,11 @@ GlDevice::~GlDevice() {
     FreeTarget(scene_);
     GLuint buffers[] = {instanceBuffer_, quadVbo_, quadIbo_, uiVbo_, uiIbo_};
     glDeleteBuffers(5, buffers);
-    GLuint vaos[] = {quadVao_, uiVao_};
-    glDeleteVertexArrays(2, vaos);
+    GLuint vaos[] = {emptyVao_, quadVao_, uiVao_};
+    glDeleteVertexArrays(3, vaos);
     glDeleteTextures(1, &whiteTexture_);
-    for (Program* p : {&lit_, &quad_, &ui_})
+    for (auto& [step, id] : discTextures_) glDeleteTextures(1, &id);
+    for (Program* p : {&lit_, &sky_, &ui_})
         if (p->id) glDeleteProgram(p->id);
 }
 
@@ -591,9 +595,17 @@ void GlDevice::EnsureQuadIndices(size_t quads) {
 // ------------------------------------------------------------------------------ draws
 
 void GlDevice::DrawSky(const Mat4& inverseViewProjection, const Vec3& cam, const Color& top, const Color& horizon) {
-    // On the far plane, with the depth test: only where nothing was drawn.
-    SkyGradient::Build(sky_, inverseViewProjection, cam, top, horizon);
-    Draw2D(sky_, Mat4::Identity(), true);
+    Use(sky_);
+    glUniformMatrix4fv(sky_.uInvViewProj, 1, GL_FALSE, inverseViewProjection.Data());
+    glUniform3f(sky_.uCameraPos, cam.x, cam.y, cam.z);
+    glUniform3f(sky_.uTop, top.r, top.g, top.b);
+    glUniform3f(sky_.uHorizon, horizon.r, horizon.g, horizon.b);
+    SetBlend(BlendMode::Opaque);
+    SetDepth(true, false);  // on the far plane: only where nothing was drawn
+    SetCull(false);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
 }
 
 void GlDevice::SetScene(const Mat4& viewProjection, const SceneLighting& l) {
@@ -606,8 +618,7 @@ void GlDevice::SetScene(const Mat4& viewProjection, const SceneLighting& l) {
     glUniform3f(lit_.uAmbientGround, l.ambientGround.r, l.ambientGround.g, l.ambientGround.b);
     glUniform3f(lit_.uFogColor, l.fogColor.r, l.fogColor.g, l.fogColor.b);
     glUniform4f(lit_.uFog, l.fogStart, std::max(l.fogEnd, l.fogStart + 1e-3f), l.fogOpacity, l.fog ? 1.0f : 0.0f);
-    Use(quad_);
-    glUniformMatrix4fv(quad_.uViewProj, 1, GL_FALSE, viewProjection.Data());
+    sceneViewProj_ = viewProjection;
 }
 
 void GlDevice::UploadInstances(const std::vector<MeshInstance>& instances) {
@@ -642,6 +653,23 @@ void GlDevice::DrawMeshes(const std::shared_ptr<const Mesh>& mesh, const std::sh
     ++drawCalls_;
 }
 
+uint32_t GlDevice::DiscTexture(float softness) {
+    const int step = SoftDisc::Step(softness);
+    uint32_t& id = discTextures_[step];
+    if (id) return id;
+    const std::vector<uint8_t> pixels = SoftDisc::Pixels(step);
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SoftDisc::kSize, SoftDisc::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
+}
+
 void GlDevice::UploadQuads(const std::vector<QuadVertex>& vertices) {
     EnsureQuadIndices(vertices.size() / 4);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
@@ -653,11 +681,11 @@ void GlDevice::UploadQuads(const std::vector<QuadVertex>& vertices) {
 void GlDevice::DrawQuads(const std::shared_ptr<Texture>& texture, BlendMode blend, float softness, size_t first,
                          size_t count) {
     if (!count) return;
-    Use(quad_);
+    Use(ui_);
+    glUniformMatrix4fv(ui_.uMvp, 1, GL_FALSE, sceneViewProj_.Data());
+    glUniform1f(ui_.uAlphaTexture, 0.0f);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
-    glUniform1f(quad_.uUseTexture, texture ? 1.0f : 0.0f);
-    glUniform1f(quad_.uSoftness, softness);
+    glBindTexture(GL_TEXTURE_2D, texture ? TextureFor(texture) : DiscTexture(softness));
     SetBlend(blend == BlendMode::Opaque ? BlendMode::Alpha : blend);
     SetDepth(true, false);
     SetCull(false);

@@ -25,12 +25,8 @@ struct MeshInstance {
     void SetMatrix(const Mat4& m);
 };
 
-// A corner of a camera-facing quad (particles, blob shadows).
-struct QuadVertex {
-    Vec3 position;
-    Vec2 uv;
-    uint8_t color[4];
-};
+// A corner of a camera-facing quad (particles, blob shadows): the UI's vertex, drawn by its program.
+using QuadVertex = Vertex2D;
 
 
 enum class BlendMode { Opaque, Alpha, Additive };
@@ -111,8 +107,8 @@ private:
     struct Program {
         uint32_t id = 0;
         int uViewProj = -1, uTexture = -1, uCameraPos = -1, uLightDir = -1, uLightColor = -1, uAmbientSky = -1,
-            uAmbientGround = -1, uFogColor = -1, uFog = -1,
-            uUseTexture = -1, uSoftness = -1, uMvp = -1, uAlphaTexture = -1;
+            uAmbientGround = -1, uFogColor = -1, uFog = -1, uInvViewProj = -1, uTop = -1, uHorizon = -1, uMvp = -1,
+            uAlphaTexture = -1;
     };
     struct GpuMesh {
         std::weak_ptr<const Mesh> owner;
@@ -143,10 +139,14 @@ private:
     void ReportHeld();
     size_t reportedBytes_ = 0;  // what the last report of the held memory said
 
-    Program lit_, quad_, ui_;
-    DrawList2D sky_;  // this frame's sky, drawn by the UI's program
+    Program lit_, sky_, ui_;
     uint32_t currentProgram_ = 0;
     uint32_t whiteTexture_ = 0;
+    uint32_t emptyVao_ = 0;
+    // The round sprite's pictures by softness step, made on first use.
+    std::unordered_map<int, uint32_t> discTextures_;
+    uint32_t DiscTexture(float softness);
+    Mat4 sceneViewProj_;  // the camera's, for the quads
     uint32_t instanceBuffer_ = 0;
     uint32_t quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
     size_t quadIndexCapacity_ = 0;  // quads the index buffer covers

@@ -8,12 +8,12 @@ namespace engine::shaders {
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 
-// Camera-facing quads built on the CPU: particles and blob shadows (a soft round sprite unless
-// a texture is bound).
-extern const char* const kQuadVertex;
-extern const char* const kQuadFragment;
+// Sky gradient on a full-screen triangle.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
 
-// UI triangles: screen overlays and world-space canvases.
+// Textured, coloured triangles: screen overlays, world-space canvases, and the camera-facing
+// quads of particles and blob shadows (the round sprite a picture of its own).
 extern const char* const k2DVertex;
 extern const char* const k2DFragment;
 
