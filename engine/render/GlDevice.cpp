@@ -10,6 +10,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/render/ProgramCache.hpp"
 #include "engine/render/Shaders.hpp"
+#include "engine/render/SkyGradient.hpp"
 #include "engine/render/SoftDisc.hpp"
 
 #include "engine/log/DriverAllocations.hpp"
@@ -168,9 +169,6 @@ bool GlDevice::Build(Program& p, const char* vs, const char* fs, const char* nam
     p.uFogColor = at("uFogColor");
     p.uFog = at("uFog");
     p.uMvp = at("uMvp");
-    p.uInvViewProj = at("uInvViewProj");
-    p.uTop = at("uTop");
-    p.uHorizon = at("uHorizon");
     p.uAlphaTexture = at("uAlphaTexture");
     glUseProgram(p.id);
     if (p.uTexture >= 0) glUniform1i(p.uTexture, 0);
@@ -185,7 +183,6 @@ bool GlDevice::Init() {
     const std::string renderer = text(GL_RENDERER);
     driver_ = text(GL_VENDOR) + "\n" + renderer + "\n" + text(GL_VERSION);
     if (!Build(lit_, shaders::kLitVertex, shaders::kLitFragment, "lit") ||
-        !Build(sky_, shaders::kSkyVertex, shaders::kSkyFragment, "sky") ||
         !Build(ui_, shaders::k2DVertex, shaders::k2DFragment, "ui"))
         return false;
 
@@ -198,7 +195,6 @@ bool GlDevice::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceBuffer_);
 
     glGenVertexArrays(1, &quadVao_);
@@ -258,11 +254,11 @@ GlDevice::~GlDevice() {
     FreeTarget(scene_);
     GLuint buffers[] = {instanceBuffer_, quadVbo_, quadIbo_, uiVbo_, uiIbo_};
     glDeleteBuffers(5, buffers);
-    GLuint vaos[] = {emptyVao_, quadVao_, uiVao_};
-    glDeleteVertexArrays(3, vaos);
+    GLuint vaos[] = {quadVao_, uiVao_};
+    glDeleteVertexArrays(2, vaos);
     glDeleteTextures(1, &whiteTexture_);
     for (auto& [step, id] : discTextures_) glDeleteTextures(1, &id);
-    for (Program* p : {&lit_, &sky_, &ui_})
+    for (Program* p : {&lit_, &ui_})
         if (p->id) glDeleteProgram(p->id);
 }
 
@@ -593,17 +589,9 @@ void GlDevice::EnsureQuadIndices(size_t quads) {
 // ------------------------------------------------------------------------------ draws
 
 void GlDevice::DrawSky(const Mat4& inverseViewProjection, const Vec3& cam, const Color& top, const Color& horizon) {
-    Use(sky_);
-    glUniformMatrix4fv(sky_.uInvViewProj, 1, GL_FALSE, inverseViewProjection.Data());
-    glUniform3f(sky_.uCameraPos, cam.x, cam.y, cam.z);
-    glUniform3f(sky_.uTop, top.r, top.g, top.b);
-    glUniform3f(sky_.uHorizon, horizon.r, horizon.g, horizon.b);
-    SetBlend(BlendMode::Opaque);
-    SetDepth(true, false);  // on the far plane: only where nothing was drawn
-    SetCull(false);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
+    // On the far plane, with the depth test: only where nothing was drawn.
+    SkyGradient::Build(sky_, inverseViewProjection, cam, top, horizon);
+    DrawTriangles(sky_, Mat4::Identity(), true, BlendMode::Opaque);
 }
 
 void GlDevice::SetScene(const Mat4& viewProjection, const SceneLighting& l) {
@@ -693,10 +681,14 @@ void GlDevice::DrawQuads(const std::shared_ptr<Texture>& texture, BlendMode blen
 }
 
 void GlDevice::Draw2D(const DrawList2D& list, const Mat4& mvp, bool depthTest) {
+    DrawTriangles(list, mvp, depthTest, BlendMode::Alpha);
+}
+
+void GlDevice::DrawTriangles(const DrawList2D& list, const Mat4& mvp, bool depthTest, BlendMode blend) {
     if (list.indices.empty() || list.vertices.empty()) return;
     Use(ui_);
     glUniformMatrix4fv(ui_.uMvp, 1, GL_FALSE, mvp.Data());
-    SetBlend(BlendMode::Alpha);
+    SetBlend(blend);
     // Overlays keep the depth test of world-space canvases and pass it by being drawn at the
     // near plane: a driver that finishes a program for each depth state (a software rasteriser
     // compiles one per state at its first draw) then makes one for all the UI, not two.

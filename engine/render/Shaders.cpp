@@ -80,32 +80,6 @@ void main() {
 }
 )";
 
-const char* const kSkyVertex = R"(#version 300 es
-uniform mat4 uInvViewProj;
-out vec4 vFar;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    // The far plane's point in homogeneous world space: linear across the screen, so it is
-    // interpolated exactly and each pixel only divides.
-    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
-    gl_Position = vec4(p, 1.0, 1.0);  // the far plane
-}
-)";
-
-const char* const kSkyFragment = R"(#version 300 es
-precision highp float;
-in vec4 vFar;
-uniform vec3 uCameraPos;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-out vec4 fragColor;
-void main() {
-    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
-    float t = smoothstep(-0.02, 0.6, dir.y);
-    fragColor = vec4(mix(uHorizon, uTop, pow(t, 0.85)), 1.0);
-}
-)";
-
 const char* const k2DVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;

@@ -96,7 +96,7 @@ TEST_F(OffscreenRender, StoredProgramsDrawWhatCompiledOnesDraw) {
     };
     draw();
     const auto stored = entries();
-    ASSERT_EQ(stored, (std::vector<fs::path>{"lit.bin", "sky.bin", "ui.bin"}));
+    ASSERT_EQ(stored, (std::vector<fs::path>{"lit.bin", "ui.bin"}));
     // Entries dated long ago show whether a start wrote them again.
     const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
     for (const auto& e : stored) fs::last_write_time(dir / e, longAgo);
