@@ -10,6 +10,8 @@
 #include "engine/log/Log.hpp"
 #include "engine/render/ProgramCache.hpp"
 #include "engine/render/Shaders.hpp"
+#include "engine/render/SkyGradient.hpp"
+#include "engine/render/SoftDisc.hpp"
 
 #include "engine/log/DriverAllocations.hpp"
 
@@ -83,7 +85,16 @@ void GlDevice::WarmUp() {
     // Into the buffers the frames draw into: the driver finishes a program for each format.
     const uint32_t sceneFbo = target_.fbo ? target_.fbo : scene_.fbo;
     const uint32_t overlayFbo = scene_.fbo ? 0 : target_.fbo;
-    const Color clear{0, 0, 0, 1};
+    // The pixel is cleared with the whole buffer: a scissored clear of part of one is drawn by the
+    // driver with a program of its own, which no frame needs (every camera clears all its buffer).
+    auto clearAll = [] {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClearDepthf(1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     SetViewport({0, 0, 1, 1});
     SetScene(Mat4::Identity(), SceneLighting{});
@@ -94,21 +105,21 @@ void GlDevice::WarmUp() {
     for (BlendMode blend : {BlendMode::Opaque, BlendMode::Alpha, BlendMode::Additive})
         DrawMeshes(Mesh::Quad(), nullptr, blend, 0, 1);
     DrawSky(Mat4::Identity(), Vec3{}, Color{}, Color{});
-    std::vector<QuadVertex> quad(4, QuadVertex{Vec3{}, Vec2{}, {255, 255, 255, 255}});
+    std::vector<QuadVertex> quad(4, QuadVertex{Vec3{}, Vec2{}, Color{1, 1, 1, 1}});
     quad[1].position = {1, 0, 0};
     quad[2].position = {1, 1, 0};
     quad[3].position = {0, 1, 0};
     UploadQuads(quad);
     for (BlendMode blend : {BlendMode::Alpha, BlendMode::Additive}) DrawQuads(nullptr, blend, 0.5f, 0, 1);
     DrawList2D list;
-    for (const QuadVertex& v : quad) list.vertices.push_back({v.position, v.uv, Color{1, 1, 1, 1}});
+    list.vertices = quad;
     list.indices = {0, 1, 2, 0, 2, 3};
     list.batches.push_back({nullptr, false, 0, 6});
     Draw2D(list, Mat4::Identity(), true);  // a world-space canvas
-    Clear({0, 0, 1, 1}, &clear, true);
+    clearAll();
     glBindFramebuffer(GL_FRAMEBUFFER, overlayFbo);
     Draw2D(list, Mat4::Identity(), false);  // an overlay
-    Clear({0, 0, 1, 1}, &clear, true);
+    clearAll();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glFinish();
     drawCalls_ = 0;
@@ -157,11 +168,6 @@ bool GlDevice::Build(Program& p, const char* vs, const char* fs, const char* nam
     p.uAmbientGround = at("uAmbientGround");
     p.uFogColor = at("uFogColor");
     p.uFog = at("uFog");
-    p.uInvViewProj = at("uInvViewProj");
-    p.uTop = at("uTop");
-    p.uHorizon = at("uHorizon");
-    p.uUseTexture = at("uUseTexture");
-    p.uSoftness = at("uSoftness");
     p.uMvp = at("uMvp");
     p.uAlphaTexture = at("uAlphaTexture");
     glUseProgram(p.id);
@@ -177,8 +183,6 @@ bool GlDevice::Init() {
     const std::string renderer = text(GL_RENDERER);
     driver_ = text(GL_VENDOR) + "\n" + renderer + "\n" + text(GL_VERSION);
     if (!Build(lit_, shaders::kLitVertex, shaders::kLitFragment, "lit") ||
-        !Build(sky_, shaders::kSkyVertex, shaders::kSkyFragment, "sky") ||
-        !Build(quad_, shaders::kQuadVertex, shaders::kQuadFragment, "quad") ||
         !Build(ui_, shaders::k2DVertex, shaders::k2DFragment, "ui"))
         return false;
 
@@ -186,10 +190,11 @@ bool GlDevice::Init() {
     glGenTextures(1, &whiteTexture_);
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    // Unfiltered: most lit pixels sample it, and a software rasteriser's filtered fetch costs
+    // four of these.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceBuffer_);
 
     glGenVertexArrays(1, &quadVao_);
@@ -202,7 +207,7 @@ bool GlDevice::Init() {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), Offset(offsetof(QuadVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), Offset(offsetof(QuadVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), Offset(offsetof(QuadVertex, color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
 
     glGenVertexArrays(1, &uiVao_);
@@ -249,10 +254,11 @@ GlDevice::~GlDevice() {
     FreeTarget(scene_);
     GLuint buffers[] = {instanceBuffer_, quadVbo_, quadIbo_, uiVbo_, uiIbo_};
     glDeleteBuffers(5, buffers);
-    GLuint vaos[] = {emptyVao_, quadVao_, uiVao_};
-    glDeleteVertexArrays(3, vaos);
+    GLuint vaos[] = {quadVao_, uiVao_};
+    glDeleteVertexArrays(2, vaos);
     glDeleteTextures(1, &whiteTexture_);
-    for (Program* p : {&lit_, &sky_, &quad_, &ui_})
+    for (auto& [step, id] : discTextures_) glDeleteTextures(1, &id);
+    for (Program* p : {&lit_, &ui_})
         if (p->id) glDeleteProgram(p->id);
 }
 
@@ -583,17 +589,9 @@ void GlDevice::EnsureQuadIndices(size_t quads) {
 // ------------------------------------------------------------------------------ draws
 
 void GlDevice::DrawSky(const Mat4& inverseViewProjection, const Vec3& cam, const Color& top, const Color& horizon) {
-    Use(sky_);
-    glUniformMatrix4fv(sky_.uInvViewProj, 1, GL_FALSE, inverseViewProjection.Data());
-    glUniform3f(sky_.uCameraPos, cam.x, cam.y, cam.z);
-    glUniform3f(sky_.uTop, top.r, top.g, top.b);
-    glUniform3f(sky_.uHorizon, horizon.r, horizon.g, horizon.b);
-    SetBlend(BlendMode::Opaque);
-    SetDepth(true, false);  // on the far plane: only where nothing was drawn
-    SetCull(false);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
+    // On the far plane, with the depth test: only where nothing was drawn.
+    SkyGradient::Build(sky_, inverseViewProjection, cam, top, horizon);
+    DrawTriangles(sky_, Mat4::Identity(), true, BlendMode::Opaque);
 }
 
 void GlDevice::SetScene(const Mat4& viewProjection, const SceneLighting& l) {
@@ -606,8 +604,7 @@ void GlDevice::SetScene(const Mat4& viewProjection, const SceneLighting& l) {
     glUniform3f(lit_.uAmbientGround, l.ambientGround.r, l.ambientGround.g, l.ambientGround.b);
     glUniform3f(lit_.uFogColor, l.fogColor.r, l.fogColor.g, l.fogColor.b);
     glUniform4f(lit_.uFog, l.fogStart, std::max(l.fogEnd, l.fogStart + 1e-3f), l.fogOpacity, l.fog ? 1.0f : 0.0f);
-    Use(quad_);
-    glUniformMatrix4fv(quad_.uViewProj, 1, GL_FALSE, viewProjection.Data());
+    sceneViewProj_ = viewProjection;
 }
 
 void GlDevice::UploadInstances(const std::vector<MeshInstance>& instances) {
@@ -642,6 +639,23 @@ void GlDevice::DrawMeshes(const std::shared_ptr<const Mesh>& mesh, const std::sh
     ++drawCalls_;
 }
 
+uint32_t GlDevice::DiscTexture(float softness) {
+    const int step = SoftDisc::Step(softness);
+    uint32_t& id = discTextures_[step];
+    if (id) return id;
+    const std::vector<uint8_t> pixels = SoftDisc::Pixels(step);
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SoftDisc::kSize, SoftDisc::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
+}
+
 void GlDevice::UploadQuads(const std::vector<QuadVertex>& vertices) {
     EnsureQuadIndices(vertices.size() / 4);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
@@ -653,11 +667,11 @@ void GlDevice::UploadQuads(const std::vector<QuadVertex>& vertices) {
 void GlDevice::DrawQuads(const std::shared_ptr<Texture>& texture, BlendMode blend, float softness, size_t first,
                          size_t count) {
     if (!count) return;
-    Use(quad_);
+    Use(ui_);
+    glUniformMatrix4fv(ui_.uMvp, 1, GL_FALSE, sceneViewProj_.Data());
+    glUniform1f(ui_.uAlphaTexture, 0.0f);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
-    glUniform1f(quad_.uUseTexture, texture ? 1.0f : 0.0f);
-    glUniform1f(quad_.uSoftness, softness);
+    glBindTexture(GL_TEXTURE_2D, texture ? TextureFor(texture) : DiscTexture(softness));
     SetBlend(blend == BlendMode::Opaque ? BlendMode::Alpha : blend);
     SetDepth(true, false);
     SetCull(false);
@@ -667,11 +681,19 @@ void GlDevice::DrawQuads(const std::shared_ptr<Texture>& texture, BlendMode blen
 }
 
 void GlDevice::Draw2D(const DrawList2D& list, const Mat4& mvp, bool depthTest) {
+    DrawTriangles(list, mvp, depthTest, BlendMode::Alpha);
+}
+
+void GlDevice::DrawTriangles(const DrawList2D& list, const Mat4& mvp, bool depthTest, BlendMode blend) {
     if (list.indices.empty() || list.vertices.empty()) return;
     Use(ui_);
     glUniformMatrix4fv(ui_.uMvp, 1, GL_FALSE, mvp.Data());
-    SetBlend(BlendMode::Alpha);
-    SetDepth(depthTest, false);
+    SetBlend(blend);
+    // Overlays keep the depth test of world-space canvases and pass it by being drawn at the
+    // near plane: a driver that finishes a program for each depth state (a software rasteriser
+    // compiles one per state at its first draw) then makes one for all the UI, not two.
+    SetDepth(true, false);
+    if (!depthTest) glDepthRangef(0.0f, 0.0f);
     SetCull(false);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
@@ -688,6 +710,7 @@ void GlDevice::Draw2D(const DrawList2D& list, const Mat4& mvp, bool depthTest) {
         glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT, Offset(b.firstIndex * sizeof(uint32_t)));
         ++drawCalls_;
     }
+    if (!depthTest) glDepthRangef(0.0f, 1.0f);
 }
 
 bool GlDevice::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {

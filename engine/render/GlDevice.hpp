@@ -25,12 +25,8 @@ struct MeshInstance {
     void SetMatrix(const Mat4& m);
 };
 
-// A corner of a camera-facing quad (particles, blob shadows).
-struct QuadVertex {
-    Vec3 position;
-    Vec2 uv;
-    uint8_t color[4];
-};
+// A corner of a camera-facing quad (particles, blob shadows): the UI's vertex, drawn by its program.
+using QuadVertex = Vertex2D;
 
 
 enum class BlendMode { Opaque, Alpha, Additive };
@@ -111,8 +107,7 @@ private:
     struct Program {
         uint32_t id = 0;
         int uViewProj = -1, uTexture = -1, uCameraPos = -1, uLightDir = -1, uLightColor = -1, uAmbientSky = -1,
-            uAmbientGround = -1, uFogColor = -1, uFog = -1, uInvViewProj = -1, uTop = -1, uHorizon = -1,
-            uUseTexture = -1, uSoftness = -1, uMvp = -1, uAlphaTexture = -1;
+            uAmbientGround = -1, uFogColor = -1, uFog = -1, uMvp = -1, uAlphaTexture = -1;
     };
     struct GpuMesh {
         std::weak_ptr<const Mesh> owner;
@@ -134,6 +129,8 @@ private:
     static bool Link(uint32_t program, const char* vs, const char* fs, const char* name);
     void Use(const Program& p);
     void SetBlend(BlendMode mode);
+    // A list of triangles with the UI's program: Draw2D's, and the sky's without blending.
+    void DrawTriangles(const DrawList2D& list, const Mat4& mvp, bool depthTest, BlendMode blend);
     void SetDepth(bool test, bool write);
     void SetCull(bool cull);
     GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
@@ -143,10 +140,14 @@ private:
     void ReportHeld();
     size_t reportedBytes_ = 0;  // what the last report of the held memory said
 
-    Program lit_, sky_, quad_, ui_;
+    Program lit_, ui_;
+    DrawList2D sky_;  // this frame's sky, drawn by the UI's program
     uint32_t currentProgram_ = 0;
     uint32_t whiteTexture_ = 0;
-    uint32_t emptyVao_ = 0;
+    // The round sprite's pictures by softness step, made on first use.
+    std::unordered_map<int, uint32_t> discTextures_;
+    uint32_t DiscTexture(float softness);
+    Mat4 sceneViewProj_;  // the camera's, for the quads
     uint32_t instanceBuffer_ = 0;
     uint32_t quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
     size_t quadIndexCapacity_ = 0;  // quads the index buffer covers

@@ -44,13 +44,12 @@ struct Frustum {
     }
 };
 
-uint8_t ToByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
 void PushQuad(std::vector<QuadVertex>& out, const Vec3& c, const Vec3& ax, const Vec3& ay, const Color& col) {
-    uint8_t rgba[4] = {ToByte(col.r), ToByte(col.g), ToByte(col.b), ToByte(col.a)};
+    const Color clamped(std::clamp(col.r, 0.0f, 1.0f), std::clamp(col.g, 0.0f, 1.0f), std::clamp(col.b, 0.0f, 1.0f),
+                        std::clamp(col.a, 0.0f, 1.0f));
     const Vec3 corners[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
     const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i = 0; i < 4; ++i) out.push_back({corners[i], uvs[i], {rgba[0], rgba[1], rgba[2], rgba[3]}});
+    for (int i = 0; i < 4; ++i) out.push_back({corners[i], uvs[i], clamped});
 }
 
 MeshInstance InstanceOf(const Mat4& world, const Material& mat) {

@@ -80,67 +80,6 @@ void main() {
 }
 )";
 
-const char* const kSkyVertex = R"(#version 300 es
-uniform mat4 uInvViewProj;
-out vec4 vFar;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    // The far plane's point in homogeneous world space: linear across the screen, so it is
-    // interpolated exactly and each pixel only divides.
-    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
-    gl_Position = vec4(p, 1.0, 1.0);  // the far plane
-}
-)";
-
-const char* const kSkyFragment = R"(#version 300 es
-precision highp float;
-in vec4 vFar;
-uniform vec3 uCameraPos;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-out vec4 fragColor;
-void main() {
-    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
-    float t = smoothstep(-0.02, 0.6, dir.y);
-    fragColor = vec4(mix(uHorizon, uTop, pow(t, 0.85)), 1.0);
-}
-)";
-
-const char* const kQuadVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
-}
-)";
-
-const char* const kQuadFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-uniform float uUseTexture;
-uniform float uSoftness;
-out vec4 fragColor;
-void main() {
-    vec4 c = vColor;
-    if (uUseTexture > 0.5) {
-        c *= texture(uTexture, vUv);
-    } else {
-        float r = length(vUv * 2.0 - 1.0);
-        c.a *= 1.0 - smoothstep(1.0 - max(uSoftness, 0.02), 1.0, r);
-    }
-    if (c.a <= 0.003) discard;
-    fragColor = c;
-}
-)";
-
 const char* const k2DVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;

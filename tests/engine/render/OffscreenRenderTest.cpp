@@ -98,7 +98,7 @@ TEST_F(OffscreenRender, StoredProgramsDrawWhatCompiledOnesDraw) {
     };
     draw();
     const auto stored = entries();
-    ASSERT_EQ(stored, (std::vector<fs::path>{"lit.bin", "quad.bin", "sky.bin", "ui.bin"}));
+    ASSERT_EQ(stored, (std::vector<fs::path>{"lit.bin", "ui.bin"}));
     // Entries dated long ago show whether a start wrote them again.
     const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
     for (const auto& e : stored) fs::last_write_time(dir / e, longAgo);
@@ -136,6 +136,40 @@ int Sum(const Rgb& c) { return c.r + c.g + c.b; }
 
 // The course as the player sees it: the runner in the lower third, the road running away into
 // the fog, obstacles, a gate, pickups, and the phone's screen as a world-space canvas.
+// Overlays share the world canvases' depth state and pass its test from the near plane: over
+// the nearest mesh they still show, and the 3D of the next frame is drawn at its own depths again.
+TEST_F(OffscreenRender, OverlaysCoverTheNearestMeshAndLeaveTheSceneDepthsAlone) {
+    Scene scene;
+    auto* renderer = scene.AddSystem(std::make_unique<Renderer>(true));
+    LookScene look;
+    look.Build(scene);
+    const Vec3 box = look.camera->WorldToScreenPoint(look.boxFront);
+    // Two labels on the box, at either end of the overlays' depth range.
+    DrawList2D labels;
+    const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (float z : {-0.99f, 0.99f}) {
+        const float x = box.x + z * 10;
+        const Vec3 corners[4] = {{x - 4, box.y - 4, z}, {x + 4, box.y - 4, z}, {x + 4, box.y + 4, z}, {x - 4, box.y + 4, z}};
+        labels.AddQuad(corners, uvs, Color(1, 1, 0), nullptr);
+    }
+    for (int i = 0; i < 2; ++i) {
+        renderer->Submit2D(labels);
+        look.Run(scene, *renderer, 1);
+    }
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->ReadPixels(rgba, w, h));
+    for (int x : {int(box.x) - 10, int(box.x) + 10}) {
+        Rgb over = PixelAt(rgba, w, x, int(box.y));
+        EXPECT_GT(over.r, 240) << over << " at x " << x;
+        EXPECT_GT(over.g, 240) << over << " at x " << x;
+        EXPECT_LT(over.b, 20) << over << " at x " << x;
+    }
+    look.Run(scene, *renderer, 1);
+    ASSERT_TRUE(renderer->ReadPixels(rgba, w, h));
+    look.Check(rgba);
+}
+
 TEST_F(OffscreenRender, FogEmissionAndWorldCanvasesOnACourse) {
     auto scene = std::make_unique<Scene>();
     auto* renderer = scene->AddSystem(std::make_unique<Renderer>(true));

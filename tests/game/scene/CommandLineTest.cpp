@@ -211,7 +211,7 @@ TEST_F(GameBinary, AWindowTracesItsFirstFrameShownOnceAndStoresItsPrograms) {
         return frames;
     };
     EXPECT_EQ(shown({}), std::vector<int>{1});
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data" / "shaders"), fs::directory_iterator()), 4);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data" / "shaders"), fs::directory_iterator()), 2);
     EXPECT_EQ(shown({}), std::vector<int>{1}) << "from the stored programs";
     EXPECT_TRUE(shown({"--headless"}).empty());
 }

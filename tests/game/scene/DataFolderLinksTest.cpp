@@ -93,7 +93,7 @@ TEST_P(DataFolderLinks, AreKeptAsideAndNothingOutsideIsWritten) {
     if (p.window) {
         int stored = 0;
         for (auto& e : fs::directory_iterator(data / "shaders")) stored += e.is_regular_file() && !fs::is_symlink(e);
-        EXPECT_EQ(stored, 4) << "the programs were not stored in the data folder";
+        EXPECT_EQ(stored, 2) << "the programs were not stored in the data folder";
     } else {
         EXPECT_GT(fs::file_size(data / "analytics.jsonl"), 0u) << "the run made no reports to test";
     }
