@@ -45,7 +45,7 @@ void Prefetch(const TweenRecord& r, bool timeline = false) {
 
 TweenManager::TweenManager() : id_(uint32_t(Registry().size())) {
     Registry().push_back(this);
-    records_.emplace_back();  // slot 0: the null tween
+    Allocate();  // slot 0: the null tween
 }
 
 TweenManager::~TweenManager() { Registry()[id_] = nullptr; }
@@ -109,23 +109,23 @@ void TweenManager::Advance(UpdateType type, double dt) {
     Sweep();
 }
 
-// The records a pass steps through are scattered over the heap, and a sequence's children are
-// only found through it: each step asks for what the steps a little later will read (records
-// eight ahead, a sequence's timeline four ahead, its moving children two ahead), so the memory
-// fetches overlap instead of each step waiting for its own.
+// A pass over many tweens waits on memory, and a sequence's children are only found through it:
+// each step asks for what the steps a little later will read (records sixteen ahead, a sequence's
+// timeline eight ahead, its moving children four ahead), so the memory fetches overlap instead of
+// each step waiting for its own.
 void TweenManager::ReadAhead(const std::vector<TweenId>& list, size_t i) {
     size_t n = list.size();
-    if (i + 8 < n) Prefetch(At(list[i + 8].slot), true);
-    if (i + 4 < n) {
-        const TweenRecord& r = At(list[i + 4].slot);
+    if (i + 16 < n) Prefetch(At(list[i + 16].slot), true);
+    if (i + 8 < n) {
+        const TweenRecord& r = At(list[i + 8].slot);
         if (r.kind == TweenKind::Sequence && !r.children.empty()) {
             const char* p = reinterpret_cast<const char*>(r.children.data());
             __builtin_prefetch(p);
             if (r.children.size() > 2) __builtin_prefetch(p + 64);
         }
     }
-    if (i + 2 < n) {
-        const TweenRecord& r = At(list[i + 2].slot);
+    if (i + 4 < n) {
+        const TweenRecord& r = At(list[i + 4].slot);
         if (r.kind == TweenKind::Sequence)
             for (const auto& c : r.children)
                 if (c.at != c.at || c.at != c.length) Prefetch(At(c.slot));
@@ -140,8 +140,8 @@ uint32_t TweenManager::Allocate() {
         free_.pop_back();
         return slot;
     }
-    records_.emplace_back();  // a deque keeps the other records where they are
-    return uint32_t(records_.size() - 1);
+    if (slotCount_ == chunks_.size() * kChunkSize) chunks_.push_back(std::make_unique<Chunk>());
+    return slotCount_++;
 }
 
 TweenId TweenManager::Create(TweenKind kind, const Object* target, float duration) {
@@ -162,10 +162,12 @@ TweenId TweenManager::Create(TweenKind kind, const Object* target, float duratio
 }
 
 TweenRecord* TweenManager::Get(TweenId id) {
-    if (id.manager != id_ || id.slot == 0 || id.slot >= records_.size()) return nullptr;
+    if (id.manager != id_ || id.slot == 0 || id.slot >= slotCount_) return nullptr;
     TweenRecord& r = At(id.slot);
     return r.inUse && r.generation == id.generation ? &r : nullptr;
 }
+
+TweenDetail* TweenManager::GetDetail(TweenId id) { return Get(id) ? &DetailAt(id.slot) : nullptr; }
 
 bool TweenManager::IsActive(TweenId id) {
     TweenRecord* r = Get(id);
@@ -244,7 +246,7 @@ bool TweenManager::Goto(uint32_t slot, double position) {
     }
     if (r.killed) return false;
     if (r.hasOnUpdate) {
-        r.onUpdate();
+        DetailAt(slot).onUpdate();
         if (r.killed) return false;
     }
     if (position >= total && !r.completed) Finish(slot);
@@ -253,6 +255,7 @@ bool TweenManager::Goto(uint32_t slot, double position) {
 
 void TweenManager::Startup(uint32_t slot) {
     TweenRecord& r = At(slot);
+    TweenDetail& d = DetailAt(slot);
     r.started = true;
     auto* t = IsTransformKind(r.kind) ? static_cast<Transform*>(HandleTable::Resolve(r.subject)) : nullptr;
     switch (r.kind) {
@@ -281,21 +284,21 @@ void TweenManager::Startup(uint32_t slot) {
         case TweenKind::PunchPosition:
         case TweenKind::PunchScale:
             r.from = {r.kind == TweenKind::PunchScale ? t->localScale() : t->localPosition(), 0};
-            r.keys = TweenShapes::PunchKeys(r.shapeAmount, r.duration, r.vibrato, r.elasticity);
+            d.keys = TweenShapes::PunchKeys(d.shapeAmount, r.duration, d.vibrato, d.elasticity);
             return;
         case TweenKind::ShakePosition:
         case TweenKind::ShakeRotation:
             r.from = r.kind == TweenKind::ShakeRotation ? FromQuat(t->localRotation()) : Vec4{t->localPosition(), 0};
-            r.keys = TweenShapes::ShakeKeys(r.shapeAmount, r.duration, r.vibrato, r.randomness, r.fadeOut);
+            d.keys = TweenShapes::ShakeKeys(d.shapeAmount, r.duration, d.vibrato, d.randomness, d.fadeOut);
             return;
         case TweenKind::Path: {
             std::vector<Vec3> points;
-            if (r.pathFrom) points.push_back(r.pathFrom());
-            points.insert(points.end(), r.path.points.begin(), r.path.points.end());
-            r.path = TweenShapes::BuildPath(std::move(points), r.path.type, r.path.resolution);
+            if (d.pathFrom) points.push_back(d.pathFrom());
+            points.insert(points.end(), d.path.points.begin(), d.path.points.end());
+            d.path = TweenShapes::BuildPath(std::move(points), d.path.type, d.path.resolution);
             return;
         }
-        case TweenKind::Value: r.from = r.get ? r.get() : Vec4{}; break;
+        case TweenKind::Value: r.from = d.get ? d.get() : Vec4{}; break;
         case TweenKind::Sequence: {
             // Children may have been configured after they were placed: the timeline covers them all.
             std::stable_sort(r.children.begin(), r.children.end(),
@@ -335,11 +338,13 @@ void TweenManager::ApplyTween(uint32_t slot, int64_t loop, float e) {
         }
         case TweenKind::PunchPosition:
         case TweenKind::ShakePosition:
-            t->setLocalPosition(r.from.xyz() + TweenShapes::EvaluateKeys(r.keys, e));
+            t->setLocalPosition(r.from.xyz() + TweenShapes::EvaluateKeys(DetailAt(slot).keys, e));
             break;
-        case TweenKind::PunchScale: t->setLocalScale(r.from.xyz() + TweenShapes::EvaluateKeys(r.keys, e)); break;
+        case TweenKind::PunchScale:
+            t->setLocalScale(r.from.xyz() + TweenShapes::EvaluateKeys(DetailAt(slot).keys, e));
+            break;
         case TweenKind::ShakeRotation:
-            t->setLocalRotation(AsQuat(r.from) * Quat::Euler(TweenShapes::EvaluateKeys(r.keys, e)));
+            t->setLocalRotation(AsQuat(r.from) * Quat::Euler(TweenShapes::EvaluateKeys(DetailAt(slot).keys, e)));
             break;
         case TweenKind::Jump:
         case TweenKind::LocalJump: {
@@ -352,10 +357,10 @@ void TweenManager::ApplyTween(uint32_t slot, int64_t loop, float e) {
             break;
         }
         case TweenKind::Path:
-            if (r.set) r.set({TweenShapes::EvaluatePath(r.path, e), 0});
+            if (TweenDetail& d = DetailAt(slot); d.set) d.set({TweenShapes::EvaluatePath(d.path, e), 0});
             break;
         case TweenKind::Value:
-            if (r.set) r.set(linear);
+            if (TweenDetail& d = DetailAt(slot); d.set) d.set(linear);
             break;
         case TweenKind::Sequence:
         case TweenKind::Callback: break;
@@ -405,8 +410,8 @@ bool TweenManager::MoveTimeline(uint32_t slot, double from, double to) {
 void TweenManager::Finish(uint32_t slot) {
     TweenRecord& r = At(slot);
     r.completed = true;
-    if (r.onComplete) {
-        r.onComplete();
+    if (TweenDetail& d = DetailAt(slot); d.onComplete) {
+        d.onComplete();
         if (r.killed) return;
     }
     if (r.parent == 0 && r.autoKill) Die(slot, false);
@@ -420,7 +425,7 @@ void TweenManager::Die(uint32_t slot, bool silently) {
     listsDirty_ = true;
     for (auto& c : r.children)
         if (Get({id_, c.slot, c.generation})) Die(c.slot, true);
-    if (!silently && r.onKill) r.onKill();
+    if (TweenDetail& d = DetailAt(slot); !silently && d.onKill) d.onKill();
 }
 
 // ---------------------------------------------------------------------------------- handles' calls
@@ -511,7 +516,7 @@ bool TweenManager::Insert(TweenId sequence, double time, TweenId child, bool joi
     listsDirty_ = true;
     time = std::max(0.0, time);
     s->children.push_back({time, child.slot, child.generation, TotalLength(*c)});
-    if (joinPoint) s->lastStart = time;
+    if (joinPoint) DetailAt(sequence.slot).lastStart = time;
     s->duration = float(std::max(double(s->duration), time + TotalLength(*c)));
     return true;
 }
@@ -530,7 +535,7 @@ void TweenManager::Shift(TweenId sequence, double interval) {
     TweenRecord* s = Get(sequence);
     if (!s || s->killed || s->started || interval <= 0) return;
     for (auto& c : s->children) c.start += interval;
-    s->lastStart += interval;
+    DetailAt(sequence.slot).lastStart += interval;
     s->duration += float(interval);
 }
 
@@ -540,7 +545,7 @@ int TweenManager::KillTweensOf(const Object* target, bool complete) {
     if (!target) return 0;
     Handle h = target->handle();
     int killed = 0;
-    size_t n = records_.size();  // tweens created by the kills' callbacks are spared
+    uint32_t n = slotCount_;  // tweens created by the kills' callbacks are spared
     for (uint32_t slot = 1; slot < n; ++slot) {
         TweenRecord& r = At(slot);
         if (!r.inUse || r.killed || !Matches(r, h)) continue;
@@ -552,13 +557,14 @@ int TweenManager::KillTweensOf(const Object* target, bool complete) {
 
 bool TweenManager::IsTweening(const Object* target) {
     if (!target) return false;
-    for (auto& r : records_)
-        if (r.inUse && !r.killed && !r.completed && Matches(r, target->handle())) return true;
+    for (uint32_t slot = 1; slot < slotCount_; ++slot)
+        if (const TweenRecord& r = At(slot); r.inUse && !r.killed && !r.completed && Matches(r, target->handle()))
+            return true;
     return false;
 }
 
 void TweenManager::KillAll(bool complete) {
-    size_t n = records_.size();
+    uint32_t n = slotCount_;
     for (uint32_t slot = 1; slot < n; ++slot) {
         TweenRecord& r = At(slot);
         if (r.inUse && !r.killed && r.parent == 0) Kill({id_, slot, r.generation}, complete);
@@ -567,8 +573,8 @@ void TweenManager::KillAll(bool complete) {
 
 size_t TweenManager::ActiveCount() const {
     size_t n = 0;
-    for (auto& r : records_)
-        if (r.inUse && !r.killed) ++n;
+    for (uint32_t slot = 1; slot < slotCount_; ++slot)
+        if (const TweenRecord& r = At(slot); r.inUse && !r.killed) ++n;
     return n;
 }
 
@@ -578,7 +584,7 @@ void TweenManager::Sweep() {
     if (depth_ > 0) return;
     if (!removed_.empty()) {
         auto gone = [&](Handle h) { return h && removed_.count(h.Key()); };
-        for (uint32_t slot = 1; slot < records_.size(); ++slot) {
+        for (uint32_t slot = 1; slot < slotCount_; ++slot) {
             TweenRecord& r = At(slot);
             if (r.inUse && !r.killed && (gone(r.subject) || gone(r.target) || gone(r.link))) Die(slot, true);
         }
@@ -586,9 +592,9 @@ void TweenManager::Sweep() {
     }
     // Freeing a callback may run destructors that kill more; take the list until it stays empty.
     while (!dead_.empty()) {
-        std::vector<uint32_t> batch;
-        batch.swap(dead_);
-        for (uint32_t slot : batch) Recycle(slot);
+        recycling_.swap(dead_);
+        for (uint32_t slot : recycling_) Recycle(slot);
+        recycling_.clear();
     }
     if (listsDirty_) CompactLists();
 }
@@ -597,8 +603,11 @@ void TweenManager::Recycle(uint32_t slot) {
     TweenRecord& r = At(slot);
     if (!r.inUse) return;
     uint32_t generation = r.generation + 1 == 0 ? 1 : r.generation + 1;
-    TweenRecord old = std::move(r);  // destroyed after the slot is reset
+    // Destroyed after the slot is reset: a callback's destructor may kill more.
+    TweenRecord old = std::move(r);
+    TweenDetail oldDetail = std::move(DetailAt(slot));
     r = TweenRecord{};
+    DetailAt(slot) = TweenDetail{};
     r.generation = generation;
     free_.push_back(slot);
 }

@@ -12,9 +12,9 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -46,10 +46,11 @@ enum class TweenKind : uint8_t {
     Jump, LocalJump, Path, Value, Sequence, Callback,
 };
 
-// One tween, sequence or sequence callback. A step reads the first two cache lines of a tween
-// (the state, the handles, the values) and the first three of a sequence (its timeline follows);
-// the rest is read when a tween begins, ends or is found by target.
-struct TweenRecord {
+// One tween, sequence or sequence callback: what a step reads, in three cache lines. A step of a
+// tween reads the first two (the state, the handles, the values), a step of a sequence the first
+// and the third (its clock and timeline). What a tween needs only as it begins, ends or calls back
+// is in its TweenDetail, kept apart so the records a pass walks stay dense.
+struct alignas(64) TweenRecord {
     uint32_t generation = 1;
     uint32_t parent = 0;  // slot of the owning sequence; 0 at the top level
     bool inUse = false;
@@ -64,13 +65,13 @@ struct TweenRecord {
     LoopType loopType = LoopType::Restart;
     UpdateType update = UpdateType::Scaled;
     RotateMode rotateMode = RotateMode::Shortest;
+    uint8_t listed = 0;   // bit per clock: which of the manager's lists hold it
+    bool quatEnd = false; // rotations: `to` is a quaternion, not Euler angles
+    bool hasOnUpdate = false;  // the detail's onUpdate is set
     int loops = 1;  // -1: forever
     float duration = 0;
     float delay = 0;
     double position = 0;  // seconds since the tween began, delay included; below 0 inside a sequence before its start
-    uint8_t listed = 0;   // bit per clock: which of the manager's lists hold it
-    bool quatEnd = false; // rotations: `to` is a quaternion, not Euler angles
-    bool hasOnUpdate = false;  // onUpdate is set (read here, not in the function far below)
     Handle subject;       // the transform a transform tween moves (dies with it)
     Handle target;        // what it is bound to, or empty for a free tween
     Handle link;          // an extra owner it dies with
@@ -85,14 +86,16 @@ struct TweenRecord {
         double length = 0;                                    // the child's TotalLength
         double at = std::numeric_limits<double>::quiet_NaN();  // its settled position; NaN: unknown
     };
-    std::vector<Child> children;  // sequences: the timeline, sorted by start when it begins
-    double lastStart = 0;         // sequences: where Join puts the next child
     double timeline = 0;          // sequences: timeline time last applied
     int64_t lastLoop = 0;         // sequences: loop of that time
-
-    Handle targetObject;  // the game object of a component target (KillTweensOf(gameObject) reaches it)
+    std::vector<Child> children;  // sequences: the timeline, sorted by start when it begins
     float height = 0;       // jump height
     int count = 0;          // jump hops
+    Handle targetObject;  // the game object of a component target (KillTweensOf(gameObject) reaches it)
+};
+
+// The rest of a record: callbacks, value accessors, shapes.
+struct TweenDetail {
     std::function<void()> onUpdate, onComplete, onKill;
     std::function<Vec4()> get;                 // value tweens
     std::function<void(const Vec4&)> set;      // value and path tweens
@@ -101,6 +104,7 @@ struct TweenRecord {
     int vibrato = 10;
     float elasticity = 1, randomness = 90;
     bool fadeOut = true;
+    double lastStart = 0;                      // sequences: where Join puts the next child
     std::vector<Vec3> keys;                    // punch and shake offsets
     TweenShapes::Path path;
 };
@@ -131,6 +135,8 @@ public:
     TweenId Create(TweenKind kind, const Object* target, float duration);
     // The live record behind a handle (killed ones included until recycled), or null.
     TweenRecord* Get(TweenId id);
+    // The detail of a live record (see Get), or null.
+    TweenDetail* GetDetail(TweenId id);
     bool IsActive(TweenId id);
     void Kill(TweenId id, bool complete);
     void Complete(TweenId id);
@@ -159,7 +165,11 @@ public:
 private:
     void ReadAhead(const std::vector<TweenId>& list, size_t i);
     uint32_t Allocate();
-    TweenRecord& At(uint32_t slot) { return records_[slot]; }
+    TweenRecord& At(uint32_t slot) { return chunks_[slot >> kChunkBits]->records[slot & (kChunkSize - 1)]; }
+    const TweenRecord& At(uint32_t slot) const {
+        return chunks_[slot >> kChunkBits]->records[slot & (kChunkSize - 1)];
+    }
+    TweenDetail& DetailAt(uint32_t slot) { return chunks_[slot >> kChunkBits]->details[slot & (kChunkSize - 1)]; }
     bool Matches(const TweenRecord& r, Handle h) const;
     bool TargetsAlive(const TweenRecord& r) const;
     // Moves a record to `position` (seconds since it began); false once it is gone.
@@ -175,9 +185,19 @@ private:
     void CompactLists();
 
     uint32_t id_;
-    std::deque<TweenRecord> records_;  // slot 0 is the null tween
+    // Records live in fixed chunks: their addresses stay put as the pool grows (a callback may
+    // create tweens while a record is in use) and neighbours in creation order sit side by side.
+    static constexpr uint32_t kChunkBits = 8;
+    static constexpr uint32_t kChunkSize = 1u << kChunkBits;
+    struct Chunk {
+        TweenRecord records[kChunkSize];
+        TweenDetail details[kChunkSize];
+    };
+    std::vector<std::unique_ptr<Chunk>> chunks_;
+    uint32_t slotCount_ = 0;  // slots handed out so far; slot 0 is the null tween
     std::vector<uint32_t> free_;
     std::vector<uint32_t> dead_;                 // killed, recycled at the next sweep
+    std::vector<uint32_t> recycling_;            // the batch of dead_ a sweep is recycling
     std::vector<TweenId> lists_[3];              // top-level tweens per clock, creation order
     std::unordered_set<uint64_t> removed_;       // objects gone since the last sweep (handle keys)
     int depth_ = 0;                              // > 0 while a pass or a handle's call runs tweens
