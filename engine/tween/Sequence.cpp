@@ -49,6 +49,7 @@ Sequence Sequence::InsertCallback(float time, std::function<void()> fn) const {
     if (!m || !Record()) return self();
     TweenId cb = m->Create(TweenKind::Callback, nullptr, 0);
     m->GetDetail(cb)->onComplete = std::move(fn);
+    m->Get(cb)->hasOnComplete = true;
     if (!m->Insert(id_, time, cb, false)) m->Kill(cb, false);
     return self();
 }

@@ -76,7 +76,7 @@ Tween ForTransform(TweenKind kind, Transform* t, float duration, TweenRecord** o
 Tween Linear(TweenKind kind, Transform* t, const Vec4& end, float duration) {
     TweenRecord* r;
     Tween tw = ForTransform(kind, t, duration, &r);
-    if (r) r->to = end;
+    if (r) r->v.to = end;
     return tw;
 }
 
@@ -84,7 +84,7 @@ Tween Rotation(TweenKind kind, Transform* t, const Vec4& end, bool quatEnd, Rota
     TweenRecord* r;
     Tween tw = ForTransform(kind, t, duration, &r);
     if (r) {
-        r->to = end;
+        r->v.to = end;
         r->quatEnd = quatEnd;
         r->rotateMode = mode;
     }
@@ -110,9 +110,9 @@ Tween Hop(TweenKind kind, Transform* t, const Vec3& end, float height, int count
     TweenRecord* r;
     Tween tw = ForTransform(kind, t, duration, &r);
     if (r) {
-        r->to = {end, 0};
-        r->height = height;
-        r->count = std::max(1, count);
+        r->v.to = {end, 0};
+        r->v.height = height;
+        r->v.count = std::max(1, count);
     }
     return tw;
 }
@@ -197,7 +197,7 @@ Tween Tween::Value(const Object* target, std::function<Vec4()> get, std::functio
         return {};
     }
     TweenId id = m->Create(TweenKind::Value, target, duration);
-    m->Get(id)->to = end;
+    m->Get(id)->v.to = end;
     TweenDetail* d = m->GetDetail(id);
     d->get = std::move(get);
     d->set = std::move(set);

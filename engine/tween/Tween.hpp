@@ -97,7 +97,10 @@ public:
         });
     }
     Self OnComplete(std::function<void()> fn) const {
-        return Edit([&](TweenRecord&, TweenDetail& d) { d.onComplete = std::move(fn); });
+        return Edit([&](TweenRecord& r, TweenDetail& d) {
+            d.onComplete = std::move(fn);
+            r.hasOnComplete = bool(d.onComplete);
+        });
     }
     Self OnKill(std::function<void()> fn) const {
         return Edit([&](TweenRecord&, TweenDetail& d) { d.onKill = std::move(fn); });

@@ -31,12 +31,11 @@ uint8_t ListBit(UpdateType t) { return uint8_t(1u << unsigned(t)); }
 
 bool IsTransformKind(TweenKind k) { return k <= TweenKind::LocalJump; }
 
-// A step reads a record's first two cache lines, and a sequence's third (its timeline).
-void Prefetch(const TweenRecord& r, bool timeline = false) {
+// A step reads both cache lines of a record.
+void Prefetch(const TweenRecord& r) {
     const char* p = reinterpret_cast<const char*>(&r);
     __builtin_prefetch(p);
     __builtin_prefetch(p + 64);
-    if (timeline) __builtin_prefetch(p + 128);
 }
 
 }  // namespace
@@ -115,20 +114,20 @@ void TweenManager::Advance(UpdateType type, double dt) {
 // each step waiting for its own.
 void TweenManager::ReadAhead(const std::vector<TweenId>& list, size_t i) {
     size_t n = list.size();
-    if (i + 16 < n) Prefetch(At(list[i + 16].slot), true);
+    if (i + 16 < n) Prefetch(At(list[i + 16].slot));
     if (i + 8 < n) {
         const TweenRecord& r = At(list[i + 8].slot);
-        if (r.kind == TweenKind::Sequence && !r.children.empty()) {
-            const char* p = reinterpret_cast<const char*>(r.children.data());
+        if (r.kind == TweenKind::Sequence && r.seq.childCount) {
+            const char* p = reinterpret_cast<const char*>(r.seq.children);
             __builtin_prefetch(p);
-            if (r.children.size() > 2) __builtin_prefetch(p + 64);
+            __builtin_prefetch(p + std::min<size_t>(r.seq.childCount * sizeof(TweenChild), 128) - 1);
         }
     }
     if (i + 4 < n) {
         const TweenRecord& r = At(list[i + 4].slot);
-        if (r.kind == TweenKind::Sequence)
-            for (const auto& c : r.children)
-                if (c.at != c.at || c.at != c.length) Prefetch(At(c.slot));
+        // Children waiting for their start are left out: one begins only once a round.
+        for (const auto& c : Children(r))
+            if (c.at != c.at || (c.at >= 0 && c.at != c.length)) Prefetch(At(c.slot));
     }
 }
 
@@ -149,6 +148,7 @@ TweenId TweenManager::Create(TweenKind kind, const Object* target, float duratio
     TweenRecord& r = At(slot);
     r.inUse = true;
     r.kind = kind;
+    if (kind == TweenKind::Sequence) r.seq = {};
     r.duration = std::max(0.0f, duration);
     if (kind == TweenKind::Sequence || kind == TweenKind::Callback) r.ease = Ease::Linear;
     TweenId id{id_, slot, r.generation};
@@ -184,7 +184,7 @@ void TweenManager::Bind(TweenId id, const Object* target, bool asLink) {
     }
     r->target = h;
     auto* c = dynamic_cast<const Component*>(target);
-    r->targetObject = c && c->gameObject() ? c->gameObject()->handle() : Handle{};
+    DetailAt(id.slot).targetObject = c && c->gameObject() ? c->gameObject()->handle() : Handle{};
 }
 
 double TweenManager::TotalLength(const TweenRecord& r) const {
@@ -192,8 +192,8 @@ double TweenManager::TotalLength(const TweenRecord& r) const {
     return double(r.delay) + double(r.duration) * std::max(1, r.loops);
 }
 
-bool TweenManager::Matches(const TweenRecord& r, Handle h) const {
-    return h && (r.target == h || r.targetObject == h);
+bool TweenManager::Matches(uint32_t slot, Handle h) {
+    return h && (At(slot).target == h || DetailAt(slot).targetObject == h);
 }
 
 bool TweenManager::TargetsAlive(const TweenRecord& r) const {
@@ -259,36 +259,36 @@ void TweenManager::Startup(uint32_t slot) {
     r.started = true;
     auto* t = IsTransformKind(r.kind) ? static_cast<Transform*>(HandleTable::Resolve(r.subject)) : nullptr;
     switch (r.kind) {
-        case TweenKind::Move: r.from = {t->position(), 0}; break;
-        case TweenKind::LocalMove: r.from = {t->localPosition(), 0}; break;
-        case TweenKind::Jump: r.from = {t->position(), 0}; break;
-        case TweenKind::LocalJump: r.from = {t->localPosition(), 0}; break;
-        case TweenKind::Scale: r.from = {t->localScale(), 0}; break;
+        case TweenKind::Move: r.v.from = {t->position(), 0}; break;
+        case TweenKind::LocalMove: r.v.from = {t->localPosition(), 0}; break;
+        case TweenKind::Jump: r.v.from = {t->position(), 0}; break;
+        case TweenKind::LocalJump: r.v.from = {t->localPosition(), 0}; break;
+        case TweenKind::Scale: r.v.from = {t->localScale(), 0}; break;
         case TweenKind::Rotate:
         case TweenKind::LocalRotate: {
             Quat q = r.kind == TweenKind::Rotate ? t->rotation() : t->localRotation();
             Vec3 startEuler = q.EulerAngles();
             if (r.rotateMode == RotateMode::Beyond360 && !r.quatEnd) {
-                r.from = {startEuler, 0};
-                if (r.relative) r.to = Add(r.from, r.to);
+                r.v.from = {startEuler, 0};
+                if (r.relative) r.v.to = Add(r.v.from, r.v.to);
             } else {
-                Quat end = r.quatEnd ? AsQuat(r.to)
-                                     : Quat::Euler(r.relative ? startEuler + r.to.xyz() : r.to.xyz());
-                r.from = FromQuat(q);
-                r.to = FromQuat(end);
+                Quat end = r.quatEnd ? AsQuat(r.v.to)
+                                     : Quat::Euler(r.relative ? startEuler + r.v.to.xyz() : r.v.to.xyz());
+                r.v.from = FromQuat(q);
+                r.v.to = FromQuat(end);
                 r.rotateMode = RotateMode::Shortest;
             }
-            r.change = Sub(r.to, r.from);
+            r.v.change = Sub(r.v.to, r.v.from);
             return;
         }
         case TweenKind::PunchPosition:
         case TweenKind::PunchScale:
-            r.from = {r.kind == TweenKind::PunchScale ? t->localScale() : t->localPosition(), 0};
+            r.v.from = {r.kind == TweenKind::PunchScale ? t->localScale() : t->localPosition(), 0};
             d.keys = TweenShapes::PunchKeys(d.shapeAmount, r.duration, d.vibrato, d.elasticity);
             return;
         case TweenKind::ShakePosition:
         case TweenKind::ShakeRotation:
-            r.from = r.kind == TweenKind::ShakeRotation ? FromQuat(t->localRotation()) : Vec4{t->localPosition(), 0};
+            r.v.from = r.kind == TweenKind::ShakeRotation ? FromQuat(t->localRotation()) : Vec4{t->localPosition(), 0};
             d.keys = TweenShapes::ShakeKeys(d.shapeAmount, r.duration, d.vibrato, d.randomness, d.fadeOut);
             return;
         case TweenKind::Path: {
@@ -298,12 +298,13 @@ void TweenManager::Startup(uint32_t slot) {
             d.path = TweenShapes::BuildPath(std::move(points), d.path.type, d.path.resolution);
             return;
         }
-        case TweenKind::Value: r.from = d.get ? d.get() : Vec4{}; break;
+        case TweenKind::Value: r.v.from = d.get ? d.get() : Vec4{}; break;
         case TweenKind::Sequence: {
             // Children may have been configured after they were placed: the timeline covers them all.
-            std::stable_sort(r.children.begin(), r.children.end(),
+            std::span<TweenChild> children = Children(r);
+            std::stable_sort(children.begin(), children.end(),
                              [](const auto& a, const auto& b) { return a.start < b.start; });
-            for (auto& c : r.children)
+            for (auto& c : children)
                 if (TweenRecord* k = Get({id_, c.slot, c.generation})) {
                     c.length = TotalLength(*k);
                     r.duration = float(std::max(double(r.duration), c.start + c.length));
@@ -312,15 +313,15 @@ void TweenManager::Startup(uint32_t slot) {
         }
         case TweenKind::Callback: return;
     }
-    if (r.relative) r.to = Add(r.from, r.to);
-    r.change = Sub(r.to, r.from);
+    if (r.relative) r.v.to = Add(r.v.from, r.v.to);
+    r.v.change = Sub(r.v.to, r.v.from);
 }
 
 void TweenManager::ApplyTween(uint32_t slot, int64_t loop, float e) {
     TweenRecord& r = At(slot);
     // Incremental loops carry on from where the previous loop ended.
     float steps = r.loopType == LoopType::Incremental ? float(loop) : 0.0f;
-    Vec4 linear = Add(r.from, Mul(r.change, e + steps));
+    Vec4 linear = Add(r.v.from, Mul(r.v.change, e + steps));
     auto* t = IsTransformKind(r.kind) ? static_cast<Transform*>(HandleTable::Resolve(r.subject)) : nullptr;
     switch (r.kind) {
         case TweenKind::Move: t->setPosition(linear.xyz()); break;
@@ -329,7 +330,7 @@ void TweenManager::ApplyTween(uint32_t slot, int64_t loop, float e) {
         case TweenKind::Rotate:
         case TweenKind::LocalRotate: {
             Quat q = r.rotateMode == RotateMode::Beyond360 ? Quat::Euler(linear.xyz())
-                                                           : Quat::SlerpUnclamped(AsQuat(r.from), AsQuat(r.to), e);
+                                                           : Quat::SlerpUnclamped(AsQuat(r.v.from), AsQuat(r.v.to), e);
             if (r.kind == TweenKind::Rotate)
                 t->setRotation(q);
             else
@@ -338,18 +339,18 @@ void TweenManager::ApplyTween(uint32_t slot, int64_t loop, float e) {
         }
         case TweenKind::PunchPosition:
         case TweenKind::ShakePosition:
-            t->setLocalPosition(r.from.xyz() + TweenShapes::EvaluateKeys(DetailAt(slot).keys, e));
+            t->setLocalPosition(r.v.from.xyz() + TweenShapes::EvaluateKeys(DetailAt(slot).keys, e));
             break;
         case TweenKind::PunchScale:
-            t->setLocalScale(r.from.xyz() + TweenShapes::EvaluateKeys(DetailAt(slot).keys, e));
+            t->setLocalScale(r.v.from.xyz() + TweenShapes::EvaluateKeys(DetailAt(slot).keys, e));
             break;
         case TweenKind::ShakeRotation:
-            t->setLocalRotation(AsQuat(r.from) * Quat::Euler(TweenShapes::EvaluateKeys(DetailAt(slot).keys, e)));
+            t->setLocalRotation(AsQuat(r.v.from) * Quat::Euler(TweenShapes::EvaluateKeys(DetailAt(slot).keys, e)));
             break;
         case TweenKind::Jump:
         case TweenKind::LocalJump: {
-            Vec3 p = Vec3::LerpUnclamped(r.from.xyz(), r.to.xyz(), e);
-            p.y += TweenShapes::JumpHeight(r.height, r.count, e);
+            Vec3 p = Vec3::LerpUnclamped(r.v.from.xyz(), r.v.to.xyz(), e);
+            p.y += TweenShapes::JumpHeight(r.v.height, r.v.count, e);
             if (r.kind == TweenKind::Jump)
                 t->setPosition(p);
             else
@@ -371,25 +372,25 @@ bool TweenManager::ApplySequence(uint32_t slot, int64_t loop, float progress) {
     TweenRecord& r = At(slot);
     double length = r.duration;
     double time = length * EvaluateEase(r.ease, progress);
-    if (loop > r.lastLoop) {
+    if (loop > r.seq.lastLoop) {
         // Finish the loop it was in, then go to where the new loop begins.
-        bool wasBackwards = r.loopType == LoopType::Yoyo && r.lastLoop % 2 == 1;
-        if (!MoveTimeline(slot, r.timeline, wasBackwards ? 0 : length)) return false;
+        bool wasBackwards = r.loopType == LoopType::Yoyo && r.seq.lastLoop % 2 == 1;
+        if (!MoveTimeline(slot, r.seq.timeline, wasBackwards ? 0 : length)) return false;
         bool nowBackwards = r.loopType == LoopType::Yoyo && loop % 2 == 1;
         double loopStart = nowBackwards ? length : 0;
-        if (r.timeline != loopStart && !MoveTimeline(slot, r.timeline, loopStart)) return false;
+        if (r.seq.timeline != loopStart && !MoveTimeline(slot, r.seq.timeline, loopStart)) return false;
     }
-    r.lastLoop = loop;
-    return MoveTimeline(slot, r.timeline, time);
+    r.seq.lastLoop = loop;
+    return MoveTimeline(slot, r.seq.timeline, time);
 }
 
 bool TweenManager::MoveTimeline(uint32_t slot, double from, double to) {
     TweenRecord& s = At(slot);
     bool forward = to >= from;
-    size_t n = s.children.size();
+    size_t n = s.seq.childCount;
     for (size_t step = 0; step < n; ++step) {
         // Forwards in start order, backwards in reverse, so shared targets end up right.
-        TweenRecord::Child& c = s.children[forward ? step : n - 1 - step];
+        TweenChild& c = s.seq.children[forward ? step : n - 1 - step];
         double p = to - c.start;
         double clamped = p < 0 ? kBeforeStart : std::min(p, c.length);
         if (clamped == c.at) continue;  // still waiting or done where it was left
@@ -403,15 +404,15 @@ bool TweenManager::MoveTimeline(uint32_t slot, double from, double to) {
         c.length = TotalLength(k);  // a nested sequence settles its length as it begins
         c.at = k.started || k.position < 0 ? k.position : std::numeric_limits<double>::quiet_NaN();
     }
-    s.timeline = to;
+    s.seq.timeline = to;
     return true;
 }
 
 void TweenManager::Finish(uint32_t slot) {
     TweenRecord& r = At(slot);
     r.completed = true;
-    if (TweenDetail& d = DetailAt(slot); d.onComplete) {
-        d.onComplete();
+    if (r.hasOnComplete && DetailAt(slot).onComplete) {
+        DetailAt(slot).onComplete();
         if (r.killed) return;
     }
     if (r.parent == 0 && r.autoKill) Die(slot, false);
@@ -423,7 +424,7 @@ void TweenManager::Die(uint32_t slot, bool silently) {
     r.killed = true;
     dead_.push_back(slot);
     listsDirty_ = true;
-    for (auto& c : r.children)
+    for (auto& c : Children(r))
         if (Get({id_, c.slot, c.generation})) Die(c.slot, true);
     if (TweenDetail& d = DetailAt(slot); !silently && d.onKill) d.onKill();
 }
@@ -463,14 +464,14 @@ void TweenManager::Restart(TweenId id) {
     ++depth_;
     if (r->started) {
         if (r->kind == TweenKind::Sequence)
-            MoveTimeline(id.slot, r->timeline, 0);
+            MoveTimeline(id.slot, r->seq.timeline, 0);
         else
             ApplyTween(id.slot, 0, 0);
     }
     --depth_;
     if (r->killed) return;
     r->position = 0;
-    r->lastLoop = 0;
+    if (r->kind == TweenKind::Sequence) r->seq.lastLoop = 0;
     r->completed = false;
     r->paused = false;
 }
@@ -515,7 +516,10 @@ bool TweenManager::Insert(TweenId sequence, double time, TweenId child, bool joi
     c->position = kBeforeStart;
     listsDirty_ = true;
     time = std::max(0.0, time);
-    s->children.push_back({time, child.slot, child.generation, TotalLength(*c)});
+    std::vector<TweenChild>& children = DetailAt(sequence.slot).children;
+    children.push_back({time, child.slot, child.generation, TotalLength(*c)});
+    s->seq.children = children.data();
+    s->seq.childCount = uint32_t(children.size());
     if (joinPoint) DetailAt(sequence.slot).lastStart = time;
     s->duration = float(std::max(double(s->duration), time + TotalLength(*c)));
     return true;
@@ -524,7 +528,7 @@ bool TweenManager::Insert(TweenId sequence, double time, TweenId child, bool joi
 void TweenManager::ChildChanged(TweenId child) {
     TweenRecord* r = Get(child);
     if (!r || !r->parent) return;
-    for (auto& c : At(r->parent).children)
+    for (auto& c : Children(At(r->parent)))
         if (c.slot == child.slot && c.generation == child.generation) {
             c.length = TotalLength(*r);
             c.at = std::numeric_limits<double>::quiet_NaN();
@@ -534,7 +538,7 @@ void TweenManager::ChildChanged(TweenId child) {
 void TweenManager::Shift(TweenId sequence, double interval) {
     TweenRecord* s = Get(sequence);
     if (!s || s->killed || s->started || interval <= 0) return;
-    for (auto& c : s->children) c.start += interval;
+    for (auto& c : Children(*s)) c.start += interval;
     DetailAt(sequence.slot).lastStart += interval;
     s->duration += float(interval);
 }
@@ -548,7 +552,7 @@ int TweenManager::KillTweensOf(const Object* target, bool complete) {
     uint32_t n = slotCount_;  // tweens created by the kills' callbacks are spared
     for (uint32_t slot = 1; slot < n; ++slot) {
         TweenRecord& r = At(slot);
-        if (!r.inUse || r.killed || !Matches(r, h)) continue;
+        if (!r.inUse || r.killed || !Matches(slot, h)) continue;
         Kill({id_, slot, r.generation}, complete && r.parent == 0);
         ++killed;
     }
@@ -558,7 +562,7 @@ int TweenManager::KillTweensOf(const Object* target, bool complete) {
 bool TweenManager::IsTweening(const Object* target) {
     if (!target) return false;
     for (uint32_t slot = 1; slot < slotCount_; ++slot)
-        if (const TweenRecord& r = At(slot); r.inUse && !r.killed && !r.completed && Matches(r, target->handle()))
+        if (const TweenRecord& r = At(slot); r.inUse && !r.killed && !r.completed && Matches(slot, target->handle()))
             return true;
     return false;
 }
@@ -603,8 +607,7 @@ void TweenManager::Recycle(uint32_t slot) {
     TweenRecord& r = At(slot);
     if (!r.inUse) return;
     uint32_t generation = r.generation + 1 == 0 ? 1 : r.generation + 1;
-    // Destroyed after the slot is reset: a callback's destructor may kill more.
-    TweenRecord old = std::move(r);
+    // The callbacks are destroyed after the slot is reset: a destructor may kill more.
     TweenDetail oldDetail = std::move(DetailAt(slot));
     r = TweenRecord{};
     DetailAt(slot) = TweenDetail{};

@@ -15,6 +15,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -46,28 +47,39 @@ enum class TweenKind : uint8_t {
     Jump, LocalJump, Path, Value, Sequence, Callback,
 };
 
-// One tween, sequence or sequence callback: what a step reads, in three cache lines. A step of a
-// tween reads the first two (the state, the handles, the values), a step of a sequence the first
-// and the third (its clock and timeline). What a tween needs only as it begins, ends or calls back
-// is in its TweenDetail, kept apart so the records a pass walks stay dense.
+// A sequence's child also keeps its length and where the sequence last left it, so a step past a
+// child that waits for its start or is done does not reach into the child's record.
+struct TweenChild {
+    double start;
+    uint32_t slot;
+    uint32_t generation;
+    double length = 0;                                    // the child's TotalLength
+    double at = std::numeric_limits<double>::quiet_NaN();  // its settled position; NaN: unknown
+};
+
+// One tween, sequence or sequence callback: what a step reads, in two cache lines (the first: the
+// state and the handles; the second: a tween's values or a sequence's clock). What a tween needs
+// only as it begins, ends or calls back is in its TweenDetail, kept apart so that the records a
+// pass walks stay dense.
 struct alignas(64) TweenRecord {
     uint32_t generation = 1;
     uint32_t parent = 0;  // slot of the owning sequence; 0 at the top level
-    bool inUse = false;
-    bool started = false;    // start values captured
-    bool completed = false;
-    bool killed = false;
-    bool paused = false;
-    bool relative = false;
-    bool autoKill = true;
     TweenKind kind = TweenKind::Value;
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
     UpdateType update = UpdateType::Scaled;
     RotateMode rotateMode = RotateMode::Shortest;
-    uint8_t listed = 0;   // bit per clock: which of the manager's lists hold it
-    bool quatEnd = false; // rotations: `to` is a quaternion, not Euler angles
-    bool hasOnUpdate = false;  // the detail's onUpdate is set
+    uint8_t listed = 0;  // bit per clock: which of the manager's lists hold it
+    bool inUse : 1 = false;
+    bool started : 1 = false;  // start values captured
+    bool completed : 1 = false;
+    bool killed : 1 = false;
+    bool paused : 1 = false;
+    bool relative : 1 = false;
+    bool autoKill : 1 = true;
+    bool quatEnd : 1 = false;      // rotations: `to` is a quaternion, not Euler angles
+    bool hasOnUpdate : 1 = false;  // the detail's onUpdate is set
+    bool hasOnComplete : 1 = false;  // and its onComplete
     int loops = 1;  // -1: forever
     float duration = 0;
     float delay = 0;
@@ -75,36 +87,41 @@ struct alignas(64) TweenRecord {
     Handle subject;       // the transform a transform tween moves (dies with it)
     Handle target;        // what it is bound to, or empty for a free tween
     Handle link;          // an extra owner it dies with
-    Vec4 from, to, change;  // value space of the kind (positions, Euler angles, quaternions, scales, colours)
 
-    // A sequence's child also keeps its length and where the sequence last left it, so a step past
-    // a child that waits for its start or is done does not reach into the child's record.
-    struct Child {
-        double start;
-        uint32_t slot;
-        uint32_t generation;
-        double length = 0;                                    // the child's TotalLength
-        double at = std::numeric_limits<double>::quiet_NaN();  // its settled position; NaN: unknown
+    // A tween's value space (positions, Euler angles, quaternions, scales, colours).
+    struct Values {
+        Vec4 from, to, change;
+        float height = 0;  // jump height
+        int count = 0;     // jump hops
     };
-    double timeline = 0;          // sequences: timeline time last applied
-    int64_t lastLoop = 0;         // sequences: loop of that time
-    std::vector<Child> children;  // sequences: the timeline, sorted by start when it begins
-    float height = 0;       // jump height
-    int count = 0;          // jump hops
-    Handle targetObject;  // the game object of a component target (KillTweensOf(gameObject) reaches it)
+    // A sequence's clock and a view of its timeline (the detail owns it); zeroed as it is made.
+    struct Clock {
+        double timeline;         // timeline time last applied
+        int64_t lastLoop;        // loop of that time
+        TweenChild* children;    // sorted by start when it begins
+        uint32_t childCount;
+    };
+    union {
+        Values v{};
+        Clock seq;  // for kind Sequence
+    };
 };
 
-// The rest of a record: callbacks, value accessors, shapes.
+static_assert(sizeof(TweenRecord) == 128, "a tween's step reads two cache lines");
+
+// The rest of a record: callbacks, value accessors, shapes, a sequence's timeline.
 struct TweenDetail {
     std::function<void()> onUpdate, onComplete, onKill;
     std::function<Vec4()> get;                 // value tweens
     std::function<void(const Vec4&)> set;      // value and path tweens
     std::function<Vec3()> pathFrom;            // path tweens: where the path begins, if not at its first point
+    Handle targetObject;  // the game object of a component target (KillTweensOf(gameObject) reaches it)
     Vec3 shapeAmount;                          // punch amount or shake strength
     int vibrato = 10;
     float elasticity = 1, randomness = 90;
     bool fadeOut = true;
     double lastStart = 0;                      // sequences: where Join puts the next child
+    std::vector<TweenChild> children;          // sequences: the timeline the clock views
     std::vector<Vec3> keys;                    // punch and shake offsets
     TweenShapes::Path path;
 };
@@ -170,7 +187,10 @@ private:
         return chunks_[slot >> kChunkBits]->records[slot & (kChunkSize - 1)];
     }
     TweenDetail& DetailAt(uint32_t slot) { return chunks_[slot >> kChunkBits]->details[slot & (kChunkSize - 1)]; }
-    bool Matches(const TweenRecord& r, Handle h) const;
+    bool Matches(uint32_t slot, Handle h);
+    std::span<TweenChild> Children(const TweenRecord& r) const {
+        return r.kind == TweenKind::Sequence ? std::span(r.seq.children, r.seq.childCount) : std::span<TweenChild>();
+    }
     bool TargetsAlive(const TweenRecord& r) const;
     // Moves a record to `position` (seconds since it began); false once it is gone.
     bool Goto(uint32_t slot, double position);
