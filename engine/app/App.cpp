@@ -4,6 +4,10 @@
 #include <chrono>
 #include <ctime>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/app/Trace.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
@@ -85,6 +89,12 @@ bool App::RunFrame() {
         for (auto& e : events_) input->Push(e);
     if (onEvents) onEvents(events_);
     scene_->Tick(dt);
+    if (trimHeap_) {
+        trimHeap_ = false;
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
     if (afterFrame) afterFrame();
     platform_->SwapBuffers();
     if (Time::frameCount == 1 && platform_->hasGraphics()) TraceFirstFrameShown();

@@ -52,6 +52,10 @@ public:
     bool quitRequested() const { return quit_; }
     // Game states reported by the game; quits when one is in --quit-on-state.
     void NotifyState(const std::string& name);
+    // After this frame (its destroyed objects gone), the allocator's free memory goes back to the
+    // system: a level's load and the old level's teardown leave much of the heap free, and it
+    // would otherwise stay the process's to the end.
+    void ReturnFreeMemoryAfterFrame() { trimHeap_ = true; }
     // The wall-clock time of every frame run so far.
     const FrameTimes& frameTimes() const { return stats_; }
 
@@ -65,6 +69,7 @@ private:
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<Scene> scene_;
     bool quit_ = false;
+    bool trimHeap_ = false;
     double lastClock_ = 0;
     std::vector<PlatformEvent> events_;
     FrameTimes stats_;

@@ -549,8 +549,10 @@ uint32_t GlDevice::TextureFor(const std::shared_ptr<Texture>& texture) {
     g.version = texture->version();
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->pixels().data());
+    // An Alpha8 picture samples as (0, 0, 0, a): drawn only where the alpha alone is read.
+    const bool alpha = texture->format() == TextureFormat::Alpha8;
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_ALPHA : GL_RGBA8, texture->width(), texture->height(), 0,
+                 alpha ? GL_ALPHA : GL_RGBA, GL_UNSIGNED_BYTE, texture->pixels().data());
     GLint filter = texture->filterLinear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -558,7 +560,7 @@ uint32_t GlDevice::TextureFor(const std::shared_ptr<Texture>& texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    g.bytes = size_t(texture->width()) * size_t(texture->height()) * 4;
+    g.bytes = size_t(texture->width()) * size_t(texture->height()) * size_t(texture->channels());
     texture->gpuId = g.id;
     texture->gpuVersion = g.version;
     texture->ReleasePixels();  // the driver holds a copy now

@@ -153,8 +153,7 @@ float Renderer::SceneScale(int width) const {
 
 void Renderer::Submit2D(const DrawList2D& list) {
     if (!device_ && !planWithoutGraphics) return;
-    if (listCount_ == lists_.size()) lists_.emplace_back();
-    lists_[listCount_++] = list;
+    lists_.push_back(&list);
 }
 
 void Renderer::RenderFrame(const Scene& scene) {
@@ -163,7 +162,7 @@ void Renderer::RenderFrame(const Scene& scene) {
     quads_.clear();
     stats_ = {};
     if (!device_ && !planWithoutGraphics) {
-        listCount_ = 0;
+        lists_.clear();
         return;
     }
     if (!scanned_) ScanScene(scene);
@@ -190,7 +189,7 @@ void Renderer::RenderFrame(const Scene& scene) {
             for (const DrawBatch2D& b : c.list->batches) stats_.drawCalls += b.indexCount > 0;
     }
     if (device_) Execute();
-    listCount_ = 0;
+    lists_.clear();
 }
 
 // What every stage of a camera's plan reads: where it looks from and what it can see.
@@ -378,9 +377,9 @@ void Renderer::PlanBlendedPass(const CameraView& view, const std::vector<MeshIte
         float d = Vec3::Dot(ps->transform()->position() - view.eye, view.forward);
         late.push_back({RenderQueue::Transparent, d, Kind::Particles, i});
     }
-    for (size_t i = 0; i < listCount_; ++i) {
-        if (!lists_[i].worldSpace) continue;
-        float d = Vec3::Dot(lists_[i].localToWorld.Translation() - view.eye, view.forward);
+    for (size_t i = 0; i < lists_.size(); ++i) {
+        if (!lists_[i]->worldSpace) continue;
+        float d = Vec3::Dot(lists_[i]->localToWorld.Translation() - view.eye, view.forward);
         late.push_back({RenderQueue::Transparent, d, Kind::List, i});
     }
     std::stable_sort(late.begin(), late.end(), [](const Late& a, const Late& b) {
@@ -390,7 +389,7 @@ void Renderer::PlanBlendedPass(const CameraView& view, const std::vector<MeshIte
     for (const Late& it : late) {
         if (it.kind == Kind::Mesh) AppendMesh(transparent[it.index], BlendMode::Alpha, view.rect);
         else if (it.kind == Kind::Particles) AppendParticles(view, *systems_[it.index]);
-        else AppendWorldList(view, lists_[it.index]);
+        else AppendWorldList(view, *lists_[it.index]);
     }
 }
 
@@ -434,8 +433,8 @@ void Renderer::AppendWorldList(const CameraView& view, const DrawList2D& list) {
 
 void Renderer::PlanOverlays() {
     std::vector<const DrawList2D*> overlays;
-    for (size_t i = 0; i < listCount_; ++i)
-        if (!lists_[i].worldSpace) overlays.push_back(&lists_[i]);
+    for (const DrawList2D* list : lists_)
+        if (!list->worldSpace) overlays.push_back(list);
     std::stable_sort(overlays.begin(), overlays.end(),
                      [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
     Mat4 pixels = Mat4::Orthographic(0, float(frameWidth_), 0, float(frameHeight_), -1, 1);

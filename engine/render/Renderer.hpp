@@ -83,8 +83,9 @@ public:
     // The scale a frame of this width draws its 3D at.
     float SceneScale(int width) const;
 
-    // A UI draw list for the coming frame (copied); world-space lists draw with the 3D scene,
-    // overlays after it in sortingOrder. Lists are dropped after each frame.
+    // A UI draw list for the coming frame, read where it is (it must stay as it is until the frame
+    // is drawn; the UI system's lists do); world-space lists draw with the 3D scene, overlays after
+    // it in sortingOrder. Lists are dropped after each frame.
     void Submit2D(const DrawList2D& list);
 
     // Plans and draws a frame of `scene` now (the render phase calls this).
@@ -127,8 +128,7 @@ private:
     std::vector<ParticleSystem*> systems_;
     std::vector<BlobShadow*> shadows_;
 
-    std::vector<DrawList2D> lists_;  // pool; the first listCount_ are this frame's
-    size_t listCount_ = 0;
+    std::vector<const DrawList2D*> lists_;  // this frame's
 
     // This frame's plan and the data its commands point into.
     std::vector<RenderCommand> commands_;

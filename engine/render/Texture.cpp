@@ -7,8 +7,12 @@ namespace engine {
 
 static uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-Texture::Texture(int width, int height, Color fill) {
+Texture::Texture(int width, int height, Color fill, TextureFormat format) : format_(format) {
     Resize(width, height);
+    if (format_ == TextureFormat::Alpha8) {
+        std::fill(pixels_.begin(), pixels_.end(), ToByte(fill.a));
+        return;
+    }
     const uint8_t rgba[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
     if (rgba[0] | rgba[1] | rgba[2] | rgba[3])
         for (size_t i = 0; i < pixels_.size(); i += 4) std::copy_n(rgba, 4, &pixels_[i]);
@@ -18,7 +22,7 @@ void Texture::Resize(int width, int height) {
     source_ = nullptr;
     width_ = std::max(0, width);
     height_ = std::max(0, height);
-    pixels_.assign(size_t(width_) * height_ * 4, 0);
+    pixels_.assign(size_t(width_) * height_ * channels(), 0);
     Edited();
 }
 
@@ -48,25 +52,33 @@ void Texture::Realize() const {
     if (!source_) return;
     auto fill = std::move(source_);
     source_ = nullptr;
-    pixels_.assign(size_t(width_) * height_ * 4, 0);
+    pixels_.assign(size_t(width_) * height_ * channels(), 0);
     fill(pixels_);
+}
+
+void Texture::Write(uint8_t* p, const Color& c) const {
+    if (format_ == TextureFormat::Alpha8) {
+        p[0] = ToByte(c.a);
+        return;
+    }
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
 }
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
     Realize();
-    const uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
+    const uint8_t* p = &pixels_[(size_t(y) * width_ + x) * channels()];
+    if (format_ == TextureFormat::Alpha8) return {1, 1, 1, p[0] / 255.0f};
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     Realize();
-    uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
-    p[0] = ToByte(c.r);
-    p[1] = ToByte(c.g);
-    p[2] = ToByte(c.b);
-    p[3] = ToByte(c.a);
+    Write(&pixels_[(size_t(y) * width_ + x) * channels()], c);
     Edited();
 }
 
@@ -80,12 +92,7 @@ std::vector<Color> Texture::GetPixels() const {
 void Texture::SetPixels(const std::vector<Color>& colors) {
     Realize();
     size_t n = std::min(colors.size(), size_t(width_) * height_);
-    for (size_t i = 0; i < n; ++i) {
-        pixels_[i * 4 + 0] = ToByte(colors[i].r);
-        pixels_[i * 4 + 1] = ToByte(colors[i].g);
-        pixels_[i * 4 + 2] = ToByte(colors[i].b);
-        pixels_[i * 4 + 3] = ToByte(colors[i].a);
-    }
+    for (size_t i = 0; i < n; ++i) Write(&pixels_[i * channels()], colors[i]);
     Edited();
 }
 

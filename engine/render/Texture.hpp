@@ -11,16 +11,23 @@
 
 namespace engine {
 
+// Rgba8: four bytes a pixel. Alpha8: one, the coverage of a white picture (glyph atlases), a
+// quarter of the memory here and in the driver.
+enum class TextureFormat : uint8_t { Rgba8, Alpha8 };
+
 class Texture {
 public:
     Texture() = default;
-    Texture(int width, int height, Color fill = Color::Clear());
+    Texture(int width, int height, Color fill = Color::Clear(), TextureFormat format = TextureFormat::Rgba8);
     int width() const { return width_; }
     int height() const { return height_; }
+    TextureFormat format() const { return format_; }
+    int channels() const { return format_ == TextureFormat::Alpha8 ? 1 : 4; }
     std::string name;
     bool filterLinear = true;
 
-    // RGBA8, rows bottom to top (row 0 is the bottom of the image, as GL and our screen space).
+    // channels() bytes a pixel, rows bottom to top (row 0 is the bottom of the image, as GL and our
+    // screen space). An Alpha8 picture reads as white with its alpha.
     const std::vector<uint8_t>& pixels() const { Realize(); return pixels_; }
     std::vector<uint8_t>& mutablePixels() { Realize(); Edited(); return pixels_; }
     Color GetPixel(int x, int y) const;
@@ -45,7 +52,9 @@ public:
 private:
     void Realize() const;
     void Edited();
+    void Write(uint8_t* pixel, const Color& c) const;
     int width_ = 0, height_ = 0;
+    TextureFormat format_ = TextureFormat::Rgba8;
     mutable std::vector<uint8_t> pixels_;
     mutable std::function<void(std::vector<uint8_t>&)> source_;  // due: the pixels are not made yet
     std::function<void(std::vector<uint8_t>&)> maker_;           // kept while the pixels are its own

@@ -166,6 +166,10 @@ void Resources::UnloadUnused() {
     std::erase_if(state().cache, [](auto& kv) { return kv.second.use_count() == 1; });
 }
 
+void Resources::UnloadUnused(const std::string& path) {
+    std::erase_if(state().cache, [&](auto& kv) { return kv.first.second == path && kv.second.use_count() == 1; });
+}
+
 void Resources::ClearCache() {
     state().cache.clear();
     state().failed.clear();

@@ -57,6 +57,8 @@ public:
 
     // Drops cached resources nobody else holds.
     static void UnloadUnused();
+    // The same for the resources of one path (of any kind).
+    static void UnloadUnused(const std::string& path);
     static void ClearCache();
 
 private:

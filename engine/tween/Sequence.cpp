@@ -29,7 +29,7 @@ Sequence Sequence::Append(const TweenHandle& t) const {
 }
 
 Sequence Sequence::Join(const TweenHandle& t) const {
-    if (TweenRecord* r = Record()) Manager()->Insert(id_, r->lastStart, t.id());
+    if (TweenDetail* d = Record() ? Manager()->GetDetail(id_) : nullptr) Manager()->Insert(id_, d->lastStart, t.id());
     return self();
 }
 
@@ -48,7 +48,8 @@ Sequence Sequence::InsertCallback(float time, std::function<void()> fn) const {
     TweenManager* m = Manager();
     if (!m || !Record()) return self();
     TweenId cb = m->Create(TweenKind::Callback, nullptr, 0);
-    m->Get(cb)->onComplete = std::move(fn);
+    m->GetDetail(cb)->onComplete = std::move(fn);
+    m->Get(cb)->hasOnComplete = true;
     if (!m->Insert(id_, time, cb, false)) m->Kill(cb, false);
     return self();
 }

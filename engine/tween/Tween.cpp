@@ -76,7 +76,7 @@ Tween ForTransform(TweenKind kind, Transform* t, float duration, TweenRecord** o
 Tween Linear(TweenKind kind, Transform* t, const Vec4& end, float duration) {
     TweenRecord* r;
     Tween tw = ForTransform(kind, t, duration, &r);
-    if (r) r->to = end;
+    if (r) r->v.to = end;
     return tw;
 }
 
@@ -84,7 +84,7 @@ Tween Rotation(TweenKind kind, Transform* t, const Vec4& end, bool quatEnd, Rota
     TweenRecord* r;
     Tween tw = ForTransform(kind, t, duration, &r);
     if (r) {
-        r->to = end;
+        r->v.to = end;
         r->quatEnd = quatEnd;
         r->rotateMode = mode;
     }
@@ -96,11 +96,12 @@ Tween Shaped(TweenKind kind, Transform* t, const Vec3& amount, float duration, i
     TweenRecord* r;
     Tween tw = ForTransform(kind, t, duration, &r);
     if (r) {
-        r->shapeAmount = amount;
-        r->vibrato = vibrato;
-        r->elasticity = elasticity;
-        r->randomness = randomness;
-        r->fadeOut = fadeOut;
+        TweenDetail* d = TweenManager::Of(t)->GetDetail(tw.id());
+        d->shapeAmount = amount;
+        d->vibrato = vibrato;
+        d->elasticity = elasticity;
+        d->randomness = randomness;
+        d->fadeOut = fadeOut;
     }
     return tw;
 }
@@ -109,9 +110,9 @@ Tween Hop(TweenKind kind, Transform* t, const Vec3& end, float height, int count
     TweenRecord* r;
     Tween tw = ForTransform(kind, t, duration, &r);
     if (r) {
-        r->to = {end, 0};
-        r->height = height;
-        r->count = std::max(1, count);
+        r->v.to = {end, 0};
+        r->v.height = height;
+        r->v.count = std::max(1, count);
     }
     return tw;
 }
@@ -179,12 +180,12 @@ Tween Tween::Path(const Object* target, std::vector<Vec3> waypoints, float durat
     TweenManager* m = target ? TweenManager::Of(target) : TweenManager::Main();
     if (!m || !setter) return {};
     TweenId id = m->Create(TweenKind::Path, target, duration);
-    TweenRecord* r = m->Get(id);
-    r->set = [s = std::move(setter)](const Vec4& v) { s(v.xyz()); };
-    r->pathFrom = std::move(options.from);
-    r->path.points = std::move(waypoints);
-    r->path.type = options.type;
-    r->path.resolution = options.resolution;
+    TweenDetail* d = m->GetDetail(id);
+    d->set = [s = std::move(setter)](const Vec4& v) { s(v.xyz()); };
+    d->pathFrom = std::move(options.from);
+    d->path.points = std::move(waypoints);
+    d->path.type = options.type;
+    d->path.resolution = options.resolution;
     return Tween(id);
 }
 
@@ -196,10 +197,10 @@ Tween Tween::Value(const Object* target, std::function<Vec4()> get, std::functio
         return {};
     }
     TweenId id = m->Create(TweenKind::Value, target, duration);
-    TweenRecord* r = m->Get(id);
-    r->get = std::move(get);
-    r->set = std::move(set);
-    r->to = end;
+    m->Get(id)->v.to = end;
+    TweenDetail* d = m->GetDetail(id);
+    d->get = std::move(get);
+    d->set = std::move(set);
     return Tween(id);
 }
 

@@ -91,22 +91,30 @@ public:
         return self();
     }
     Self OnUpdate(std::function<void()> fn) const {
-        return Edit([&](TweenRecord& r) {
-            r.onUpdate = std::move(fn);
-            r.hasOnUpdate = bool(r.onUpdate);
+        return Edit([&](TweenRecord& r, TweenDetail& d) {
+            d.onUpdate = std::move(fn);
+            r.hasOnUpdate = bool(d.onUpdate);
         });
     }
     Self OnComplete(std::function<void()> fn) const {
-        return Edit([&](TweenRecord& r) { r.onComplete = std::move(fn); });
+        return Edit([&](TweenRecord& r, TweenDetail& d) {
+            d.onComplete = std::move(fn);
+            r.hasOnComplete = bool(d.onComplete);
+        });
     }
-    Self OnKill(std::function<void()> fn) const { return Edit([&](TweenRecord& r) { r.onKill = std::move(fn); }); }
+    Self OnKill(std::function<void()> fn) const {
+        return Edit([&](TweenRecord&, TweenDetail& d) { d.onKill = std::move(fn); });
+    }
 
 protected:
     Self self() const { return Self(id_); }
     template <typename Fn>
     Self Edit(Fn&& fn) const {
         if (TweenRecord* r = Record(); r && !r->killed) {
-            fn(*r);
+            if constexpr (std::is_invocable_v<Fn, TweenRecord&>)
+                fn(*r);
+            else
+                fn(*r, *Manager()->GetDetail(id_));
             if (r->parent) Manager()->ChildChanged(id_);
         }
         return self();

@@ -31,12 +31,11 @@ uint8_t ListBit(UpdateType t) { return uint8_t(1u << unsigned(t)); }
 
 bool IsTransformKind(TweenKind k) { return k <= TweenKind::LocalJump; }
 
-// A step reads a record's first two cache lines, and a sequence's third (its timeline).
-void Prefetch(const TweenRecord& r, bool timeline = false) {
+// A step reads both cache lines of a record.
+void Prefetch(const TweenRecord& r) {
     const char* p = reinterpret_cast<const char*>(&r);
     __builtin_prefetch(p);
     __builtin_prefetch(p + 64);
-    if (timeline) __builtin_prefetch(p + 128);
 }
 
 }  // namespace
@@ -46,7 +45,7 @@ void Prefetch(const TweenRecord& r, bool timeline = false) {
 TweenManager::TweenManager() : id_(uint32_t(Registry().size())) {
     Registry().push_back(this);
     current_ = id_;
-    records_.emplace_back();  // slot 0: the null tween
+    Allocate();  // slot 0: the null tween
 }
 
 TweenManager::~TweenManager() { Registry()[id_] = nullptr; }
@@ -111,26 +110,26 @@ void TweenManager::Advance(UpdateType type, double dt) {
     Sweep();
 }
 
-// The records a pass steps through are scattered over the heap, and a sequence's children are
-// only found through it: each step asks for what the steps a little later will read (records
-// eight ahead, a sequence's timeline four ahead, its moving children two ahead), so the memory
-// fetches overlap instead of each step waiting for its own.
+// A pass over many tweens waits on memory, and a sequence's children are only found through it:
+// each step asks for what the steps a little later will read (records sixteen ahead, a sequence's
+// timeline eight ahead, its moving children four ahead), so the memory fetches overlap instead of
+// each step waiting for its own.
 void TweenManager::ReadAhead(const std::vector<TweenId>& list, size_t i) {
     size_t n = list.size();
-    if (i + 8 < n) Prefetch(At(list[i + 8].slot), true);
-    if (i + 4 < n) {
-        const TweenRecord& r = At(list[i + 4].slot);
-        if (r.kind == TweenKind::Sequence && !r.children.empty()) {
-            const char* p = reinterpret_cast<const char*>(r.children.data());
+    if (i + 16 < n) Prefetch(At(list[i + 16].slot));
+    if (i + 8 < n) {
+        const TweenRecord& r = At(list[i + 8].slot);
+        if (r.kind == TweenKind::Sequence && r.seq.childCount) {
+            const char* p = reinterpret_cast<const char*>(r.seq.children);
             __builtin_prefetch(p);
-            if (r.children.size() > 2) __builtin_prefetch(p + 64);
+            __builtin_prefetch(p + std::min<size_t>(r.seq.childCount * sizeof(TweenChild), 128) - 1);
         }
     }
-    if (i + 2 < n) {
-        const TweenRecord& r = At(list[i + 2].slot);
-        if (r.kind == TweenKind::Sequence)
-            for (const auto& c : r.children)
-                if (c.at != c.at || c.at != c.length) Prefetch(At(c.slot));
+    if (i + 4 < n) {
+        const TweenRecord& r = At(list[i + 4].slot);
+        // Children waiting for their start are left out: one begins only once a round.
+        for (const auto& c : Children(r))
+            if (c.at != c.at || (c.at >= 0 && c.at != c.length)) Prefetch(At(c.slot));
     }
 }
 
@@ -142,8 +141,8 @@ uint32_t TweenManager::Allocate() {
         free_.pop_back();
         return slot;
     }
-    records_.emplace_back();  // a deque keeps the other records where they are
-    return uint32_t(records_.size() - 1);
+    if (slotCount_ == chunks_.size() * kChunkSize) chunks_.push_back(std::make_unique<Chunk>());
+    return slotCount_++;
 }
 
 TweenId TweenManager::Create(TweenKind kind, const Object* target, float duration) {
@@ -151,6 +150,7 @@ TweenId TweenManager::Create(TweenKind kind, const Object* target, float duratio
     TweenRecord& r = At(slot);
     r.inUse = true;
     r.kind = kind;
+    if (kind == TweenKind::Sequence) r.seq = {};
     r.duration = std::max(0.0f, duration);
     if (kind == TweenKind::Sequence || kind == TweenKind::Callback) r.ease = Ease::Linear;
     TweenId id{id_, slot, r.generation};
@@ -164,10 +164,12 @@ TweenId TweenManager::Create(TweenKind kind, const Object* target, float duratio
 }
 
 TweenRecord* TweenManager::Get(TweenId id) {
-    if (id.manager != id_ || id.slot == 0 || id.slot >= records_.size()) return nullptr;
+    if (id.manager != id_ || id.slot == 0 || id.slot >= slotCount_) return nullptr;
     TweenRecord& r = At(id.slot);
     return r.inUse && r.generation == id.generation ? &r : nullptr;
 }
+
+TweenDetail* TweenManager::GetDetail(TweenId id) { return Get(id) ? &DetailAt(id.slot) : nullptr; }
 
 bool TweenManager::IsActive(TweenId id) {
     TweenRecord* r = Get(id);
@@ -184,7 +186,7 @@ void TweenManager::Bind(TweenId id, const Object* target, bool asLink) {
     }
     r->target = h;
     auto* c = dynamic_cast<const Component*>(target);
-    r->targetObject = c && c->gameObject() ? c->gameObject()->handle() : Handle{};
+    DetailAt(id.slot).targetObject = c && c->gameObject() ? c->gameObject()->handle() : Handle{};
 }
 
 double TweenManager::TotalLength(const TweenRecord& r) const {
@@ -192,8 +194,8 @@ double TweenManager::TotalLength(const TweenRecord& r) const {
     return double(r.delay) + double(r.duration) * std::max(1, r.loops);
 }
 
-bool TweenManager::Matches(const TweenRecord& r, Handle h) const {
-    return h && (r.target == h || r.targetObject == h);
+bool TweenManager::Matches(uint32_t slot, Handle h) {
+    return h && (At(slot).target == h || DetailAt(slot).targetObject == h);
 }
 
 bool TweenManager::TargetsAlive(const TweenRecord& r) const {
@@ -246,7 +248,7 @@ bool TweenManager::Goto(uint32_t slot, double position) {
     }
     if (r.killed) return false;
     if (r.hasOnUpdate) {
-        r.onUpdate();
+        DetailAt(slot).onUpdate();
         if (r.killed) return false;
     }
     if (position >= total && !r.completed) Finish(slot);
@@ -255,54 +257,56 @@ bool TweenManager::Goto(uint32_t slot, double position) {
 
 void TweenManager::Startup(uint32_t slot) {
     TweenRecord& r = At(slot);
+    TweenDetail& d = DetailAt(slot);
     r.started = true;
     auto* t = IsTransformKind(r.kind) ? static_cast<Transform*>(HandleTable::Resolve(r.subject)) : nullptr;
     switch (r.kind) {
-        case TweenKind::Move: r.from = {t->position(), 0}; break;
-        case TweenKind::LocalMove: r.from = {t->localPosition(), 0}; break;
-        case TweenKind::Jump: r.from = {t->position(), 0}; break;
-        case TweenKind::LocalJump: r.from = {t->localPosition(), 0}; break;
-        case TweenKind::Scale: r.from = {t->localScale(), 0}; break;
+        case TweenKind::Move: r.v.from = {t->position(), 0}; break;
+        case TweenKind::LocalMove: r.v.from = {t->localPosition(), 0}; break;
+        case TweenKind::Jump: r.v.from = {t->position(), 0}; break;
+        case TweenKind::LocalJump: r.v.from = {t->localPosition(), 0}; break;
+        case TweenKind::Scale: r.v.from = {t->localScale(), 0}; break;
         case TweenKind::Rotate:
         case TweenKind::LocalRotate: {
             Quat q = r.kind == TweenKind::Rotate ? t->rotation() : t->localRotation();
             Vec3 startEuler = q.EulerAngles();
             if (r.rotateMode == RotateMode::Beyond360 && !r.quatEnd) {
-                r.from = {startEuler, 0};
-                if (r.relative) r.to = Add(r.from, r.to);
+                r.v.from = {startEuler, 0};
+                if (r.relative) r.v.to = Add(r.v.from, r.v.to);
             } else {
-                Quat end = r.quatEnd ? AsQuat(r.to)
-                                     : Quat::Euler(r.relative ? startEuler + r.to.xyz() : r.to.xyz());
-                r.from = FromQuat(q);
-                r.to = FromQuat(end);
+                Quat end = r.quatEnd ? AsQuat(r.v.to)
+                                     : Quat::Euler(r.relative ? startEuler + r.v.to.xyz() : r.v.to.xyz());
+                r.v.from = FromQuat(q);
+                r.v.to = FromQuat(end);
                 r.rotateMode = RotateMode::Shortest;
             }
-            r.change = Sub(r.to, r.from);
+            r.v.change = Sub(r.v.to, r.v.from);
             return;
         }
         case TweenKind::PunchPosition:
         case TweenKind::PunchScale:
-            r.from = {r.kind == TweenKind::PunchScale ? t->localScale() : t->localPosition(), 0};
-            r.keys = TweenShapes::PunchKeys(r.shapeAmount, r.duration, r.vibrato, r.elasticity);
+            r.v.from = {r.kind == TweenKind::PunchScale ? t->localScale() : t->localPosition(), 0};
+            d.keys = TweenShapes::PunchKeys(d.shapeAmount, r.duration, d.vibrato, d.elasticity);
             return;
         case TweenKind::ShakePosition:
         case TweenKind::ShakeRotation:
-            r.from = r.kind == TweenKind::ShakeRotation ? FromQuat(t->localRotation()) : Vec4{t->localPosition(), 0};
-            r.keys = TweenShapes::ShakeKeys(r.shapeAmount, r.duration, r.vibrato, r.randomness, r.fadeOut);
+            r.v.from = r.kind == TweenKind::ShakeRotation ? FromQuat(t->localRotation()) : Vec4{t->localPosition(), 0};
+            d.keys = TweenShapes::ShakeKeys(d.shapeAmount, r.duration, d.vibrato, d.randomness, d.fadeOut);
             return;
         case TweenKind::Path: {
             std::vector<Vec3> points;
-            if (r.pathFrom) points.push_back(r.pathFrom());
-            points.insert(points.end(), r.path.points.begin(), r.path.points.end());
-            r.path = TweenShapes::BuildPath(std::move(points), r.path.type, r.path.resolution);
+            if (d.pathFrom) points.push_back(d.pathFrom());
+            points.insert(points.end(), d.path.points.begin(), d.path.points.end());
+            d.path = TweenShapes::BuildPath(std::move(points), d.path.type, d.path.resolution);
             return;
         }
-        case TweenKind::Value: r.from = r.get ? r.get() : Vec4{}; break;
+        case TweenKind::Value: r.v.from = d.get ? d.get() : Vec4{}; break;
         case TweenKind::Sequence: {
             // Children may have been configured after they were placed: the timeline covers them all.
-            std::stable_sort(r.children.begin(), r.children.end(),
+            std::span<TweenChild> children = Children(r);
+            std::stable_sort(children.begin(), children.end(),
                              [](const auto& a, const auto& b) { return a.start < b.start; });
-            for (auto& c : r.children)
+            for (auto& c : children)
                 if (TweenRecord* k = Get({id_, c.slot, c.generation})) {
                     c.length = TotalLength(*k);
                     r.duration = float(std::max(double(r.duration), c.start + c.length));
@@ -311,15 +315,15 @@ void TweenManager::Startup(uint32_t slot) {
         }
         case TweenKind::Callback: return;
     }
-    if (r.relative) r.to = Add(r.from, r.to);
-    r.change = Sub(r.to, r.from);
+    if (r.relative) r.v.to = Add(r.v.from, r.v.to);
+    r.v.change = Sub(r.v.to, r.v.from);
 }
 
 void TweenManager::ApplyTween(uint32_t slot, int64_t loop, float e) {
     TweenRecord& r = At(slot);
     // Incremental loops carry on from where the previous loop ended.
     float steps = r.loopType == LoopType::Incremental ? float(loop) : 0.0f;
-    Vec4 linear = Add(r.from, Mul(r.change, e + steps));
+    Vec4 linear = Add(r.v.from, Mul(r.v.change, e + steps));
     auto* t = IsTransformKind(r.kind) ? static_cast<Transform*>(HandleTable::Resolve(r.subject)) : nullptr;
     switch (r.kind) {
         case TweenKind::Move: t->setPosition(linear.xyz()); break;
@@ -328,7 +332,7 @@ void TweenManager::ApplyTween(uint32_t slot, int64_t loop, float e) {
         case TweenKind::Rotate:
         case TweenKind::LocalRotate: {
             Quat q = r.rotateMode == RotateMode::Beyond360 ? Quat::Euler(linear.xyz())
-                                                           : Quat::SlerpUnclamped(AsQuat(r.from), AsQuat(r.to), e);
+                                                           : Quat::SlerpUnclamped(AsQuat(r.v.from), AsQuat(r.v.to), e);
             if (r.kind == TweenKind::Rotate)
                 t->setRotation(q);
             else
@@ -337,16 +341,18 @@ void TweenManager::ApplyTween(uint32_t slot, int64_t loop, float e) {
         }
         case TweenKind::PunchPosition:
         case TweenKind::ShakePosition:
-            t->setLocalPosition(r.from.xyz() + TweenShapes::EvaluateKeys(r.keys, e));
+            t->setLocalPosition(r.v.from.xyz() + TweenShapes::EvaluateKeys(DetailAt(slot).keys, e));
             break;
-        case TweenKind::PunchScale: t->setLocalScale(r.from.xyz() + TweenShapes::EvaluateKeys(r.keys, e)); break;
+        case TweenKind::PunchScale:
+            t->setLocalScale(r.v.from.xyz() + TweenShapes::EvaluateKeys(DetailAt(slot).keys, e));
+            break;
         case TweenKind::ShakeRotation:
-            t->setLocalRotation(AsQuat(r.from) * Quat::Euler(TweenShapes::EvaluateKeys(r.keys, e)));
+            t->setLocalRotation(AsQuat(r.v.from) * Quat::Euler(TweenShapes::EvaluateKeys(DetailAt(slot).keys, e)));
             break;
         case TweenKind::Jump:
         case TweenKind::LocalJump: {
-            Vec3 p = Vec3::LerpUnclamped(r.from.xyz(), r.to.xyz(), e);
-            p.y += TweenShapes::JumpHeight(r.height, r.count, e);
+            Vec3 p = Vec3::LerpUnclamped(r.v.from.xyz(), r.v.to.xyz(), e);
+            p.y += TweenShapes::JumpHeight(r.v.height, r.v.count, e);
             if (r.kind == TweenKind::Jump)
                 t->setPosition(p);
             else
@@ -354,10 +360,10 @@ void TweenManager::ApplyTween(uint32_t slot, int64_t loop, float e) {
             break;
         }
         case TweenKind::Path:
-            if (r.set) r.set({TweenShapes::EvaluatePath(r.path, e), 0});
+            if (TweenDetail& d = DetailAt(slot); d.set) d.set({TweenShapes::EvaluatePath(d.path, e), 0});
             break;
         case TweenKind::Value:
-            if (r.set) r.set(linear);
+            if (TweenDetail& d = DetailAt(slot); d.set) d.set(linear);
             break;
         case TweenKind::Sequence:
         case TweenKind::Callback: break;
@@ -368,25 +374,25 @@ bool TweenManager::ApplySequence(uint32_t slot, int64_t loop, float progress) {
     TweenRecord& r = At(slot);
     double length = r.duration;
     double time = length * EvaluateEase(r.ease, progress);
-    if (loop > r.lastLoop) {
+    if (loop > r.seq.lastLoop) {
         // Finish the loop it was in, then go to where the new loop begins.
-        bool wasBackwards = r.loopType == LoopType::Yoyo && r.lastLoop % 2 == 1;
-        if (!MoveTimeline(slot, r.timeline, wasBackwards ? 0 : length)) return false;
+        bool wasBackwards = r.loopType == LoopType::Yoyo && r.seq.lastLoop % 2 == 1;
+        if (!MoveTimeline(slot, r.seq.timeline, wasBackwards ? 0 : length)) return false;
         bool nowBackwards = r.loopType == LoopType::Yoyo && loop % 2 == 1;
         double loopStart = nowBackwards ? length : 0;
-        if (r.timeline != loopStart && !MoveTimeline(slot, r.timeline, loopStart)) return false;
+        if (r.seq.timeline != loopStart && !MoveTimeline(slot, r.seq.timeline, loopStart)) return false;
     }
-    r.lastLoop = loop;
-    return MoveTimeline(slot, r.timeline, time);
+    r.seq.lastLoop = loop;
+    return MoveTimeline(slot, r.seq.timeline, time);
 }
 
 bool TweenManager::MoveTimeline(uint32_t slot, double from, double to) {
     TweenRecord& s = At(slot);
     bool forward = to >= from;
-    size_t n = s.children.size();
+    size_t n = s.seq.childCount;
     for (size_t step = 0; step < n; ++step) {
         // Forwards in start order, backwards in reverse, so shared targets end up right.
-        TweenRecord::Child& c = s.children[forward ? step : n - 1 - step];
+        TweenChild& c = s.seq.children[forward ? step : n - 1 - step];
         double p = to - c.start;
         double clamped = p < 0 ? kBeforeStart : std::min(p, c.length);
         if (clamped == c.at) continue;  // still waiting or done where it was left
@@ -400,15 +406,15 @@ bool TweenManager::MoveTimeline(uint32_t slot, double from, double to) {
         c.length = TotalLength(k);  // a nested sequence settles its length as it begins
         c.at = k.started || k.position < 0 ? k.position : std::numeric_limits<double>::quiet_NaN();
     }
-    s.timeline = to;
+    s.seq.timeline = to;
     return true;
 }
 
 void TweenManager::Finish(uint32_t slot) {
     TweenRecord& r = At(slot);
     r.completed = true;
-    if (r.onComplete) {
-        r.onComplete();
+    if (r.hasOnComplete && DetailAt(slot).onComplete) {
+        DetailAt(slot).onComplete();
         if (r.killed) return;
     }
     if (r.parent == 0 && r.autoKill) Die(slot, false);
@@ -420,9 +426,9 @@ void TweenManager::Die(uint32_t slot, bool silently) {
     r.killed = true;
     dead_.push_back(slot);
     listsDirty_ = true;
-    for (auto& c : r.children)
+    for (auto& c : Children(r))
         if (Get({id_, c.slot, c.generation})) Die(c.slot, true);
-    if (!silently && r.onKill) r.onKill();
+    if (TweenDetail& d = DetailAt(slot); !silently && d.onKill) d.onKill();
 }
 
 // ---------------------------------------------------------------------------------- handles' calls
@@ -460,14 +466,14 @@ void TweenManager::Restart(TweenId id) {
     ++depth_;
     if (r->started) {
         if (r->kind == TweenKind::Sequence)
-            MoveTimeline(id.slot, r->timeline, 0);
+            MoveTimeline(id.slot, r->seq.timeline, 0);
         else
             ApplyTween(id.slot, 0, 0);
     }
     --depth_;
     if (r->killed) return;
     r->position = 0;
-    r->lastLoop = 0;
+    if (r->kind == TweenKind::Sequence) r->seq.lastLoop = 0;
     r->completed = false;
     r->paused = false;
 }
@@ -512,8 +518,11 @@ bool TweenManager::Insert(TweenId sequence, double time, TweenId child, bool joi
     c->position = kBeforeStart;
     listsDirty_ = true;
     time = std::max(0.0, time);
-    s->children.push_back({time, child.slot, child.generation, TotalLength(*c)});
-    if (joinPoint) s->lastStart = time;
+    std::vector<TweenChild>& children = DetailAt(sequence.slot).children;
+    children.push_back({time, child.slot, child.generation, TotalLength(*c)});
+    s->seq.children = children.data();
+    s->seq.childCount = uint32_t(children.size());
+    if (joinPoint) DetailAt(sequence.slot).lastStart = time;
     s->duration = float(std::max(double(s->duration), time + TotalLength(*c)));
     return true;
 }
@@ -521,7 +530,7 @@ bool TweenManager::Insert(TweenId sequence, double time, TweenId child, bool joi
 void TweenManager::ChildChanged(TweenId child) {
     TweenRecord* r = Get(child);
     if (!r || !r->parent) return;
-    for (auto& c : At(r->parent).children)
+    for (auto& c : Children(At(r->parent)))
         if (c.slot == child.slot && c.generation == child.generation) {
             c.length = TotalLength(*r);
             c.at = std::numeric_limits<double>::quiet_NaN();
@@ -531,8 +540,8 @@ void TweenManager::ChildChanged(TweenId child) {
 void TweenManager::Shift(TweenId sequence, double interval) {
     TweenRecord* s = Get(sequence);
     if (!s || s->killed || s->started || interval <= 0) return;
-    for (auto& c : s->children) c.start += interval;
-    s->lastStart += interval;
+    for (auto& c : Children(*s)) c.start += interval;
+    DetailAt(sequence.slot).lastStart += interval;
     s->duration += float(interval);
 }
 
@@ -542,10 +551,10 @@ int TweenManager::KillTweensOf(const Object* target, bool complete) {
     if (!target) return 0;
     Handle h = target->handle();
     int killed = 0;
-    size_t n = records_.size();  // tweens created by the kills' callbacks are spared
+    uint32_t n = slotCount_;  // tweens created by the kills' callbacks are spared
     for (uint32_t slot = 1; slot < n; ++slot) {
         TweenRecord& r = At(slot);
-        if (!r.inUse || r.killed || !Matches(r, h)) continue;
+        if (!r.inUse || r.killed || !Matches(slot, h)) continue;
         Kill({id_, slot, r.generation}, complete && r.parent == 0);
         ++killed;
     }
@@ -554,13 +563,14 @@ int TweenManager::KillTweensOf(const Object* target, bool complete) {
 
 bool TweenManager::IsTweening(const Object* target) {
     if (!target) return false;
-    for (auto& r : records_)
-        if (r.inUse && !r.killed && !r.completed && Matches(r, target->handle())) return true;
+    for (uint32_t slot = 1; slot < slotCount_; ++slot)
+        if (const TweenRecord& r = At(slot); r.inUse && !r.killed && !r.completed && Matches(slot, target->handle()))
+            return true;
     return false;
 }
 
 void TweenManager::KillAll(bool complete) {
-    size_t n = records_.size();
+    uint32_t n = slotCount_;
     for (uint32_t slot = 1; slot < n; ++slot) {
         TweenRecord& r = At(slot);
         if (r.inUse && !r.killed && r.parent == 0) Kill({id_, slot, r.generation}, complete);
@@ -569,8 +579,8 @@ void TweenManager::KillAll(bool complete) {
 
 size_t TweenManager::ActiveCount() const {
     size_t n = 0;
-    for (auto& r : records_)
-        if (r.inUse && !r.killed) ++n;
+    for (uint32_t slot = 1; slot < slotCount_; ++slot)
+        if (const TweenRecord& r = At(slot); r.inUse && !r.killed) ++n;
     return n;
 }
 
@@ -580,7 +590,7 @@ void TweenManager::Sweep() {
     if (depth_ > 0) return;
     if (!removed_.empty()) {
         auto gone = [&](Handle h) { return h && removed_.count(h.Key()); };
-        for (uint32_t slot = 1; slot < records_.size(); ++slot) {
+        for (uint32_t slot = 1; slot < slotCount_; ++slot) {
             TweenRecord& r = At(slot);
             if (r.inUse && !r.killed && (gone(r.subject) || gone(r.target) || gone(r.link))) Die(slot, true);
         }
@@ -588,9 +598,9 @@ void TweenManager::Sweep() {
     }
     // Freeing a callback may run destructors that kill more; take the list until it stays empty.
     while (!dead_.empty()) {
-        std::vector<uint32_t> batch;
-        batch.swap(dead_);
-        for (uint32_t slot : batch) Recycle(slot);
+        recycling_.swap(dead_);
+        for (uint32_t slot : recycling_) Recycle(slot);
+        recycling_.clear();
     }
     if (listsDirty_) CompactLists();
 }
@@ -599,8 +609,10 @@ void TweenManager::Recycle(uint32_t slot) {
     TweenRecord& r = At(slot);
     if (!r.inUse) return;
     uint32_t generation = r.generation + 1 == 0 ? 1 : r.generation + 1;
-    TweenRecord old = std::move(r);  // destroyed after the slot is reset
+    // The callbacks are destroyed after the slot is reset: a destructor may kill more.
+    TweenDetail oldDetail = std::move(DetailAt(slot));
     r = TweenRecord{};
+    DetailAt(slot) = TweenDetail{};
     r.generation = generation;
     free_.push_back(slot);
 }

@@ -12,9 +12,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -46,61 +47,81 @@ enum class TweenKind : uint8_t {
     Jump, LocalJump, Path, Value, Sequence, Callback,
 };
 
-// One tween, sequence or sequence callback. A step reads the first two cache lines of a tween
-// (the state, the handles, the values) and the first three of a sequence (its timeline follows);
-// the rest is read when a tween begins, ends or is found by target.
-struct TweenRecord {
+// A sequence's child also keeps its length and where the sequence last left it, so a step past a
+// child that waits for its start or is done does not reach into the child's record.
+struct TweenChild {
+    double start;
+    uint32_t slot;
+    uint32_t generation;
+    double length = 0;                                    // the child's TotalLength
+    double at = std::numeric_limits<double>::quiet_NaN();  // its settled position; NaN: unknown
+};
+
+// One tween, sequence or sequence callback: what a step reads, in two cache lines (the first: the
+// state and the handles; the second: a tween's values or a sequence's clock). What a tween needs
+// only as it begins, ends or calls back is in its TweenDetail, kept apart so that the records a
+// pass walks stay dense.
+struct alignas(64) TweenRecord {
     uint32_t generation = 1;
     uint32_t parent = 0;  // slot of the owning sequence; 0 at the top level
-    bool inUse = false;
-    bool started = false;    // start values captured
-    bool completed = false;
-    bool killed = false;
-    bool paused = false;
-    bool relative = false;
-    bool autoKill = true;
     TweenKind kind = TweenKind::Value;
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
     UpdateType update = UpdateType::Scaled;
     RotateMode rotateMode = RotateMode::Shortest;
+    uint8_t listed = 0;  // bit per clock: which of the manager's lists hold it
+    bool inUse : 1 = false;
+    bool started : 1 = false;  // start values captured
+    bool completed : 1 = false;
+    bool killed : 1 = false;
+    bool paused : 1 = false;
+    bool relative : 1 = false;
+    bool autoKill : 1 = true;
+    bool quatEnd : 1 = false;      // rotations: `to` is a quaternion, not Euler angles
+    bool hasOnUpdate : 1 = false;  // the detail's onUpdate is set
+    bool hasOnComplete : 1 = false;  // and its onComplete
     int loops = 1;  // -1: forever
     float duration = 0;
     float delay = 0;
     double position = 0;  // seconds since the tween began, delay included; below 0 inside a sequence before its start
-    uint8_t listed = 0;   // bit per clock: which of the manager's lists hold it
-    bool quatEnd = false; // rotations: `to` is a quaternion, not Euler angles
-    bool hasOnUpdate = false;  // onUpdate is set (read here, not in the function far below)
     Handle subject;       // the transform a transform tween moves (dies with it)
     Handle target;        // what it is bound to, or empty for a free tween
     Handle link;          // an extra owner it dies with
-    Vec4 from, to, change;  // value space of the kind (positions, Euler angles, quaternions, scales, colours)
 
-    // A sequence's child also keeps its length and where the sequence last left it, so a step past
-    // a child that waits for its start or is done does not reach into the child's record.
-    struct Child {
-        double start;
-        uint32_t slot;
-        uint32_t generation;
-        double length = 0;                                    // the child's TotalLength
-        double at = std::numeric_limits<double>::quiet_NaN();  // its settled position; NaN: unknown
+    // A tween's value space (positions, Euler angles, quaternions, scales, colours).
+    struct Values {
+        Vec4 from, to, change;
+        float height = 0;  // jump height
+        int count = 0;     // jump hops
     };
-    std::vector<Child> children;  // sequences: the timeline, sorted by start when it begins
-    double lastStart = 0;         // sequences: where Join puts the next child
-    double timeline = 0;          // sequences: timeline time last applied
-    int64_t lastLoop = 0;         // sequences: loop of that time
+    // A sequence's clock and a view of its timeline (the detail owns it); zeroed as it is made.
+    struct Clock {
+        double timeline;         // timeline time last applied
+        int64_t lastLoop;        // loop of that time
+        TweenChild* children;    // sorted by start when it begins
+        uint32_t childCount;
+    };
+    union {
+        Values v{};
+        Clock seq;  // for kind Sequence
+    };
+};
 
-    Handle targetObject;  // the game object of a component target (KillTweensOf(gameObject) reaches it)
-    float height = 0;       // jump height
-    int count = 0;          // jump hops
+static_assert(sizeof(TweenRecord) == 128, "a tween's step reads two cache lines");
+
+// The rest of a record: callbacks, value accessors, shapes, a sequence's timeline.
+struct TweenDetail {
     std::function<void()> onUpdate, onComplete, onKill;
     std::function<Vec4()> get;                 // value tweens
     std::function<void(const Vec4&)> set;      // value and path tweens
     std::function<Vec3()> pathFrom;            // path tweens: where the path begins, if not at its first point
+    Handle targetObject;  // the game object of a component target (KillTweensOf(gameObject) reaches it)
     Vec3 shapeAmount;                          // punch amount or shake strength
     int vibrato = 10;
     float elasticity = 1, randomness = 90;
     bool fadeOut = true;
+    double lastStart = 0;                      // sequences: where Join puts the next child
+    std::vector<TweenChild> children;          // sequences: the timeline the clock views
     std::vector<Vec3> keys;                    // punch and shake offsets
     TweenShapes::Path path;
 };
@@ -134,6 +155,8 @@ public:
     TweenId Create(TweenKind kind, const Object* target, float duration);
     // The live record behind a handle (killed ones included until recycled), or null.
     TweenRecord* Get(TweenId id);
+    // The detail of a live record (see Get), or null.
+    TweenDetail* GetDetail(TweenId id);
     bool IsActive(TweenId id);
     void Kill(TweenId id, bool complete);
     void Complete(TweenId id);
@@ -162,8 +185,15 @@ public:
 private:
     void ReadAhead(const std::vector<TweenId>& list, size_t i);
     uint32_t Allocate();
-    TweenRecord& At(uint32_t slot) { return records_[slot]; }
-    bool Matches(const TweenRecord& r, Handle h) const;
+    TweenRecord& At(uint32_t slot) { return chunks_[slot >> kChunkBits]->records[slot & (kChunkSize - 1)]; }
+    const TweenRecord& At(uint32_t slot) const {
+        return chunks_[slot >> kChunkBits]->records[slot & (kChunkSize - 1)];
+    }
+    TweenDetail& DetailAt(uint32_t slot) { return chunks_[slot >> kChunkBits]->details[slot & (kChunkSize - 1)]; }
+    bool Matches(uint32_t slot, Handle h);
+    std::span<TweenChild> Children(const TweenRecord& r) const {
+        return r.kind == TweenKind::Sequence ? std::span(r.seq.children, r.seq.childCount) : std::span<TweenChild>();
+    }
     bool TargetsAlive(const TweenRecord& r) const;
     // Moves a record to `position` (seconds since it began); false once it is gone.
     bool Goto(uint32_t slot, double position);
@@ -179,9 +209,19 @@ private:
 
     uint32_t id_;
     static inline uint32_t current_ = 0;  // an id: a manager gone since reads as none
-    std::deque<TweenRecord> records_;  // slot 0 is the null tween
+    // Records live in fixed chunks: their addresses stay put as the pool grows (a callback may
+    // create tweens while a record is in use) and neighbours in creation order sit side by side.
+    static constexpr uint32_t kChunkBits = 8;
+    static constexpr uint32_t kChunkSize = 1u << kChunkBits;
+    struct Chunk {
+        TweenRecord records[kChunkSize];
+        TweenDetail details[kChunkSize];
+    };
+    std::vector<std::unique_ptr<Chunk>> chunks_;
+    uint32_t slotCount_ = 0;  // slots handed out so far; slot 0 is the null tween
     std::vector<uint32_t> free_;
     std::vector<uint32_t> dead_;                 // killed, recycled at the next sweep
+    std::vector<uint32_t> recycling_;            // the batch of dead_ a sweep is recycling
     std::vector<TweenId> lists_[3];              // top-level tweens per clock, creation order
     std::unordered_set<uint64_t> removed_;       // objects gone since the last sweep (handle keys)
     int depth_ = 0;                              // > 0 while a pass or a handle's call runs tweens

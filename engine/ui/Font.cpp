@@ -165,9 +165,7 @@ struct Font::Impl {
         std::vector<uint8_t> old = t.pixels();
         t.Resize(nw, nh);
         std::vector<uint8_t>& px = t.mutablePixels();
-        for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&px[size_t(y) * nw * 4], &old[size_t(y) * w * 4], size_t(w) * 4);
+        for (int y = 0; y < h; ++y) std::memcpy(&px[size_t(y) * nw], &old[size_t(y) * w], size_t(w));
         ++gAtlasResizes;
         return true;
     }
@@ -213,7 +211,7 @@ struct Font::Impl {
         // stb writes rows top-down; the atlas keeps rows bottom-up.
         for (int r = 0; r < h; ++r) {
             int ty = ay + kPadding + (h - 1 - r);
-            for (int c = 0; c < w; ++c) px[(size_t(ty) * t.width() + ax + kPadding + c) * 4 + 3] = bitmap[size_t(r) * w + c];
+            std::memcpy(&px[size_t(ty) * t.width() + ax + kPadding], &bitmap[size_t(r) * w], size_t(w));
         }
         g.empty = false;
         g.x = ax + kPadding;
@@ -316,7 +314,7 @@ int Font::BucketPixelSize(int bucket) const { return kBucketSizes[std::clamp(buc
 const std::shared_ptr<Texture>& Font::Atlas(int bucket) {
     Impl::Bucket& b = impl_->buckets[std::clamp(bucket, 0, kBucketCount - 1)];
     if (!b.atlas) {
-        b.atlas = std::make_shared<Texture>(kStartSize, kStartSize, Color(1, 1, 1, 0));
+        b.atlas = std::make_shared<Texture>(kStartSize, kStartSize, Color::Clear(), TextureFormat::Alpha8);
         b.atlas->name = name_ + "@" + std::to_string(BucketPixelSize(bucket));
     }
     return b.atlas;

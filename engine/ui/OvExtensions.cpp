@@ -30,7 +30,8 @@ void OvWidgetRectExtensions::SetBottom(engine::RectTransform* rect, float bottom
 
 std::shared_ptr<engine::Texture> OvTextureExtensions::Duplicate(const std::shared_ptr<engine::Texture>& texture) {
     if (!Present(texture.get(), "OvTextureExtensions.Duplicate")) return nullptr;
-    auto copy = std::make_shared<engine::Texture>(texture->width(), texture->height());
+    auto copy = std::make_shared<engine::Texture>(texture->width(), texture->height(), engine::Color::Clear(),
+                                                  texture->format());
     copy->mutablePixels() = texture->pixels();
     copy->name = texture->name;
     copy->filterLinear = texture->filterLinear;

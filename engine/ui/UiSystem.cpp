@@ -182,6 +182,17 @@ bool Overlaps(const UiRect& clip, const UiSystem::GraphicVisit& v) {
            lo.y - margin <= clip.yMax();
 }
 
+// The lists keep their storage from frame to frame, each that of the most crowded canvas it
+// ever held; storage far beyond what a list now holds (a busy screen left behind) is given back.
+void ReleaseSlack(DrawList2D& list) {
+    auto trim = [](auto& v) {
+        if (v.capacity() > 4 * v.size() + 256) v.shrink_to_fit();
+    };
+    trim(list.vertices);
+    trim(list.indices);
+    trim(list.batches);
+}
+
 }  // namespace
 
 // How many screen pixels a unit of a world-space canvas covers, measured through the camera when
@@ -222,6 +233,7 @@ void UiSystem::BuildDrawLists() {
         for (size_t i = 0; i < canvases.size(); ++i) BuildList(*canvases[i], lists_[i]);
         if (Font::atlasResizeCount() == resizes) break;
     }
+    for (DrawList2D& list : lists_) ReleaseSlack(list);
 }
 
 }  // namespace engine

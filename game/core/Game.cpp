@@ -76,6 +76,7 @@ void Game::Reset() {
     scene()->RestartFixedSteps();
     engine::GameObject* copy = scene()->Instantiate(*mapTemplate->root(), transform());
     setMap(copy->GetComponent<Map>());
+    if (engine::App* app = engine::App::current()) app->ReturnFreeMemoryAfterFrame();
     GameTrace::MapLaid(mapTemplate->path(), map() && map()->forgiving, resourcesManager()->numberMaps);
 }
 

@@ -34,7 +34,19 @@ std::shared_ptr<engine::Template> ResourcesManager::GetMap() {
     int size = CatalogueSize();
     if (i >= size) i = engine::Random::Range(ignoreFirstMapRandom, size);
     mapLast_ = GetMapData(i);
+    ReleaseMapsBut(mapLast_);
     return mapLast_;
+}
+
+// A session plays map after map: the templates of those it left go (a level played again loads
+// its map again), so memory stays that of one map however long it plays.
+void ResourcesManager::ReleaseMapsBut(const std::shared_ptr<engine::Template>& kept) {
+    for (auto& m : _maps) {
+        if (!m || m == kept) continue;
+        std::string path = m->path();
+        m.reset();
+        engine::Resources::UnloadUnused(path);
+    }
 }
 
 std::shared_ptr<engine::Template> ResourcesManager::GetMapData(int num) {

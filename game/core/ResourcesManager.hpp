@@ -34,6 +34,7 @@ public:
 
 private:
     int CatalogueSize() const;
+    void ReleaseMapsBut(const std::shared_ptr<engine::Template>& kept);
     std::shared_ptr<engine::Template> mapLast_;
     std::vector<std::shared_ptr<engine::Template>> _maps;
     int loads_ = 0;

@@ -304,6 +304,44 @@ TEST_F(OffscreenRender, TexturesOnMeshesAndUiAndTheirUpdates) {
     ASSERT_TRUE(renderer->Screenshot(RH_BINARY_DIR "/render_textures.png"));
 }
 
+// Glyph atlases keep one byte a pixel: text drawn from one is the text drawn from the same
+// coverage in a white four-byte picture.
+TEST_F(OffscreenRender, AnAlphaOnlyPictureDrawsAsItsWhiteFourByteTwin) {
+    auto scene = std::make_unique<Scene>();
+    auto* renderer = scene->AddSystem(std::make_unique<Renderer>(true));
+    renderer->antialiasing = 1;
+    Camera* cam = AddCamera(*scene, {0, 0, -5}, {0, 0, 0});
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->backgroundColor = Color(0.2f, 0.3f, 0.4f);
+    const float coverage[4] = {0, 0.25f, 0.6f, 1};
+    auto rgba = std::make_shared<Texture>(4, 1);
+    auto alpha = std::make_shared<Texture>(4, 1, Color::Clear(), TextureFormat::Alpha8);
+    for (auto* t : {rgba.get(), alpha.get()}) {
+        t->filterLinear = false;
+        for (int x = 0; x < 4; ++x) t->SetPixel(x, 0, Color(1, 1, 1, coverage[x]));
+    }
+    EXPECT_EQ(alpha->pixels().size(), 4u);
+    DrawList2D ui;
+    const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const Vec3 top[4] = {{10, 60, 0}, {90, 60, 0}, {90, 100, 0}, {10, 100, 0}};
+    const Vec3 bottom[4] = {{10, 10, 0}, {90, 10, 0}, {90, 50, 0}, {10, 50, 0}};
+    ui.AddQuad(top, uvs, Color(1, 0.5f, 0.2f, 0.9f), rgba, true);
+    ui.AddQuad(bottom, uvs, Color(1, 0.5f, 0.2f, 0.9f), alpha, true);
+    for (int i = 0; i < 2; ++i) {
+        renderer->Submit2D(ui);
+        scene->Tick(1.0 / 60.0);
+    }
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->ReadPixels(pixels, w, h));
+    for (int x = 15; x < 90; x += 20) {
+        Rgb fromRgba = PixelAt(pixels, w, x, 80), fromAlpha = PixelAt(pixels, w, x, 30);
+        EXPECT_TRUE(fromAlpha.r == fromRgba.r && fromAlpha.g == fromRgba.g && fromAlpha.b == fromRgba.b)
+            << "texel " << (x - 10) / 20 << ": " << fromAlpha << " against " << fromRgba;
+    }
+    EXPECT_NE(PixelAt(pixels, w, 15, 30).r, PixelAt(pixels, w, 75, 30).r);  // the coverage shows
+}
+
 }  // namespace
 
 namespace {

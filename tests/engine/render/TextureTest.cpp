@@ -62,6 +62,20 @@ TEST(Texture, ReleasedPixelsAreRemadeWhenReadAndEditsAreNeverDropped) {
     EXPECT_FLOAT_EQ(plain.GetPixel(1, 0).r, 1.0f);
 }
 
+TEST(Texture, AnAlphaOnlyTextureKeepsOneByteAPixelAndReadsAsWhite) {
+    Texture t(3, 2, Color(0.2f, 0.4f, 0.6f, 0.5f), TextureFormat::Alpha8);
+    EXPECT_EQ(t.pixels().size(), 6u);
+    Color c = t.GetPixel(2, 1);
+    EXPECT_EQ(c.r + c.g + c.b, 3.0f);
+    EXPECT_NEAR(c.a, 128 / 255.0f, 1e-6f);
+    t.SetPixel(1, 1, Color(0, 0, 0, 1));
+    EXPECT_EQ(t.pixels()[4], 255);
+    t.SetPixels(std::vector<Color>(6, Color(1, 0, 0, 0)));
+    EXPECT_EQ(t.GetPixel(1, 1).a, 0.0f);
+    t.Resize(4, 4);
+    EXPECT_EQ(t.pixels().size(), 16u);
+}
+
 TEST(Texture, AFilledTextureHoldsItsColour) {
     Texture t(3, 3, Color(1, 0.5f, 0, 1));
     EXPECT_NEAR(t.GetPixel(2, 2).g, 128 / 255.0f, 1e-6f);

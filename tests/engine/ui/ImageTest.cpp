@@ -196,4 +196,18 @@ TEST(ImageWorldCanvas, WorldCanvasesDrawInCanvasUnitsWithTheirTransform) {
     EXPECT_EQ(list.vertices[2].position, Vec3(0.5f, 1, 0));
 }
 
+// A crowded screen left behind does not keep its storage for the rest of the session.
+TEST_F(ImageFixture, AListGivesBackTheStorageOfACrowdedScreenLeftBehind) {
+    std::vector<Image*> crowd;
+    for (int i = 0; i < 400; ++i) crowd.push_back(ui.MakeWidget<Image>("Icon", canvas->transform(), {}, {10, 10}));
+    EXPECT_EQ(Build().vertices.size(), 401u * 4);
+    for (Image* icon : crowd) icon->gameObject()->SetActive(false);
+    for (int frame = 0; frame < 2; ++frame) {
+        const DrawList2D& list = Build();
+        ASSERT_EQ(list.vertices.size(), 4u);
+        EXPECT_LT(list.vertices.capacity(), 401u * 4 / 4) << "frame " << frame;
+        EXPECT_LT(list.indices.capacity(), 401u * 6 / 4) << "frame " << frame;
+    }
+}
+
 }  // namespace

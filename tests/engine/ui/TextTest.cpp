@@ -126,7 +126,7 @@ TEST_F(TextFixture, LevelLabelProducesInkedGlyphQuads) {
     // For a look: the atlas and the rendered label, in the build folder.
     const Texture& atlas = *layout.atlas;
     std::vector<uint8_t> grey(size_t(atlas.width()) * atlas.height());
-    for (size_t i = 0; i < grey.size(); ++i) grey[i] = atlas.pixels()[i * 4 + 3];
+    for (size_t i = 0; i < grey.size(); ++i) grey[i] = atlas.pixels()[(i + 1) * size_t(atlas.channels()) - 1];
     WritePng(std::string(RH_BINARY_DIR) + "/ui_glyph_atlas.png", atlas.width(), atlas.height(), grey);
     WritePng(std::string(RH_BINARY_DIR) + "/ui_text_level.png", int(region.width), int(region.height), image);
 }

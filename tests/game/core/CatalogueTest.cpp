@@ -77,6 +77,28 @@ TEST_F(CatalogueTest, LevelsPlayTheirMapsThenRandomOnesKeptForRetries) {
     EXPECT_FALSE(seen.count("Map0"));
 }
 
+TEST_F(CatalogueTest, AWonLevelsMapIsReleasedAndLoadsAgainWhenPlayedAgain) {
+    std::weak_ptr<engine::Template> first = rm->GetMap();
+    ASSERT_FALSE(first.expired());
+    EXPECT_EQ(rm->GetMap(), first.lock());  // a retry keeps it
+    Win();
+    EXPECT_EQ(NameOf(rm->GetMap()), "Map1");
+    EXPECT_TRUE(first.expired());  // neither the catalogue nor the resource cache keeps it
+    int loads = rm->loadsDone();
+    dm->SetInt(DataManager::LEVEL, 1);
+    rm->setMapLast(nullptr);
+    EXPECT_EQ(NameOf(rm->GetMap()), "Map0");
+    EXPECT_EQ(rm->loadsDone(), loads + 1);
+}
+
+TEST_F(CatalogueTest, AMapHeldElsewhereOutlivesItsLevel) {
+    std::shared_ptr<engine::Template> held = rm->GetMap();
+    Win();
+    rm->GetMap();
+    EXPECT_EQ(NameOf(held), "Map0");
+    EXPECT_EQ(engine::Resources::Load<engine::Template>("Maps/Map0"), held);  // still the cached one
+}
+
 TEST_F(CatalogueTest, StoredLevelsOutOfRangeAreReadAsPlayableOnesAndNeverOverflow) {
     struct Case {
         const char* key;
