@@ -12,8 +12,8 @@ const EnumInfo& EnumTraits<PhysicMaterialCombine>::Info() {
 }
 
 namespace {
-std::map<std::string, std::shared_ptr<PhysicMaterial>, std::less<>>& library() {
-    static auto* materials = new std::map<std::string, std::shared_ptr<PhysicMaterial>, std::less<>>;
+PhysicMaterial::Library& library() {
+    static auto* materials = new PhysicMaterial::Library;
     return *materials;
 }
 PhysicMaterial::Resolver& resolver() {
@@ -39,8 +39,7 @@ void PhysicMaterial::Reflect(Fields& f) {
     f("bounceCombine", bounceCombine);
 }
 
-std::shared_ptr<PhysicMaterial> PhysicMaterial::Named(std::string_view name) {
-    auto& lib = library();
+std::shared_ptr<PhysicMaterial> PhysicMaterial::InLibrary(Library& lib, std::string_view name) {
     auto it = lib.find(name);
     if (it != lib.end()) return it->second;
     auto m = std::make_shared<PhysicMaterial>();
@@ -48,6 +47,8 @@ std::shared_ptr<PhysicMaterial> PhysicMaterial::Named(std::string_view name) {
     lib.emplace(m->name, m);
     return m;
 }
+
+std::shared_ptr<PhysicMaterial> PhysicMaterial::Named(std::string_view name) { return InLibrary(library(), name); }
 
 void PhysicMaterial::SetResolver(Resolver r) { resolver() = std::move(r); }
 

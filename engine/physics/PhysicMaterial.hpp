@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ public:
 
     void Reflect(Fields& f);
 
+    // Materials by name; `InLibrary` finds one there or makes it with default values.
+    using Library = std::map<std::string, std::shared_ptr<PhysicMaterial>, std::less<>>;
+    static std::shared_ptr<PhysicMaterial> InLibrary(Library& library, std::string_view name);
     // The process-wide material of that name, made with default values on first use.
     static std::shared_ptr<PhysicMaterial> Named(std::string_view name);
     // Turns a template's resource path into a material. By default the path names a material of

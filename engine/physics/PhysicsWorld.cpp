@@ -293,12 +293,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float rad
 }
 
 std::shared_ptr<PhysicMaterial> PhysicsWorld::NamedMaterial(std::string_view name) {
-    auto it = materials_.find(name);
-    if (it != materials_.end()) return it->second;
-    auto m = std::make_shared<PhysicMaterial>();
-    m->name = std::string(name);
-    materials_.emplace(m->name, m);
-    return m;
+    return PhysicMaterial::InLibrary(materials_, name);
 }
 
 std::vector<DebugShape> PhysicsWorld::DebugShapes() {

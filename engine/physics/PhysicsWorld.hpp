@@ -106,7 +106,7 @@ private:
     void Deliver(physics_detail::PairEvent& e, bool removalExit);
     void DispatchDeferredExits();
     std::unique_ptr<Impl> impl_;
-    std::map<std::string, std::shared_ptr<PhysicMaterial>, std::less<>> materials_;
+    PhysicMaterial::Library materials_;
 };
 
 // Makes the physics components known to templates by name: "Rigidbody", "BoxCollider",
