@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/resources/Template.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/ResourcesManager.hpp"
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/scene/GameApp.hpp"
@@ -48,6 +51,21 @@ protected:
         for (int i = 0; i < n; ++i) app->app().RunFrame();
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+    // A map written in the test (Maps/NAME); null, with the template's first error, when it does
+    // not load.
+    std::shared_ptr<engine::Template> MapFromText(const char* json, const std::string& name) {
+        std::vector<engine::TemplateError> errors;
+        auto map = engine::Template::Parse(json, name + ".json", "Maps/" + name, errors);
+        if (!map) ADD_FAILURE() << (errors.empty() ? "" : errors[0].ToString());
+        return map;
+    }
+    // The game back home with `map` as the level it builds.
+    void HomeOn(const std::shared_ptr<engine::Template>& map) {
+        app->scene().FindComponent<ResourcesManager>()->setMapLast(map);
+        game->setState(Game::States::None);
+        game->setState(Game::States::Home);
+        Frames(1);
+    }
 
     int screenWidth = 624, screenHeight = 1344;  // the screen Boot gives the game
     std::filesystem::path dataDir;

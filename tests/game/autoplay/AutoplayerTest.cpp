@@ -147,13 +147,9 @@ constexpr const char* kDetourMap = R"({"name": "Detour",
 
 TEST_F(AutoplayerTest, RaisesTheSideRoadAndRidesRoundAShutRoad) {
     Boot();
-    std::vector<engine::TemplateError> errors;
-    auto map = engine::Template::Parse(kDetourMap, "detour.json", "Maps/Detour", errors);
-    ASSERT_TRUE(map) << (errors.empty() ? "" : errors[0].ToString());
-    app->scene().FindComponent<ResourcesManager>()->setMapLast(map);
-    game->setState(Game::States::None);
-    game->setState(Game::States::Home);
-    Frames(1);
+    auto map = MapFromText(kDetourMap, "Detour");
+    ASSERT_TRUE(map);
+    HomeOn(map);
     ASSERT_EQ(game->map()->gameObject()->name, "Detour");
     Orvane::AppTray::Of(player->context()).Add(*engine::Resources::Load<engine::Template>("Apps/BtGPS"), "option");
     Autoplay::Autoplayer bot(app->scene(), Autoplay::Mode::Smart);
@@ -200,14 +196,10 @@ constexpr const char* kGapMap = R"({"name": "Gap",
 
 TEST_F(AutoplayerTest, HopsABreakInTheRoad) {
     Boot();
-    std::vector<engine::TemplateError> errors;
-    auto map = engine::Template::Parse(kGapMap, "gap.json", "Maps/Gap", errors);
-    ASSERT_TRUE(map) << (errors.empty() ? "" : errors[0].ToString());
+    auto map = MapFromText(kGapMap, "Gap");
+    ASSERT_TRUE(map);
     for (Autoplay::Mode mode : {Autoplay::Mode::Straight, Autoplay::Mode::Smart}) {
-        app->scene().FindComponent<ResourcesManager>()->setMapLast(map);
-        game->setState(Game::States::None);
-        game->setState(Game::States::Home);
-        Frames(1);
+        HomeOn(map);
         Orvane::AppTray::Of(player->context()).Add(*engine::Resources::Load<engine::Template>("Apps/BtJump"), "option");
         Autoplay::Autoplayer bot(app->scene(), mode);
         for (int f = 0; f < 60 * 40 && game->state() != Game::States::Win && game->state() != Game::States::Lose; ++f) {
@@ -252,15 +244,11 @@ TEST_F(AutoplayerTest, BurstsThroughTheDoorAndWorksTheSettingsScreenUnderTheBar)
         {Autoplay::Mode::Smart, {"BtSpeed"}, Game::States::Lose, 200},
     };
     Boot();
-    std::vector<engine::TemplateError> errors;
-    auto map = engine::Template::Parse(kNarrowMap, "narrow.json", "Maps/Narrow", errors);
-    ASSERT_TRUE(map) << (errors.empty() ? "" : errors[0].ToString());
+    auto map = MapFromText(kNarrowMap, "Narrow");
+    ASSERT_TRUE(map);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(Autoplay::ModeName(c.mode)) + " with " + c.apps.back());
-        app->scene().FindComponent<ResourcesManager>()->setMapLast(map);
-        game->setState(Game::States::None);
-        game->setState(Game::States::Home);
-        Frames(1);
+        HomeOn(map);
         Orvane::AppTray& tray = Orvane::AppTray::Of(player->context());
         while (tray.TakeNewest("wear")) {
         }

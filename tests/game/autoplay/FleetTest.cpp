@@ -168,13 +168,9 @@ TEST_F(FleetTest, AForcedDoorIsTheOneTaken) {
     for (const char* door : {"Gates0", "Gates0/GateR"}) {
         SCOPED_TRACE(door);
         Boot();
-        std::vector<engine::TemplateError> errors;
-        auto map = engine::Template::Parse(kDoorsMap, "doors.json", "Maps/Doors", errors);
-        ASSERT_TRUE(map) << (errors.empty() ? "" : errors[0].ToString());
-        app->scene().FindComponent<ResourcesManager>()->setMapLast(map);
-        game->setState(Game::States::None);
-        game->setState(Game::States::Home);
-        Frames(1);
+        auto map = MapFromText(kDoorsMap, "Doors");
+        ASSERT_TRUE(map);
+        HomeOn(map);
         Autoplay::Profile smart = As(Autoplay::Mode::Smart);
         smart.door = door;
         Autoplay::Autoplayer bot(app->scene(), smart);
