@@ -200,15 +200,25 @@ Stored Inspect(const fs::path& file) {
     return s;
 }
 
-}  // namespace
+// One kill test: a zygote forks a game again and again, each is killed at a random frame (the
+// moments drawn from `seed`, so a failure replays), and after each kill the store must be whole
+// and hold at least the highest level a win reported.
+struct KillRun {
+    const char* name;  // of the data folder and the summary line
+    unsigned seed;
+    int kills;
+    void (*zygote)(const fs::path& bootData, const fs::path& data, int commands, int report);
+    const char* notStarted;  // what it means when a game does not report its start
+};
 
-TEST(ProgressKill, AGameKilledAtRandomMomentsNeverLosesOrDamagesItsProgress) {
-    fs::path data = fs::path(::testing::TempDir()) / ("rh-kill-" + std::to_string(getpid()));
+// The wins the killed games reported, through `wins`.
+void KillAtRandomMoments(const KillRun& run, int& wins) {
+    fs::path data = fs::path(::testing::TempDir()) / (std::string("rh-") + run.name + "-" + std::to_string(getpid()));
     fs::remove_all(data);
-    std::mt19937 rng(20261223);  // fixed: a failure replays with the same kill moments
+    std::mt19937 rng(run.seed);
     std::uniform_int_distribution<int> framesBeforeKill(0, 300);  // 0: while it opens the store
-    int reached = 1, wins = 0;
-    const int kills = 24;
+    int reached = 1;
+    wins = 0;
     int commands[2], reports[2];
     ASSERT_EQ(pipe(commands), 0);
     ASSERT_EQ(pipe(reports), 0);
@@ -216,17 +226,17 @@ TEST(ProgressKill, AGameKilledAtRandomMomentsNeverLosesOrDamagesItsProgress) {
     if (zygote == 0) {
         close(commands[1]);
         close(reports[0]);
-        Zygote(data.string() + "-boot", data, commands[0], reports[1]);
+        run.zygote(data.string() + "-boot", data, commands[0], reports[1]);
     }
     close(commands[0]);
     close(reports[1]);
     auto readInt = [&](auto& v) { return read(reports[0], &v, sizeof v) == sizeof v; };
-    for (int k = 0; k < kills; ++k) {
+    for (int k = 0; k < run.kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k));
         ASSERT_EQ(write(commands[1], "g", 1), 1);
         char c = 0;
         pid_t pid = 0;
-        ASSERT_TRUE(read(reports[0], &c, 1) == 1 && c == 'p' && readInt(pid)) << "the game did not boot";
+        ASSERT_TRUE(read(reports[0], &c, 1) == 1 && c == 'p' && readInt(pid)) << run.notStarted;
         int frames = framesBeforeKill(rng);
         for (int f = 0; f < frames && read(reports[0], &c, 1) == 1;) {
             if (c == 'f') ++f;
@@ -253,71 +263,30 @@ TEST(ProgressKill, AGameKilledAtRandomMomentsNeverLosesOrDamagesItsProgress) {
         EXPECT_GE(s.level, reached) << "the stored level went back";
         reached = std::max(reached, s.level);
     }
-    std::printf("kill test: %d wins, stored level %d\n", wins, reached);
+    std::printf("%s test: %d wins, stored level %d\n", run.name, wins, reached);
     close(commands[1]);  // the zygote ends
     waitpid(zygote, nullptr, 0);
     close(reports[0]);
-    EXPECT_GT(wins, kills) << "too few levels were won to test anything";
     fs::remove_all(data);
     fs::remove_all(data.string() + "-boot");
+}
+
+}  // namespace
+
+TEST(ProgressKill, AGameKilledAtRandomMomentsNeverLosesOrDamagesItsProgress) {
+    const KillRun run{"kill", 20261223, 24, Zygote, "the game did not boot"};
+    int wins = 0;
+    KillAtRandomMoments(run, wins);
+    if (HasFatalFailure()) return;
+    EXPECT_GT(wins, run.kills) << "too few levels were won to test anything";
 }
 
 // The same with the bot playing: each player is killed at a random frame of the finish run, the
 // win and its writes, the menus or the next level's start.
 TEST(ProgressKill, TheBotKilledAtRandomMomentsOfItsPlayNeverLosesOrDamagesItsProgress) {
-    fs::path data = fs::path(::testing::TempDir()) / ("rh-bot-kill-" + std::to_string(getpid()));
-    fs::remove_all(data);
-    std::mt19937 rng(20270102);
-    std::uniform_int_distribution<int> framesBeforeKill(0, 300);
-    int reached = 1, wins = 0;
-    const int kills = 12;
-    int commands[2], reports[2];
-    ASSERT_EQ(pipe(commands), 0);
-    ASSERT_EQ(pipe(reports), 0);
-    pid_t zygote = fork();
-    if (zygote == 0) {
-        close(commands[1]);
-        close(reports[0]);
-        BotZygote(data.string() + "-boot", data, commands[0], reports[1]);
-    }
-    close(commands[0]);
-    close(reports[1]);
-    auto readInt = [&](auto& v) { return read(reports[0], &v, sizeof v) == sizeof v; };
-    for (int k = 0; k < kills; ++k) {
-        SCOPED_TRACE("kill " + std::to_string(k));
-        ASSERT_EQ(write(commands[1], "g", 1), 1);
-        char c = 0;
-        pid_t pid = 0;
-        ASSERT_TRUE(read(reports[0], &c, 1) == 1 && c == 'p' && readInt(pid)) << "the bot did not reach the finish";
-        int frames = framesBeforeKill(rng);
-        for (int f = 0; f < frames && read(reports[0], &c, 1) == 1;) {
-            if (c == 'f') ++f;
-            int level = 0;
-            if (c == 'w' && readInt(level)) {
-                reached = std::max(reached, level);
-                ++wins;
-            }
-        }
-        kill(pid, SIGKILL);
-        while (read(reports[0], &c, 1) == 1 && c != 'd') {
-            int level = 0;
-            if (c == 'w' && readInt(level)) reached = std::max(reached, level);
-        }
-        if (!fs::exists(data / "progress.db")) {
-            EXPECT_EQ(reached, 1) << "a store with progress is gone";
-            continue;
-        }
-        Stored s = Inspect(data / "progress.db");
-        ASSERT_TRUE(s.intact) << s.problem;
-        EXPECT_FALSE(fs::exists(data / "progress.db.corrupt-1")) << "a killed game's store was thrown away";
-        EXPECT_GE(s.level, reached) << "the stored level went back";
-        reached = std::max(reached, s.level);
-    }
-    std::printf("bot kill test: %d wins, stored level %d\n", wins, reached);
-    close(commands[1]);
-    waitpid(zygote, nullptr, 0);
-    close(reports[0]);
-    EXPECT_GE(wins, kills / 3) << "too few levels were won to test anything";
-    fs::remove_all(data);
-    fs::remove_all(data.string() + "-boot");
+    const KillRun run{"bot-kill", 20270102, 12, BotZygote, "the bot did not reach the finish"};
+    int wins = 0;
+    KillAtRandomMoments(run, wins);
+    if (HasFatalFailure()) return;
+    EXPECT_GE(wins, run.kills / 3) << "too few levels were won to test anything";
 }
