@@ -7,24 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Registration.hpp"
-#include "engine/log/Log.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
 #include "game/core/Map.hpp"
 #include "game/progress/UnlockManager.hpp"
-#include "game/scene/GameRegistration.hpp"
+#include "tests/fuzz/GameReady.hpp"
 #include "tools/lint/MapChecks.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = [] {
-        engine::Log::SetStderrEnabled(false);
-        engine::RegisterEngineComponents();
-        Orvane::RegisterGameComponents();
-        engine::Resources::SetRoots({RH_RESOURCES_DIR});
-        return true;
-    }();
-    (void)ready;
+    fuzz::GameReady();
     std::vector<engine::TemplateError> errors;
     auto map = engine::Template::Parse(std::string(reinterpret_cast<const char*>(data), size), "Maps/Fuzz.json",
                                        "Maps/Fuzz", errors);

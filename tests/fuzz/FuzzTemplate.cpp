@@ -6,21 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Registration.hpp"
-#include "engine/log/Log.hpp"
-#include "engine/resources/Resources.hpp"
 #include "engine/resources/Template.hpp"
-#include "game/scene/GameRegistration.hpp"
+#include "tests/fuzz/GameReady.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = [] {
-        engine::Log::SetStderrEnabled(false);
-        engine::RegisterEngineComponents();
-        Orvane::RegisterGameComponents();
-        engine::Resources::SetRoots({RH_RESOURCES_DIR});
-        return true;
-    }();
-    (void)ready;
+    fuzz::GameReady();
     std::vector<engine::TemplateError> errors;
     auto t = engine::Template::Parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz.json", "Fuzz",
                                      errors);
