@@ -275,10 +275,9 @@ bool Bot::WorthTapping(const View& v, const AppFacts& k, const std::vector<Box>&
         case AppUse::PassThrough:
             // A tap's end runs even when a later tap is under way: a second tap before the first
             // one's end would be cut short by it, so the bot waits the first one out.
-            if (v.time < passTapAgainAt_) return false;
+            if (v.time < passEnds_ + 0.05) return false;
             if (ahead > std::max(8.0f, v.speed * 0.6f)) return false;
-            passUntil_ = v.time + k.lasts - 0.25f;
-            passTapAgainAt_ = v.time + k.lasts + 0.05f;
+            passEnds_ = v.time + k.lasts;
             return true;
         case AppUse::Freeze:
         case AppUse::Slow: {
@@ -426,7 +425,7 @@ Decision Bot::Decide(const View& v) {
     if (d.tap < 0) d.tap = BurstThrough(v);
     if (d.tap < 0) d.tap = ShrinkUnder(v);
     if (d.tap < 0) d.tap = StrikeEarly(v);
-    if (v.time < passUntil_) {  // passing through obstacles: only the road and the gates matter
+    if (v.time < passEnds_ - 0.25) {  // passing through obstacles: only the road and the gates matter
         std::vector<Box> holes;
         for (const Box& b : Solid(v, Motion::Now))
             if (b.hole) holes.push_back(b);

@@ -98,7 +98,8 @@ private:
     std::vector<std::string> bans_;
     std::string door_;
     int answer_ = 0;
-    double frozenUntil_ = -1, slowUntil_ = -1, passUntil_ = -1, passTapAgainAt_ = -1, widenedAt_ = -10, answeredAt_ = -10;
+    double frozenUntil_ = -1, slowUntil_ = -1, widenedAt_ = -10, answeredAt_ = -10;
+    double passEnds_ = -10;  // when the last pass-through tap's effect ends
     double reshapedUntil_ = -1, pressedAt_ = -10;
 };
 
