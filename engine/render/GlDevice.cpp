@@ -185,6 +185,7 @@ bool GlDevice::Init() {
     if (!Build(lit_, shaders::kLitVertex, shaders::kLitFragment, "lit") ||
         !Build(ui_, shaders::k2DVertex, shaders::k2DFragment, "ui"))
         return false;
+    ProgramCache::DropOthers({"lit", "ui"});  // what older builds stored
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);
