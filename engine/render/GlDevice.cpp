@@ -185,6 +185,7 @@ bool GlDevice::Init() {
     if (!Build(lit_, shaders::kLitVertex, shaders::kLitFragment, "lit") ||
         !Build(ui_, shaders::k2DVertex, shaders::k2DFragment, "ui"))
         return false;
+    ProgramCache::DropOthers({"lit", "lit-textured", "ui"});  // what older builds stored
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);
@@ -258,7 +259,7 @@ GlDevice::~GlDevice() {
     glDeleteVertexArrays(2, vaos);
     glDeleteTextures(1, &whiteTexture_);
     for (auto& [step, id] : discTextures_) glDeleteTextures(1, &id);
-    for (Program* p : {&lit_, &ui_})
+    for (Program* p : {&lit_, &litTextured_, &ui_})
         if (p->id) glDeleteProgram(p->id);
 }
 
@@ -597,16 +598,39 @@ void GlDevice::DrawSky(const Mat4& inverseViewProjection, const Vec3& cam, const
 }
 
 void GlDevice::SetScene(const Mat4& viewProjection, const SceneLighting& l) {
-    Use(lit_);
-    glUniformMatrix4fv(lit_.uViewProj, 1, GL_FALSE, viewProjection.Data());
-    glUniform3f(lit_.uCameraPos, l.cameraPosition.x, l.cameraPosition.y, l.cameraPosition.z);
-    glUniform3f(lit_.uLightDir, l.lightDirection.x, l.lightDirection.y, l.lightDirection.z);
-    glUniform3f(lit_.uLightColor, l.lightColor.r, l.lightColor.g, l.lightColor.b);
-    glUniform3f(lit_.uAmbientSky, l.ambientSky.r, l.ambientSky.g, l.ambientSky.b);
-    glUniform3f(lit_.uAmbientGround, l.ambientGround.r, l.ambientGround.g, l.ambientGround.b);
-    glUniform3f(lit_.uFogColor, l.fogColor.r, l.fogColor.g, l.fogColor.b);
-    glUniform4f(lit_.uFog, l.fogStart, std::max(l.fogEnd, l.fogStart + 1e-3f), l.fogOpacity, l.fog ? 1.0f : 0.0f);
     sceneViewProj_ = viewProjection;
+    sceneLighting_ = l;
+    for (Program* p : {&lit_, &litTextured_})
+        if (p->id) SetSceneOn(*p);
+}
+
+void GlDevice::SetSceneOn(const Program& p) {
+    const SceneLighting& l = sceneLighting_;
+    Use(p);
+    glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, sceneViewProj_.Data());
+    glUniform3f(p.uCameraPos, l.cameraPosition.x, l.cameraPosition.y, l.cameraPosition.z);
+    glUniform3f(p.uLightDir, l.lightDirection.x, l.lightDirection.y, l.lightDirection.z);
+    glUniform3f(p.uLightColor, l.lightColor.r, l.lightColor.g, l.lightColor.b);
+    glUniform3f(p.uAmbientSky, l.ambientSky.r, l.ambientSky.g, l.ambientSky.b);
+    glUniform3f(p.uAmbientGround, l.ambientGround.r, l.ambientGround.g, l.ambientGround.b);
+    glUniform3f(p.uFogColor, l.fogColor.r, l.fogColor.g, l.fogColor.b);
+    glUniform4f(p.uFog, l.fogStart, std::max(l.fogEnd, l.fogStart + 1e-3f), l.fogOpacity, l.fog ? 1.0f : 0.0f);
+}
+
+// The lit program for meshes with this texture: the textured one is built at its first draw
+// (no mesh of the game's is textured, so a start never compiles it).
+const GlDevice::Program* GlDevice::LitFor(const std::shared_ptr<Texture>& texture) {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return &lit_;
+    if (!litTextured_.id) {
+        currentProgram_ = 0;  // building binds the new program
+        if (!Build(litTextured_, shaders::kLitTexturedVertex, shaders::kLitTexturedFragment, "lit-textured")) {
+            if (litTextured_.id) glDeleteProgram(litTextured_.id);
+            litTextured_ = Program{};
+            return &lit_;  // the reason is in the log; the mesh draws in its colour
+        }
+        SetSceneOn(litTextured_);
+    }
+    return &litTextured_;
 }
 
 void GlDevice::UploadInstances(const std::vector<MeshInstance>& instances) {
@@ -622,9 +646,12 @@ void GlDevice::DrawMeshes(const std::shared_ptr<const Mesh>& mesh, const std::sh
     if (!count) return;
     GpuMesh* g = MeshFor(mesh);
     if (!g) return;
-    Use(lit_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
+    const Program* program = LitFor(texture);
+    Use(*program);
+    if (program == &litTextured_) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
+    }
     SetBlend(blend);
     SetDepth(true, blend == BlendMode::Opaque);
     SetCull(true);

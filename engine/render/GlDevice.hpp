@@ -128,6 +128,8 @@ private:
     bool Build(Program& p, const char* vs, const char* fs, const char* name);
     static bool Link(uint32_t program, const char* vs, const char* fs, const char* name);
     void Use(const Program& p);
+    const Program* LitFor(const std::shared_ptr<Texture>& texture);
+    void SetSceneOn(const Program& p);
     void SetBlend(BlendMode mode);
     // A list of triangles with the UI's program: Draw2D's, and the sky's without blending.
     void DrawTriangles(const DrawList2D& list, const Mat4& mvp, bool depthTest, BlendMode blend);
@@ -140,7 +142,8 @@ private:
     void ReportHeld();
     size_t reportedBytes_ = 0;  // what the last report of the held memory said
 
-    Program lit_, ui_;
+    Program lit_, litTextured_, ui_;
+    SceneLighting sceneLighting_;  // the camera's light and fog, for a lit program built mid-frame
     DrawList2D sky_;  // this frame's sky, drawn by the UI's program
     uint32_t currentProgram_ = 0;
     uint32_t whiteTexture_ = 0;

@@ -1,6 +1,13 @@
 #include "engine/render/ProgramCache.hpp"
 
 #include <GLES3/gl3.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -9,6 +16,8 @@
 
 #include "engine/fs/DataFile.hpp"
 #include "engine/log/Log.hpp"
+
+#include <fmt/format.h>
 
 namespace engine {
 
@@ -42,6 +51,19 @@ bool Available() {
 #endif
 }
 
+// "<entry>.tmp<pid>" is an entry being written (DataFile::Replace): kept while its writer runs.
+bool BeingWritten(const std::string& file, const std::vector<std::string>& entries) {
+    for (const std::string& entry : entries) {
+        const std::string prefix = entry + ".tmp";
+        if (file.size() <= prefix.size() || file.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string pid = file.substr(prefix.size());
+        if (!std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }) || pid.size() > 9)
+            return false;
+        return kill(pid_t(std::stol(pid)), 0) == 0 || errno == EPERM;
+    }
+    return false;
+}
+
 }  // namespace
 
 uint64_t ProgramCache::Key(const char* vertex, const char* fragment, const std::string& driver) {
@@ -52,6 +74,34 @@ uint64_t ProgramCache::Key(const char* vertex, const char* fragment, const std::
         h = Fnv(h, &zero, 1);  // keeps "ab"+"c" apart from "a"+"bc"
     }
     return h;
+}
+
+void ProgramCache::DropOthers(const std::vector<std::string>& names) {
+    if (directory.empty()) return;
+    const int folder = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) return;
+    DIR* listing = fdopendir(dup(folder));
+    if (!listing) {
+        close(folder);
+        return;
+    }
+    std::vector<std::string> entries;
+    for (const std::string& name : names) entries.push_back(EntryPath(name).filename().string());
+    std::vector<std::string> dropped;
+    while (const dirent* e = readdir(listing)) {
+        const std::string file = e->d_name;
+        struct stat st {};
+        if (file == "." || file == ".." || std::find(entries.begin(), entries.end(), file) != entries.end() ||
+            BeingWritten(file, entries) || fstatat(folder, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode))
+            continue;
+        if (unlinkat(folder, file.c_str(), 0) == 0) dropped.push_back(file);
+    }
+    closedir(listing);
+    close(folder);
+    if (!dropped.empty())
+        Log::Info("stored programs: {} file(s) no program reads removed from '{}' ({})", dropped.size(),
+                  directory.string(), fmt::join(dropped, ", "));
 }
 
 std::filesystem::path ProgramCache::EntryPath(const std::string& name) { return directory / (name + ".bin"); }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +24,11 @@ public:
     static bool Load(uint32_t program, const std::string& name, uint64_t key);
     // Stores the binary of a linked program as entry `name` (replacing the one of another key).
     static void Store(uint32_t program, const std::string& name, uint64_t key);
+
+    // Removes what the folder holds besides the entries `names` (the binaries of programs no longer
+    // built, which nothing would read again) and a live process's entry being written. Only regular
+    // files directly in the folder go, and no link is followed: a folder that is a link is left be.
+    static void DropOthers(const std::vector<std::string>& names);
 
     static std::filesystem::path EntryPath(const std::string& name);
 };

@@ -21,9 +21,11 @@ TEST(IconSprites, LoadWholeAndTheRightWayUp) {
     engine::Resources::SetRoots({RH_RESOURCES_DIR});
     auto icon = engine::Resources::Load<engine::Sprite>("Sprites/Apps/BtJump");
     ASSERT_TRUE(icon && icon->texture);
-    EXPECT_EQ(icon->width, icon->texture->width());
-    EXPECT_EQ(icon->height, icon->texture->height());
-    const int w = icon->texture->width(), h = icon->texture->height();
+    EXPECT_EQ(icon->x, 0);
+    EXPECT_EQ(icon->y, 0);
+    EXPECT_EQ(icon->width, 192);  // the painted picture, in the corner of a 256 x 256 texture
+    EXPECT_EQ(icon->height, 192);
+    const int w = int(icon->width), h = int(icon->height);
     // The face is lighter at the top; its darker rim shows at the bottom (row 0 is the bottom).
     engine::Color top = icon->texture->GetPixel(w / 2, h - 12);
     engine::Color bottom = icon->texture->GetPixel(w / 2, 4);
@@ -35,9 +37,10 @@ TEST(IconSprites, LoadWholeAndTheRightWayUp) {
 // glyph's share of each cell of a coarse grid.
 constexpr int kGlanceCells = 12;
 
-std::vector<float> GlanceSilhouette(const engine::Texture& t) {
+std::vector<float> GlanceSilhouette(const engine::Sprite& icon) {
     std::vector<float> cells(kGlanceCells * kGlanceCells, 0.0f);
-    const int w = t.width(), h = t.height();
+    const engine::Texture& t = *icon.texture;
+    const int w = int(icon.width), h = int(icon.height);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             engine::Color c = t.GetPixel(x, y);
@@ -71,7 +74,7 @@ TEST(IconSprites, EveryTwoAppsDifferInShapeSeenInGrey) {
         if (name.rfind("Bt", 0) != 0) continue;  // the badge is no app
         auto icon = engine::Resources::Load<engine::Sprite>("Sprites/Apps/" + name);
         ASSERT_TRUE(icon && icon->texture) << name;
-        apps.emplace_back(name, GlanceSilhouette(*icon->texture));
+        apps.emplace_back(name, GlanceSilhouette(*icon));
     }
     ASSERT_GE(apps.size(), 2u);
     for (size_t i = 0; i < apps.size(); ++i)
