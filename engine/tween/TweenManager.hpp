@@ -57,7 +57,8 @@ struct TweenChild {
 // state and the handles; the second: a tween's values or a sequence's clock). What a tween needs
 // only as it begins, ends or calls back is in its TweenDetail, kept apart so that the records a
 // pass walks stay dense. A sequence of up to three children keeps them in its own record, so that
-// stepping it reads only its record and its children's.
+// stepping it reads only its record and its children's, and only the first line of a child that
+// waits for its start or is done.
 struct alignas(64) TweenRecord {
     uint32_t generation = 1;
     uint32_t parent = 0;  // slot of the owning sequence; 0 at the top level
@@ -83,7 +84,7 @@ struct alignas(64) TweenRecord {
     double position = 0;  // seconds since the tween began, delay included; below 0 inside a sequence before its start
     Handle subject;       // the transform a transform tween moves (dies with it)
     Handle target;        // what it is bound to, or empty for a free tween
-    Handle link;          // an extra owner it dies with
+    double start = 0;     // inside a sequence: where on its timeline this child begins
 
     // A tween's value space (positions, Euler angles, quaternions, scales, colours).
     struct Values {
@@ -103,7 +104,7 @@ struct alignas(64) TweenRecord {
         Values v{};
         Clock seq;  // for kind Sequence
     };
-    double start = 0;  // inside a sequence: where on its timeline this child begins
+    Handle link;  // an extra owner it dies with
 };
 
 static_assert(sizeof(TweenRecord) == 128, "a tween's step reads two cache lines");
