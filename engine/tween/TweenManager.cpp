@@ -115,7 +115,7 @@ void TweenManager::Advance(UpdateType type, double dt) {
 // of a sequence eight ahead), so the memory fetches overlap instead of each step waiting for its
 // own.
 void TweenManager::ReadAhead(const std::vector<TweenId>& list, size_t i) {
-    constexpr size_t kChildrenAhead = 4;  // a long timeline moves only a few children at a time
+    constexpr size_t kChildrenAhead = 4;  // of a long timeline, only its first few
     size_t n = list.size();
     if (i + 16 < n) Prefetch(At(list[i + 16].slot));
     if (i + 8 < n) {

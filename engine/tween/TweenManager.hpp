@@ -121,7 +121,7 @@ struct TweenDetail {
     float elasticity = 1, randomness = 90;
     bool fadeOut = true;
     double lastStart = 0;                      // sequences: where Join puts the next child
-    std::vector<TweenChild> children;          // sequences: their children, in the order they came
+    std::vector<TweenChild> children;          // sequences: their children, sorted by start as it begins
     std::vector<Vec3> keys;                    // punch and shake offsets
     TweenShapes::Path path;
 };
