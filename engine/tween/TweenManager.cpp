@@ -173,6 +173,7 @@ void TweenManager::Bind(TweenId id, const Object* target, bool asLink) {
     Handle h = target ? target->handle() : Handle{};
     if (asLink) {
         r->link = h;
+        r->linked = bool(h);
         return;
     }
     r->target = h;
@@ -191,7 +192,7 @@ bool TweenManager::Matches(uint32_t slot, Handle h) {
 
 bool TweenManager::TargetsAlive(const TweenRecord& r) const {
     return (!r.subject || HandleTable::Resolve(r.subject)) && (!r.target || HandleTable::Resolve(r.target)) &&
-           (!r.link || HandleTable::Resolve(r.link));
+           (!r.linked || HandleTable::Resolve(r.link));
 }
 
 // ---------------------------------------------------------------------------------- stepping

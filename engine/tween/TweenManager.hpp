@@ -78,6 +78,7 @@ struct alignas(64) TweenRecord {
     bool quatEnd : 1 = false;      // rotations: `to` is a quaternion, not Euler angles
     bool hasOnUpdate : 1 = false;  // the detail's onUpdate is set
     bool hasOnComplete : 1 = false;  // and its onComplete
+    bool linked : 1 = false;         // `link` is set (it is kept on the second line)
     int loops = 1;  // -1: forever
     float duration = 0;
     float delay = 0;
