@@ -115,7 +115,6 @@ protected:
                 fn(*r);
             else
                 fn(*r, *Manager()->GetDetail(id_));
-            if (r->parent) Manager()->ChildChanged(id_);
         }
         return self();
     }

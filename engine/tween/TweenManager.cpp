@@ -111,25 +111,16 @@ void TweenManager::Advance(UpdateType type, double dt) {
 }
 
 // A pass over many tweens waits on memory, and a sequence's children are only found through it:
-// each step asks for what the steps a little later will read (records sixteen ahead, a sequence's
-// timeline eight ahead, its moving children four ahead), so the memory fetches overlap instead of
-// each step waiting for its own.
+// each step asks for what the steps a little later will read (records sixteen ahead, the children
+// of a sequence eight ahead), so the memory fetches overlap instead of each step waiting for its
+// own.
 void TweenManager::ReadAhead(const std::vector<TweenId>& list, size_t i) {
+    constexpr size_t kChildrenAhead = 4;  // of a long timeline, only its first few
     size_t n = list.size();
     if (i + 16 < n) Prefetch(At(list[i + 16].slot));
     if (i + 8 < n) {
-        const TweenRecord& r = At(list[i + 8].slot);
-        if (r.kind == TweenKind::Sequence && r.seq.childCount) {
-            const char* p = reinterpret_cast<const char*>(r.seq.children);
-            __builtin_prefetch(p);
-            __builtin_prefetch(p + std::min<size_t>(r.seq.childCount * sizeof(TweenChild), 128) - 1);
-        }
-    }
-    if (i + 4 < n) {
-        const TweenRecord& r = At(list[i + 4].slot);
-        // Children waiting for their start are left out: one begins only once a round.
-        for (const auto& c : Children(r))
-            if (c.at != c.at || (c.at >= 0 && c.at != c.length)) Prefetch(At(c.slot));
+        std::span<TweenChild> children = Children(At(list[i + 8].slot));
+        for (const auto& c : children.first(std::min(children.size(), kChildrenAhead))) Prefetch(At(c.slot));
     }
 }
 
@@ -182,6 +173,7 @@ void TweenManager::Bind(TweenId id, const Object* target, bool asLink) {
     Handle h = target ? target->handle() : Handle{};
     if (asLink) {
         r->link = h;
+        r->linked = bool(h);
         return;
     }
     r->target = h;
@@ -200,7 +192,7 @@ bool TweenManager::Matches(uint32_t slot, Handle h) {
 
 bool TweenManager::TargetsAlive(const TweenRecord& r) const {
     return (!r.subject || HandleTable::Resolve(r.subject)) && (!r.target || HandleTable::Resolve(r.target)) &&
-           (!r.link || HandleTable::Resolve(r.link));
+           (!r.linked || HandleTable::Resolve(r.link));
 }
 
 // ---------------------------------------------------------------------------------- stepping
@@ -303,14 +295,16 @@ void TweenManager::Startup(uint32_t slot) {
         case TweenKind::Value: r.v.from = d.get ? d.get() : Vec4{}; break;
         case TweenKind::Sequence: {
             // Children may have been configured after they were placed: the timeline covers them all.
-            std::span<TweenChild> children = Children(r);
-            std::stable_sort(children.begin(), children.end(),
-                             [](const auto& a, const auto& b) { return a.start < b.start; });
-            for (auto& c : children)
-                if (TweenRecord* k = Get({id_, c.slot, c.generation})) {
-                    c.length = TotalLength(*k);
-                    r.duration = float(std::max(double(r.duration), c.start + c.length));
-                }
+            std::stable_sort(d.children.begin(), d.children.end(),
+                             [&](const auto& a, const auto& b) { return At(a.slot).start < At(b.slot).start; });
+            for (const auto& c : d.children)
+                if (TweenRecord* k = Get({id_, c.slot, c.generation}))
+                    r.duration = float(std::max(double(r.duration), k->start + TotalLength(*k)));
+            // Nothing joins once it has begun: a short timeline moves into the record for good.
+            if (d.children.size() <= std::size(r.seq.local)) {
+                std::copy(d.children.begin(), d.children.end(), r.seq.local);
+                r.seq.children = r.seq.local;
+            }
             return;
         }
         case TweenKind::Callback: return;
@@ -392,21 +386,20 @@ bool TweenManager::MoveTimeline(uint32_t slot, double from, double to) {
     size_t n = s.seq.childCount;
     for (size_t step = 0; step < n; ++step) {
         // Forwards in start order, backwards in reverse, so shared targets end up right.
-        TweenChild& c = s.seq.children[forward ? step : n - 1 - step];
-        double p = to - c.start;
-        double clamped = p < 0 ? kBeforeStart : std::min(p, c.length);
-        if (clamped == c.at) continue;  // still waiting or done where it was left
-        TweenRecord& k = At(c.slot);
-        if (k.generation != c.generation || !k.inUse || k.killed) continue;
-        if (!(k.position == clamped && (k.started || clamped < 0))) {
-            uint32_t slot = c.slot;
-            Goto(slot, clamped);
-            if (s.killed) return false;
-        }
-        c.length = TotalLength(k);  // a nested sequence settles its length as it begins
-        c.at = k.started || k.position < 0 ? k.position : std::numeric_limits<double>::quiet_NaN();
+        if (MoveChild(s.seq.children[forward ? step : n - 1 - step], to) && s.killed) return false;
     }
     s.seq.timeline = to;
+    return true;
+}
+
+bool TweenManager::MoveChild(const TweenChild& c, double to) {
+    TweenRecord& k = At(c.slot);
+    if (k.generation != c.generation || !k.inUse || k.killed) return false;
+    double p = to - k.start;
+    // The length is read again each time: a nested sequence settles its length as it begins.
+    double clamped = p < 0 ? kBeforeStart : std::min(p, TotalLength(k));
+    if (k.position == clamped && (k.started || clamped < 0)) return false;  // still waiting, or done
+    Goto(c.slot, clamped);
     return true;
 }
 
@@ -453,7 +446,6 @@ void TweenManager::Complete(TweenId id) {
     ++depth_;
     Goto(id.slot, TotalLength(*r));
     --depth_;
-    ChildChanged(id);
 }
 
 void TweenManager::Restart(TweenId id) {
@@ -518,8 +510,9 @@ bool TweenManager::Insert(TweenId sequence, double time, TweenId child, bool joi
     c->position = kBeforeStart;
     listsDirty_ = true;
     time = std::max(0.0, time);
+    c->start = time;
     std::vector<TweenChild>& children = DetailAt(sequence.slot).children;
-    children.push_back({time, child.slot, child.generation, TotalLength(*c)});
+    children.push_back({child.slot, child.generation});
     s->seq.children = children.data();
     s->seq.childCount = uint32_t(children.size());
     if (joinPoint) DetailAt(sequence.slot).lastStart = time;
@@ -527,20 +520,11 @@ bool TweenManager::Insert(TweenId sequence, double time, TweenId child, bool joi
     return true;
 }
 
-void TweenManager::ChildChanged(TweenId child) {
-    TweenRecord* r = Get(child);
-    if (!r || !r->parent) return;
-    for (auto& c : Children(At(r->parent)))
-        if (c.slot == child.slot && c.generation == child.generation) {
-            c.length = TotalLength(*r);
-            c.at = std::numeric_limits<double>::quiet_NaN();
-        }
-}
-
 void TweenManager::Shift(TweenId sequence, double interval) {
     TweenRecord* s = Get(sequence);
     if (!s || s->killed || s->started || interval <= 0) return;
-    for (auto& c : Children(*s)) c.start += interval;
+    for (const auto& c : Children(*s))
+        if (TweenRecord* k = Get({id_, c.slot, c.generation})) k->start += interval;
     DetailAt(sequence.slot).lastStart += interval;
     s->duration += float(interval);
 }

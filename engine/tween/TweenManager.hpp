@@ -47,20 +47,18 @@ enum class TweenKind : uint8_t {
     Jump, LocalJump, Path, Value, Sequence, Callback,
 };
 
-// A sequence's child also keeps its length and where the sequence last left it, so a step past a
-// child that waits for its start or is done does not reach into the child's record.
+// A sequence's child, as its timeline finds it; where it starts is in the child's own record.
 struct TweenChild {
-    double start;
     uint32_t slot;
     uint32_t generation;
-    double length = 0;                                    // the child's TotalLength
-    double at = std::numeric_limits<double>::quiet_NaN();  // its settled position; NaN: unknown
 };
 
 // One tween, sequence or sequence callback: what a step reads, in two cache lines (the first: the
 // state and the handles; the second: a tween's values or a sequence's clock). What a tween needs
 // only as it begins, ends or calls back is in its TweenDetail, kept apart so that the records a
-// pass walks stay dense.
+// pass walks stay dense. A sequence of up to three children keeps them in its own record, so that
+// stepping it reads only its record and its children's, and only the first line of a child that
+// waits for its start or is done.
 struct alignas(64) TweenRecord {
     uint32_t generation = 1;
     uint32_t parent = 0;  // slot of the owning sequence; 0 at the top level
@@ -80,13 +78,14 @@ struct alignas(64) TweenRecord {
     bool quatEnd : 1 = false;      // rotations: `to` is a quaternion, not Euler angles
     bool hasOnUpdate : 1 = false;  // the detail's onUpdate is set
     bool hasOnComplete : 1 = false;  // and its onComplete
+    bool linked : 1 = false;         // `link` is set (it is kept on the second line)
     int loops = 1;  // -1: forever
     float duration = 0;
     float delay = 0;
     double position = 0;  // seconds since the tween began, delay included; below 0 inside a sequence before its start
     Handle subject;       // the transform a transform tween moves (dies with it)
     Handle target;        // what it is bound to, or empty for a free tween
-    Handle link;          // an extra owner it dies with
+    double start = 0;     // inside a sequence: where on its timeline this child begins
 
     // A tween's value space (positions, Euler angles, quaternions, scales, colours).
     struct Values {
@@ -94,17 +93,19 @@ struct alignas(64) TweenRecord {
         float height = 0;  // jump height
         int count = 0;     // jump hops
     };
-    // A sequence's clock and a view of its timeline (the detail owns it); zeroed as it is made.
+    // A sequence's clock and its timeline; zeroed as it is made.
     struct Clock {
-        double timeline;         // timeline time last applied
-        int64_t lastLoop;        // loop of that time
-        TweenChild* children;    // sorted by start when it begins
+        double timeline;        // timeline time last applied
+        int64_t lastLoop;       // loop of that time
+        TweenChild* children;   // sorted by start when it begins: `local`, or the detail's list
         uint32_t childCount;
+        TweenChild local[3];    // the children of a small sequence, once it has begun
     };
     union {
         Values v{};
         Clock seq;  // for kind Sequence
     };
+    Handle link;  // an extra owner it dies with
 };
 
 static_assert(sizeof(TweenRecord) == 128, "a tween's step reads two cache lines");
@@ -121,7 +122,7 @@ struct TweenDetail {
     float elasticity = 1, randomness = 90;
     bool fadeOut = true;
     double lastStart = 0;                      // sequences: where Join puts the next child
-    std::vector<TweenChild> children;          // sequences: the timeline the clock views
+    std::vector<TweenChild> children;          // sequences: their children, sorted by start as it begins
     std::vector<Vec3> keys;                    // punch and shake offsets
     TweenShapes::Path path;
 };
@@ -167,8 +168,6 @@ public:
     // Places `child` on the timeline of `sequence` at `time`; it stops running on its own.
     bool Insert(TweenId sequence, double time, TweenId child, bool joinPoint = true);
     void Shift(TweenId sequence, double interval);
-    // A handle changed a sequence's child (its length or its position): the sequence looks again.
-    void ChildChanged(TweenId child);
     // Length in seconds: the delay and every loop (infinite for endless loops).
     double TotalLength(const TweenRecord& r) const;
 
@@ -200,6 +199,8 @@ private:
     void Startup(uint32_t slot);
     void ApplyTween(uint32_t slot, int64_t loop, float progress);
     bool MoveTimeline(uint32_t slot, double from, double to);
+    // Moves a sequence's child to where timeline time `to` puts it; false if it stays as it was.
+    bool MoveChild(const TweenChild& c, double to);
     bool ApplySequence(uint32_t slot, int64_t loop, float progress);
     void Finish(uint32_t slot);
     void Die(uint32_t slot, bool silently);
