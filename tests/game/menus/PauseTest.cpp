@@ -44,7 +44,8 @@ public:
 
 class PauseTest : public testing_support::BootedGame {
 protected:
-    void Play(const std::string& ads = "reward") {
+    // The booted game at home, with the platform's news to hand.
+    void AtHome(const std::string& ads = "reward") {
         Boot(ads);
         auto platform = std::make_unique<AwayPlatform>();
         platform_ = platform.get();
@@ -53,6 +54,9 @@ protected:
         ASSERT_TRUE(engine::Trace::Open(trace_.string()));
         pause = app->scene().FindComponent<MenuPause>();
         ASSERT_TRUE(pause && pause->screen && pause->bContinue);
+    }
+    void Play(const std::string& ads = "reward") {
+        AtHome(ads);
         Menus::Of(*game)->menuHome->bPlay->Press();
         Frames(1);
         ASSERT_EQ(game->state(), Game::States::Playing);
@@ -166,5 +170,49 @@ TEST_F(PauseTest, AnAdOnScreenKeepsTheTimeAndNoPauseComesOfIt) {
     EXPECT_FALSE(pause->paused());
     EXPECT_TRUE(Traced("pause").empty());
 }
+
+// The player leaves while the interstitial before a run is on screen: the ad runs out without
+// them, and the run it leads into waits behind the pause screen, not under their absent finger.
+// Back before the ad ends, they see the run start.
+struct AwayDuringAdCase {
+    bool backBeforeTheAdEnds;
+    const char* name;
+};
+
+class AwayDuringAd : public PauseTest, public ::testing::WithParamInterface<AwayDuringAdCase> {};
+
+TEST_P(AwayDuringAd, TheRunTheAdLeadsToWaitsOnlyForAnAbsentPlayer) {
+    AtHome("house");
+    auto* ads = app->scene().FindComponent<AdsManager>();
+    ASSERT_TRUE(ads);
+    ads->pacing.firstAfterWins = 0;
+    ads->pacing.firstAfterPlay = 0;
+    Menus::Of(*game)->menuHome->bPlay->Press();
+    Frames(1);
+    ASSERT_TRUE(ads->IsInterstitialOrRewardedVisible());
+    Send(T::FocusLost);
+    if (GetParam().backBeforeTheAdEnds) Send(T::FocusGained);
+    Seconds(ads->interstitialLength + 0.5);
+    ASSERT_FALSE(ads->IsInterstitialOrRewardedVisible());
+    ASSERT_EQ(game->state(), Game::States::Playing);
+    const float z = RunnerZ();
+    Seconds(1);
+    if (GetParam().backBeforeTheAdEnds) {
+        EXPECT_FALSE(pause->paused());
+        EXPECT_GT(RunnerZ() - z, 20.0f) << "the run did not go on";
+        EXPECT_TRUE(Traced("pause").empty());
+    } else {
+        EXPECT_TRUE(pause->paused());
+        EXPECT_TRUE(pause->screen->activeInHierarchy());
+        EXPECT_EQ(RunnerZ(), z) << "the run went on without the player";
+        auto pauses = Traced("pause");
+        ASSERT_EQ(pauses.size(), 1u);
+        EXPECT_EQ(pauses[0].value("why", ""), "focus");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Interstitial, AwayDuringAd,
+                         ::testing::Values(AwayDuringAdCase{false, "stillAway"}, AwayDuringAdCase{true, "backInTime"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
