@@ -24,10 +24,13 @@
 #include "game/course/End.hpp"
 #include "game/helpers/CallMarker.hpp"
 #include "game/helpers/IncomingCall.hpp"
+#include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
+#include "game/menus/MenuLose.hpp"
 #include "game/menus/MenuSkins.hpp"
 #include "game/menus/MenuWin.hpp"
 #include "game/menus/Menus.hpp"
+#include "game/services/SettingManager.hpp"
 #include "tests/game/BootedGame.hpp"
 
 using namespace Orvane;
@@ -77,6 +80,22 @@ protected:
         for (auto [fx, fy] : {std::array<float, 2>{0.5f, 0.5f}, {0.08f, 0.08f}, {0.92f, 0.08f}, {0.08f, 0.92f}, {0.92f, 0.92f}})
             EXPECT_EQ(ButtonAt({r[0] + r[2] * fx, r[1] + r[3] * fy}), b) << name << " at " << fx << "," << fy;
     }
+    // What a finger hits, not what is drawn: the runs of screen points that land on the button
+    // across its centre, each way, at least 44 px (a button may take taps around its picture).
+    void ExpectAThumbToHit(engine::Button* b) {
+        const std::string name = b->transform()->Path();
+        Rect r = ScreenRect(b->transform());
+        const engine::Vec2 c{r[0] + r[2] / 2, r[1] + r[3] / 2};
+        ASSERT_EQ(ButtonAt(c), b) << name << " at its centre";
+        auto run = [&](engine::Vec2 step) {
+            float n = 1;
+            for (int side : {-1, 1})
+                for (engine::Vec2 p = c + step * float(side); ButtonAt(p) == b; p = p + step * float(side)) n += 1;
+            return n;
+        };
+        EXPECT_GE(run({1, 0}), 44.0f) << name << " across";
+        EXPECT_GE(run({0, 1}), 44.0f) << name << " up and down";
+    }
     std::vector<engine::Button*> ButtonsOf(engine::GameObject* panel) {
         return panel->GetComponentsInChildren<engine::Button>(false);
     }
@@ -108,6 +127,43 @@ TEST_F(OnAPhoneTest, EveryButtonOfTheCallCardAndThePhonesScreensIsAThumbWide) {
         for (engine::Button* b : buttons) ExpectAThumbWide(b);
         screen->SetActive(false);
     }
+}
+
+// The menus' buttons as the player meets them, each a thumb wide: home, the run (its home and skip
+// buttons are reached for mid-run), lost, won, the road, the skins and the settings.
+TEST_F(OnAPhoneTest, EveryButtonOfTheMenusIsAThumbWide) {
+    Boot();
+    Frames(2);
+    auto expectPanel = [&](engine::GameObject* panel) {
+        SCOPED_TRACE(panel->name);
+        std::vector<engine::Button*> buttons = ButtonsOf(panel);
+        ASSERT_FALSE(buttons.empty());
+        for (engine::Button* b : buttons) ExpectAThumbToHit(b);
+    };
+    expectPanel(menus().menuHome->gameObject());
+    menus().menuHome->bSetting->Press();
+    Frames(2);
+    auto* settings = app->scene().FindComponent<SettingManager>();
+    ASSERT_TRUE(settings && settings->visible());
+    expectPanel(settings->screen.get());
+    settings->Hide();
+    menus().menuHome->bSkins->Press();
+    Frames(2);
+    expectPanel(menus().menuSkins->gameObject());
+    menus().menuSkins->bBack->Press();
+    Frames(1);
+    Play();
+    expectPanel(menus().menuGame->gameObject());
+    game->Lose();
+    Frames(2);
+    expectPanel(menus().menuLose->gameObject());
+    menus().menuLose->bSkip->Press();  // a win for the reward
+    Frames(2);
+    ASSERT_EQ(game->state(), Game::States::Win);
+    expectPanel(menus().menuWin->gameObject());
+    menus().menuWin->bNext->Press();
+    Seconds(3);  // the road's marker and padlock done
+    expectPanel(menus().menuWin->unlockTree.get());
 }
 
 TEST_F(OnAPhoneTest, TheSkinsMenuSaysSelectAndGoesBackHomeWearingTheWornPhone) {
