@@ -19,6 +19,8 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "game/apps/AppTray.hpp"
+#include "game/apps/BtApp.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/SkinManager.hpp"
 #include "game/course/End.hpp"
@@ -164,6 +166,30 @@ TEST_F(OnAPhoneTest, EveryButtonOfTheMenusIsAThumbWide) {
     menus().menuWin->bNext->Press();
     Seconds(3);  // the road's marker and padlock done
     expectPanel(menus().menuWin->unlockTree.get());
+}
+
+// As many apps as a run can hold (three bonus apps still running and the four gates of a busy
+// level): the row stays centred over the phone, every app on the screen, none over another.
+TEST_F(OnAPhoneTest, SevenAppsOnThePhoneAreAllOnTheScreenSideBySide) {
+    Boot();
+    Play();
+    for (const char* name : {"BtJump", "BtSpeed", "BtWifi", "BtFire", "BtPlane", "BtSnap", "BtElec"}) {
+        auto app = engine::Resources::Load<engine::Template>(std::string("Apps/") + name);
+        ASSERT_TRUE(app) << name;
+        AppTray::Of(game->context()).Add(*app, "bonus");
+    }
+    Seconds(1);  // popped in
+    std::vector<Rect> hits;
+    for (BtApp* bt : app->scene().FindComponents<BtApp>()) {
+        auto r = bt->HitRect();
+        ASSERT_TRUE(r) << bt->gameObject()->name;
+        hits.push_back({(*r)[0], (*r)[1], (*r)[2], (*r)[3]});
+        EXPECT_GE(hits.back()[0], 0.0f) << bt->gameObject()->name;
+        EXPECT_LE(hits.back()[0] + hits.back()[2], float(screenWidth)) << bt->gameObject()->name;
+    }
+    ASSERT_GE(hits.size(), 7u);
+    std::sort(hits.begin(), hits.end());
+    for (size_t i = 1; i < hits.size(); ++i) EXPECT_LE(hits[i - 1][0] + hits[i - 1][2], hits[i][0] + 0.5f) << "app " << i;
 }
 
 TEST_F(OnAPhoneTest, TheSkinsMenuSaysSelectAndGoesBackHomeWearingTheWornPhone) {
