@@ -95,10 +95,14 @@ void SettingManager::ChooseLanguage(const std::string& code) {
 }
 
 void SettingManager::Show() {
-    if (screen) screen->SetActive(true);
+    if (!screen || screen->activeSelf()) return;
+    screen->SetActive(true);
+    GameTrace::Overlay("settings", true);
 }
 void SettingManager::Hide() {
-    if (screen) screen->SetActive(false);
+    if (!screen || !screen->activeSelf()) return;
+    screen->SetActive(false);
+    GameTrace::Overlay("settings", false);
 }
 bool SettingManager::visible() const { return screen && screen->activeSelf(); }
 
