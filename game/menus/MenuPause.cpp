@@ -36,34 +36,25 @@ void MenuPause::Start() {
 
 void MenuPause::OnPlatformEvents(const std::vector<engine::PlatformEvent>& events) {
     using T = engine::PlatformEvent::Type;
+    OVManager* ov = ovManager();
+    AdsManager* ads = ov ? ov->adsManager() : nullptr;
     for (const engine::PlatformEvent& e : events) {
         if (e.type == T::FocusLost) {
-            if (AdOnScreen()) awayUnderAd_ = true;
+            if (ads) ads->setPlayerAway(true);
             Pause("focus");
         } else if (e.type == T::FocusGained) {
-            awayUnderAd_ = false;
+            if (ads) ads->setPlayerAway(false);
         } else if (e.type == T::FrameGap) {
             Pause("gap");
         }
     }
 }
 
-bool MenuPause::AdOnScreen() const {
-    OVManager* ov = ovManager();
-    return ov && ov->adsManager() && ov->adsManager()->IsInterstitialOrRewardedVisible();
-}
-
-// After every Update, so the frame in which the ad closes into a run runs no more of it.
-void MenuPause::LateUpdate() {
-    if (!awayUnderAd_ || AdOnScreen()) return;
-    awayUnderAd_ = false;
-    Pause("focus");
-}
-
 void MenuPause::Pause(const char* why) {
     if (paused_ || !game() || game()->state() != Game::States::Playing) return;
     // An ad on screen holds the time itself and gives it back when it closes.
-    if (AdOnScreen()) return;
+    OVManager* ov = ovManager();
+    if (ov && ov->adsManager() && ov->adsManager()->IsInterstitialOrRewardedVisible()) return;
     paused_ = true;
     savedTimeScale_ = engine::Time::timeScale;
     engine::Time::timeScale = 0;

@@ -2,8 +2,8 @@
 // away when the platform says so (the window lost focus, the page was hidden or covered by a
 // screen of its own) or when no frame came for a while (App::kFrameGap); either way no game time
 // passes from then until the tap. Only a run in progress pauses: a menu has nothing to lose.
-// An ad on screen keeps the time itself; a player who left under it and is still away when it
-// closes finds the run it leads into (or back to) paused.
+// An ad on screen holds the time itself, and waits for the player too (the ads are told when the
+// player goes and comes back).
 //   trace: {"event":"pause","why":"focus"|"gap"}  {"event":"resume"}
 #pragma once
 
@@ -28,7 +28,6 @@ public:
     void Reflect(engine::Fields& f) override;
     void OnCreate() override;
     void Start() override;
-    void LateUpdate() override;
 
     // The frame's platform events, before the frame steps (so the frame that brings the news of
     // the absence already runs no game time).
@@ -38,10 +37,7 @@ public:
     bool paused() const { return paused_; }
 
 private:
-    bool AdOnScreen() const;
-
     bool paused_ = false;
-    bool awayUnderAd_ = false;  // the focus went while an ad was on screen and has not come back
     float savedTimeScale_ = 1;
 };
 

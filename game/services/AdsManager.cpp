@@ -118,6 +118,7 @@ void AdsManager::ShowNoAdNotice() {
 }
 
 void AdsManager::Update() {
+    if (playerAway_) return;
     if (showing_ == Showing::Nothing) {
         Game* g = game();
         if (g && g->state() == Game::States::Playing) pacing.Played(engine::Time::unscaledDeltaTime);

@@ -171,17 +171,10 @@ TEST_F(PauseTest, AnAdOnScreenKeepsTheTimeAndNoPauseComesOfIt) {
     EXPECT_TRUE(Traced("pause").empty());
 }
 
-// The player leaves while the interstitial before a run is on screen: the ad runs out without
-// them, and the run it leads into waits behind the pause screen, not under their absent finger.
-// Back before the ad ends, they see the run start.
-struct AwayDuringAdCase {
-    bool backBeforeTheAdEnds;
-    const char* name;
-};
-
-class AwayDuringAd : public PauseTest, public ::testing::WithParamInterface<AwayDuringAdCase> {};
-
-TEST_P(AwayDuringAd, TheRunTheAdLeadsToWaitsOnlyForAnAbsentPlayer) {
+// An ad shown to nobody waits for the player: left under the interstitial before a run, it stays
+// until they are back and then runs out, and the run starts with them there; left under a
+// rewarded one, it earns nothing while they are away.
+TEST_F(PauseTest, AnAdOnScreenWaitsWhileThePlayerIsAway) {
     AtHome("house");
     auto* ads = app->scene().FindComponent<AdsManager>();
     ASSERT_TRUE(ads);
@@ -191,28 +184,27 @@ TEST_P(AwayDuringAd, TheRunTheAdLeadsToWaitsOnlyForAnAbsentPlayer) {
     Frames(1);
     ASSERT_TRUE(ads->IsInterstitialOrRewardedVisible());
     Send(T::FocusLost);
-    if (GetParam().backBeforeTheAdEnds) Send(T::FocusGained);
-    Seconds(ads->interstitialLength + 0.5);
-    ASSERT_FALSE(ads->IsInterstitialOrRewardedVisible());
+    Seconds(2 * ads->interstitialLength);
+    EXPECT_TRUE(ads->IsInterstitialOrRewardedVisible()) << "the ad ran out with nobody there";
+    EXPECT_EQ(game->state(), Game::States::Home) << "the run began without the player";
+    Send(T::FocusGained);
+    Seconds(ads->interstitialLength + 0.1);
+    EXPECT_FALSE(ads->IsInterstitialOrRewardedVisible());
     ASSERT_EQ(game->state(), Game::States::Playing);
     const float z = RunnerZ();
     Seconds(1);
-    if (GetParam().backBeforeTheAdEnds) {
-        EXPECT_FALSE(pause->paused());
-        EXPECT_GT(RunnerZ() - z, 20.0f) << "the run did not go on";
-        EXPECT_TRUE(Traced("pause").empty());
-    } else {
-        EXPECT_TRUE(pause->paused());
-        EXPECT_TRUE(pause->screen->activeInHierarchy());
-        EXPECT_EQ(RunnerZ(), z) << "the run went on without the player";
-        auto pauses = Traced("pause");
-        ASSERT_EQ(pauses.size(), 1u);
-        EXPECT_EQ(pauses[0].value("why", ""), "focus");
-    }
-}
+    EXPECT_GT(RunnerZ() - z, 20.0f) << "the run did not go on";
+    EXPECT_TRUE(Traced("pause").empty());
 
-INSTANTIATE_TEST_SUITE_P(Interstitial, AwayDuringAd,
-                         ::testing::Values(AwayDuringAdCase{false, "stillAway"}, AwayDuringAdCase{true, "backInTime"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    bool earned = false;
+    ASSERT_TRUE(ads->ShowRewarded([&](bool e) { earned = e; }));
+    Send(T::FocusLost);
+    Seconds(2 * ads->rewardedLength);
+    EXPECT_TRUE(ads->IsInterstitialOrRewardedVisible());
+    EXPECT_FALSE(earned) << "a rewarded ad earned its reward with nobody watching";
+    Send(T::FocusGained);
+    Seconds(ads->rewardedLength + 0.1);
+    EXPECT_TRUE(earned);
+}
 
 }  // namespace
