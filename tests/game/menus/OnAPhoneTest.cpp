@@ -192,6 +192,36 @@ TEST_F(OnAPhoneTest, SevenAppsOnThePhoneAreAllOnTheScreenSideBySide) {
     for (size_t i = 1; i < hits.size(); ++i) EXPECT_LE(hits[i - 1][0] + hits[i - 1][2], hits[i][0] + 0.5f) << "app " << i;
 }
 
+// On a screen wider than a phone's (a tablet, a desktop window pulled wide or turned landscape)
+// the home menu's parts that stand apart on the phone stay apart, and on the screen.
+TEST_F(OnAPhoneTest, OnAWideScreenTheHomeMenusPartsStayApartAsOnThePhone) {
+    const char* names[] = {"Title", "Hint", "tMapLevel", "BonusApp", "BatteryPanel", "bPlay", "bSkins", "bSetting"};
+    const size_t n = std::size(names);
+    std::vector<std::vector<bool>> apartOnThePhone;
+    for (auto [w, h] : {std::array<int, 2>{390, 844}, std::array<int, 2>{768, 1024}, std::array<int, 2>{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        screenWidth = w, screenHeight = h;
+        Boot();
+        Frames(2);
+        std::vector<Rect> rects;
+        for (const char* name : names) {
+            engine::Transform* t = menus().menuHome->transform()->Find(name);
+            ASSERT_TRUE(t) << name;
+            rects.push_back(ScreenRect(t));
+            const Rect& r = rects.back();
+            EXPECT_TRUE(r[0] >= 0 && r[1] >= 0 && r[0] + r[2] <= w && r[1] + r[3] <= h) << name << " off the screen";
+        }
+        const bool phone = apartOnThePhone.empty();
+        if (phone) apartOnThePhone.assign(n, std::vector<bool>(n));
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j) {
+                if (phone) apartOnThePhone[i][j] = !Overlap(rects[i], rects[j]);
+                else if (apartOnThePhone[i][j]) EXPECT_FALSE(Overlap(rects[i], rects[j])) << names[i] << " over " << names[j];
+            }
+        TearDown();
+    }
+}
+
 TEST_F(OnAPhoneTest, TheSkinsMenuSaysSelectAndGoesBackHomeWearingTheWornPhone) {
     Boot();
     Frames(2);
