@@ -34,6 +34,7 @@ void BonusApp::Start() {
         bBonus->AddListener(this, [this] {
             OVManager* ov = ovManager();
             if (!ov || !ov->adsManager() || !PhoneHasRoom()) return;
+            if (ov->soundManager()) ov->soundManager()->PlayEffect("UIPop", 1.0f, "", 0.03f);
             ov->adsManager()->ShowRewarded([this](bool earned) {
                 if (earned) AddApp();
             });

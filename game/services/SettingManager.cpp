@@ -42,13 +42,22 @@ void SettingManager::Reflect(engine::Fields& f) {
     f("offColor", offColor);
 }
 
+// Every press answers with the menus' pop, played before the switch (so turning the sound off
+// still clicks).
 void SettingManager::Start() {
-    if (bSound) bSound->AddListener(this, [this] { ToggleSound(); });
-    if (bMusic) bMusic->AddListener(this, [this] { ToggleMusic(); });
-    if (bVibration) bVibration->AddListener(this, [this] { ToggleVibration(); });
-    if (bReduceMotion) bReduceMotion->AddListener(this, [this] { ToggleReduceMotion(); });
-    if (bClose) bClose->AddListener(this, [this] { Hide(); });
-    if (bLanguage) bLanguage->AddListener(this, [this] { NextLanguage(); });
+    auto on = [this](engine::Ref<engine::Button>& b, void (SettingManager::*act)()) {
+        if (b)
+            b->AddListener(this, [this, act] {
+                if (OVManager* ov = ovManager(); ov && ov->soundManager()) ov->soundManager()->PlayEffect("UIPop", 1.0f, "", 0.03f);
+                (this->*act)();
+            });
+    };
+    on(bSound, &SettingManager::ToggleSound);
+    on(bMusic, &SettingManager::ToggleMusic);
+    on(bVibration, &SettingManager::ToggleVibration);
+    on(bReduceMotion, &SettingManager::ToggleReduceMotion);
+    on(bClose, &SettingManager::Hide);
+    on(bLanguage, &SettingManager::NextLanguage);
     engine::Strings::onLanguageChange().AddListener(this, [this] { RefreshLabels(); });
     RefreshLabels();
 }

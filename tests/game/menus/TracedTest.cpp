@@ -2,6 +2,7 @@
 // settings and the no-connection screens over the game, the skins menu opened and browsed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/ui/Button.hpp"
+#include "game/apps/BonusApp.hpp"
 #include "game/core/GameContext.hpp"
 #include "game/menus/MenuHome.hpp"
 #include "game/menus/MenuSkins.hpp"
@@ -107,6 +109,32 @@ const Seen kSeen[] = {
      },
      "overlay", {{{"name", "noConnection"}, {"op", "shown"}}, {{"name", "noConnection"}, {"op", "hidden"}}}},
 };
+
+// Every press on the home screen and its settings answers at once with the menus' pop, whatever it
+// goes on to do (the sound switch included: it clicks before it turns the sound off).
+TEST_F(TracedTest, EveryPressOfTheBonusAndTheSettingsPops) {
+    Boot();
+    Frames(2);
+    menus().menuHome->bSetting->Press();
+    Frames(1);
+    SettingManager* s = settings();
+    std::vector<std::pair<const char*, engine::Button*>> buttons = {
+        {"sound", s->bSound.get()},           {"sound again", s->bSound.get()}, {"music", s->bMusic.get()},
+        {"vibration", s->bVibration.get()},   {"reduce motion", s->bReduceMotion.get()},
+        {"language", s->bLanguage.get()},     {"close", s->bClose.get()},
+        {"bonus app", app->scene().FindComponent<BonusApp>()->bBonus.get()}};
+    for (auto [name, button] : buttons) {
+        ASSERT_TRUE(button) << name;
+        auto pops = [&] {
+            auto sounds = Traced("sound");
+            return std::count_if(sounds.begin(), sounds.end(), [](const json& j) { return j.value("name", "") == "UIPop"; });
+        };
+        const auto before = pops();
+        button->Press();
+        Frames(3);  // past the sound's repeat guard
+        EXPECT_EQ(pops(), before + 1) << name;
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Home, WhatTheHomeScreenShows, ::testing::ValuesIn(kSeen),
                          [](const auto& info) { return std::string(info.param.name); });
