@@ -44,7 +44,8 @@ public:
     float remaining() const { return remaining_; }
     bool showingRewarded() const { return showing_ == Showing::Rewarded; }
     // While the player is away (the window or the page lost them) an ad on screen waits: nobody
-    // watches it, so it neither runs out nor earns its reward, and no play time is counted.
+    // watches it, so it neither runs out nor earns its reward, and no play time is counted. A press
+    // on the screen brings the player back too.
     void setPlayerAway(bool away) { playerAway_ = away; }
 
     void Reflect(engine::Fields& f) override;

@@ -205,6 +205,17 @@ TEST_F(PauseTest, AnAdOnScreenWaitsWhileThePlayerIsAway) {
     Send(T::FocusGained);
     Seconds(ads->rewardedLength + 0.1);
     EXPECT_TRUE(earned);
+
+    // Back without a word from the platform: a finger on the screen is the player.
+    earned = false;
+    ASSERT_TRUE(ads->ShowRewarded([&](bool e) { earned = e; }));
+    Send(T::FocusLost);
+    Seconds(2 * ads->rewardedLength);
+    ASSERT_FALSE(earned);
+    platform_->queued.push_back({T::PointerDown, 1, 200, 400, 0});
+    platform_->queued.push_back({T::PointerUp, 1, 200, 400, 0});
+    Seconds(ads->rewardedLength + 0.1);
+    EXPECT_TRUE(earned);
 }
 
 }  // namespace
