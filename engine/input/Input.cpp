@@ -91,7 +91,13 @@ void Input::Move(int id, Vec2 pos) {
     ptr->delta += pos - ptr->position;
     ptr->position = pos;
     if (ptr->ui) {
-        if (EventSystem* ui = events()) ui->PointerMove(id, pos);
+        EventSystem* ui = events();
+        if (ui && !ui->PointerMove(id, pos)) {
+            // Dragged off its button: from where it was pressed, the finger drives the pan.
+            ptr->ui = false;
+            ptr->pan = pan_.PointerDown(id, ptr->pressPosition);
+            if (ptr->pan) pan_.PointerMove(id, pos);
+        }
     } else if (ptr->pan) {
         pan_.PointerMove(id, pos);
     }

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/Platform.hpp"
@@ -19,7 +20,9 @@ void Canvas::OnCreate() { RectTransform::Ensure(gameObject()); }
 float Canvas::scaleFactor() const {
     if (!isOverlay()) return 1;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || Screen::width <= 0 || Screen::height <= 0) return 1;
-    float logW = std::log2(Screen::width / referenceResolution.x);
+    float width = Screen::width;
+    if (maxAspect > 0) width = std::min(width, Screen::height * maxAspect);
+    float logW = std::log2(width / referenceResolution.x);
     float logH = std::log2(Screen::height / referenceResolution.y);
     return std::exp2(math::LerpUnclamped(logW, logH, math::Clamp01(matchWidthOrHeight)));
 }
@@ -85,6 +88,7 @@ void Canvas::Reflect(Fields& f) {
     f("sortingOrder", sortingOrder);
     f("referenceResolution", referenceResolution);
     f("matchWidthOrHeight", matchWidthOrHeight);
+    f("maxAspect", maxAspect);
     f("dynamicPixelsPerUnit", dynamicPixelsPerUnit);
 }
 

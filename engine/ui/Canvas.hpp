@@ -37,6 +37,10 @@ public:
     Vec2 referenceResolution = kReferenceResolution;
     // 0 matches the screen's width to the reference width, 1 its height, values between blend them.
     float matchWidthOrHeight = 0;
+    // The widest screen (width over height) the layout is made for; a wider one (a tablet, a
+    // desktop window pulled wide) is scaled as a screen that wide and as tall, so what is anchored
+    // to the top and to the bottom never meets in the middle. 0: any width.
+    float maxAspect = 0;
     // World-space canvases: screen pixels per canvas unit assumed when baking text, when the event
     // system cannot project points to the screen to measure it.
     float dynamicPixelsPerUnit = 100;

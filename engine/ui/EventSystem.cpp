@@ -102,9 +102,9 @@ bool EventSystem::PointerDown(int pointerId, Vec2 screen) {
     return true;
 }
 
-void EventSystem::PointerMove(int pointerId, Vec2 screen) {
+bool EventSystem::PointerMove(int pointerId, Vec2 screen) {
     auto it = pointers_.find(pointerId);
-    if (it == pointers_.end()) return;
+    if (it == pointers_.end()) return false;
     PointerState& s = it->second;
     s.data.delta = screen - s.data.position;
     s.data.position = screen;
@@ -119,8 +119,15 @@ void EventSystem::PointerMove(int pointerId, Vec2 screen) {
             d->OnBeginDrag(s.data);
         }
     }
-    if (s.data.dragging)
+    if (s.data.dragging) {
         if (PointerHandler* d = HandlerOf(s.drag)) d->OnDrag(s.data);
+        return true;
+    }
+    if (!HandlerOf(s.drag) && HandlerOf(s.press) && FindHandler(TopmostAt(screen), false) != s.press.get()) {
+        CancelPointer(pointerId);
+        return false;
+    }
+    return true;
 }
 
 void EventSystem::PointerUp(int pointerId, Vec2 screen) {

@@ -5,7 +5,9 @@
 // then (world space) the nearer canvas; inside a canvas, what is drawn later (a later sibling, a
 // child over its parent) is hit first. Only the topmost graphic counts: the handlers are looked for
 // on it and its ancestors. A press that a handler takes (an interactable button, a scroll view)
-// belongs to the UI until it is released; any other press is left to the game (the pan gesture).
+// belongs to the UI until it is released, or until it is dragged off its button where nothing
+// takes the drag: then the button lets go without a click and the pointer is the game's (a finger
+// that lands on the phone's apps and slides away steers). Any other press is left to the game.
 #pragma once
 
 #include <functional>
@@ -76,7 +78,8 @@ public:
 
     // The pointer stream. PointerDown returns true when the UI takes the pointer.
     bool PointerDown(int pointerId, Vec2 screen);
-    void PointerMove(int pointerId, Vec2 screen);
+    // False when the pointer is no longer the UI's (dragged off its button, let go without a click).
+    bool PointerMove(int pointerId, Vec2 screen);
     void PointerUp(int pointerId, Vec2 screen);
     // Ends a pointer without a click (lost focus, gesture taken elsewhere).
     void CancelPointer(int pointerId);

@@ -156,11 +156,17 @@ void HorizontalOrVerticalLayoutGroup::SetAxis(int axis) {
     if (surplus > 0 && sumFlexible > 0) flexShare = surplus / sumFlexible;
     if (surplus < 0 && sumPreferred > sumMin)
         minToPreferred = math::Clamp01((space - gaps - sumMin) / (sumPreferred - sumMin));
-    float pos = start;
-    if (surplus > 0 && sumFlexible <= 0) pos += AlignOffset(axis, surplus);
+    std::vector<float> slots;
+    float used = gaps;
+    for (const Sizes& s : sizes) {
+        slots.push_back(math::LerpUnclamped(s.min, s.preferred, minToPreferred) + s.flexible * flexShare);
+        used += slots.back();
+    }
+    // What is left over, or what overflows (children that cannot shrink to fit), goes to the
+    // sides the alignment says: a centred row overflows both sides alike.
+    float pos = start + AlignOffset(axis, space - used);
     for (size_t i = 0; i < children.size(); ++i) {
-        const Sizes& s = sizes[i];
-        float slot = math::LerpUnclamped(s.min, s.preferred, minToPreferred) + s.flexible * flexShare;
+        const float slot = slots[i];
         if (Controls(axis)) {
             SetChildAlongAxis(children[i], axis, pos, slot);
         } else {

@@ -33,7 +33,8 @@ void BonusApp::Start() {
     if (bBonus)
         bBonus->AddListener(this, [this] {
             OVManager* ov = ovManager();
-            if (!ov || !ov->adsManager()) return;
+            if (!ov || !ov->adsManager() || !PhoneHasRoom()) return;
+            if (ov->soundManager()) ov->soundManager()->PlayEffect("UIPop", 1.0f, "", 0.03f);
             ov->adsManager()->ShowRewarded([this](bool earned) {
                 if (earned) AddApp();
             });
@@ -44,6 +45,23 @@ void BonusApp::Start() {
         });
         mapLoaded_ = game()->onMapLoaded().AddListener(this, [this] { RandomApp(); });
     }
+}
+
+bool BonusApp::PhoneHasRoom() const {
+    Player* p = player();
+    if (!p || !p->appPos) return true;
+    int aboard = 0;
+    for (engine::Transform* t : p->appPos->children())
+        aboard += !t->gameObject()->destroying() && t->gameObject()->GetComponent<BtApp>();
+    return aboard < kMostAboard;
+}
+
+void BonusApp::Update() {
+    if (!bBonus) return;
+    const bool room = PhoneHasRoom();
+    if (room == bBonus->interactable()) return;
+    bBonus->setInteractable(room);
+    if (!room) GameTrace::Bonus("full", _app && _app->root() ? _app->root()->name : "");
 }
 
 void BonusApp::OnDestroy() {

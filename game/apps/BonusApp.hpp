@@ -1,6 +1,7 @@
 // BonusApp: the home screen's offer of one extra app for a rewarded ad. Each map load draws an app
 // from the pool and plays a slot-machine roll of icons before settling on it; an ad watched to the
-// end puts a copy on the phone for three runs, and a new app is drawn and rolled at once.
+// end puts a copy on the phone for three runs, and a new app is drawn and rolled at once. The offer
+// waits (its button greyed) while the phone already carries kMostAboard apps into the run.
 #pragma once
 
 #include <vector>
@@ -30,6 +31,9 @@ public:
     static constexpr float kRollEnd = 1.25f;   // the last icon of the roll shows at 1.2 s
     static constexpr float kSettle = 1.35f;
     static constexpr int kBonusRuns = 3;       // the granted copy's hp
+    // The phone's row keeps seven apps on a phone's screen and a busy level's gates hand out four:
+    // so at most three apps ride along from the home screen, and every app stays within reach.
+    static constexpr int kMostAboard = 3;
 
     // The app on offer, or null before the first draw.
     const engine::Template* offered() const { return _app.get(); }
@@ -37,10 +41,12 @@ public:
 
     void Reflect(engine::Fields& f) override;
     void Start() override;
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    bool PhoneHasRoom() const;
     void RandomApp();
     void SpriteRoll();
     void AddApp();

@@ -45,6 +45,9 @@ void WinScore(int metres, int bestMetres) {
 }
 
 void Skins(std::string_view op, int skin) { engine::Trace::Write({{"event", "skins"}, {"op", S(op)}, {"skin", skin}}); }
+void SkinOnShow(std::string_view op, int skin, bool locked) {
+    engine::Trace::Write({{"event", "skins"}, {"op", S(op)}, {"skin", skin}, {"locked", locked}});
+}
 
 void App(std::string_view name, std::string_view op, std::string_view by) {
     engine::Trace::Write({{"event", "app"}, {"name", S(name)}, {"op", S(op)}, {"by", S(by)}});
@@ -121,6 +124,10 @@ void ConnectionRetry(bool online) {
     engine::Trace::Write({{"event", "connection"}, {"op", "retry"}, {"online", online}});
 }
 
+void Overlay(std::string_view name, bool shown) {
+    engine::Trace::Write({{"event", "overlay"}, {"name", S(name)}, {"op", shown ? "shown" : "hidden"}});
+}
+
 void AnalyticsStarted(int level, bool accepted) {
     engine::Trace::Write({{"event", "analytics"}, {"op", "OnGameStarted"}, {"level", level}, {"accepted", accepted}});
 }
@@ -137,6 +144,7 @@ void BelowCourse(float y, bool finished) {
 void BatteryCut(float left) { engine::Trace::Write({{"event", "battery"}, {"op", "cut"}, {"left", left}}); }
 void BatteryPickup(float left) { engine::Trace::Write({{"event", "battery"}, {"op", "pickup"}, {"left", left}}); }
 void BatteryEmpty() { engine::Trace::Write({{"event", "battery"}, {"op", "empty"}}); }
+void BatteryUpgrade(int level) { engine::Trace::Write({{"event", "battery"}, {"op", "upgrade"}, {"level", level}}); }
 
 void FinishRunEnded(std::string_view ended) { engine::Trace::Write({{"event", "finish run"}, {"ended", S(ended)}}); }
 

@@ -48,6 +48,8 @@ inline constexpr TraceForm kTraceSchema[] = {
     {"score", "score:int", "the finish run is over"},
     {"winScore", "score:int best:int", "the win menu shows the distance and the best one, in metres"},
     {"skins", "op=select|back skin:int", "the skins menu left: a phone selected, or back home wearing the worn one"},
+    {"skins", "op=shown|browse skin:int locked:bool",
+     "the skins menu opened on the worn phone, or an arrow put another on show (locked: an ad unlocks it)"},
     // The phone's apps, the course, the helpers and the screens.
     {"app", "name:string op=added|removed by=gate|bonus|option|wear|thief", "an app put on the phone or taken off"},
     {"app", "name:string op=tapped by=player", "a tap that fired the app's ability (a tap without a pointer)"},
@@ -62,11 +64,13 @@ inline constexpr TraceForm kTraceSchema[] = {
     {"screen", "name:string op=shown|hidden|gone", "a screen of the phone shown or hidden"},
     {"screen", "name:string op=size|speed value:int", "a settings screen's net steps taken"},
     {"nuke", "op=called|spawned|impact target:string", "the nuke (target: \"\" for none)"},
-    {"bonus", "op=offer|shown app:string", "the bonus app offered on a map, and shown"},
+    {"bonus", "op=offer|shown|full app:string",
+     "the bonus app offered on a map, and shown; full: the phone carries as many apps as may ride along, the offer waits"},
     {"runner", "op=belowCourse y:number finished:bool", "the runner fell below the course: lost, or won past the line"},
     {"battery", "op=cut left:number", "the finish run reached its longest: the battery is emptied"},
     {"battery", "op=pickup left:number", "a charge picked up on the bonus track: the battery's seconds now"},
     {"battery", "op=empty", "the finish run's battery is empty: the phone falls flat"},
+    {"battery", "op=upgrade level:int", "the home menu's battery upgrade bought: the battery's new level"},
     {"finish run", "ended=home", "Home (or back) past the finish line: the finish run ends and the win is kept"},
     {"steer", "finger:number to:number", "a drag let go: the finger's screen x and the road's x the phone heads for"},
     {"strike", "app:string from:vec3 to:vec3 length:number", "the shock's bolt from the phone to what it strikes"},
@@ -85,6 +89,7 @@ inline constexpr TraceForm kTraceSchema[] = {
     {"ad", "kind=interstitial shown:bool rewarded:bool held=levels|firstMinutes|loss|spacing",
      "an interstitial held back by the pacing, and why"},
     {"connection", "op=retry online:bool", "the no-connection screen's retry"},
+    {"overlay", "name=settings|noConnection op=shown|hidden", "the settings or the no-connection screen over the game"},
     {"analytics", "op=OnGameStarted level:int accepted:bool", "a run's start reported"},
     {"analytics", "op=OnGameFinished complete:bool score:number accepted:bool", "a run's end reported"},
 };
@@ -102,6 +107,7 @@ void Finish();
 void Score(int score);
 void WinScore(int metres, int bestMetres);
 void Skins(std::string_view op, int skin);
+void SkinOnShow(std::string_view op, int skin, bool locked);
 
 void App(std::string_view name, std::string_view op, std::string_view by);
 void AppIntroduced(std::string_view name, int level, std::string_view caption);
@@ -120,6 +126,7 @@ void BelowCourse(float y, bool finished);
 void BatteryCut(float left);
 void BatteryPickup(float left);
 void BatteryEmpty();
+void BatteryUpgrade(int level);
 void FinishRunEnded(std::string_view ended);
 void Steer(float finger, float to);
 void Strike(std::string_view app, engine::Vec3 from, engine::Vec3 to, float length);
@@ -137,6 +144,7 @@ void Haptic(std::string_view kind, bool played);
 void Ad(std::string_view kind, bool shown, bool rewarded);
 void AdNotice(std::string_view text);
 void ConnectionRetry(bool online);
+void Overlay(std::string_view name, bool shown);
 void AnalyticsStarted(int level, bool accepted);
 void AnalyticsFinished(bool complete, float score, bool accepted);
 

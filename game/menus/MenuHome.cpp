@@ -8,6 +8,7 @@
 #include "engine/ui/Strings.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/DataManager.hpp"
+#include "game/core/GameTrace.hpp"
 #include "game/core/Game.hpp"
 #include "game/menus/MenuActions.hpp"
 #include "game/menus/MenuSkins.hpp"
@@ -68,6 +69,7 @@ void MenuHome::Start() {
 
 void MenuHome::IncreaseBatteryLevel() {
     int n = dataManager()->NextBatteryLevel();
+    GameTrace::BatteryUpgrade(n);
     if (tLevel && tLevel->transform()->parent())
         engine::Tween::Scale(tLevel->transform()->parent(), 1.4f, 0.25f).SetLoops(4, engine::LoopType::Yoyo);
     engine::Sequence::Create(this).AppendInterval(0.2f).AppendCallback([this, n] {

@@ -35,9 +35,18 @@ void MenuPause::Start() {
 }
 
 void MenuPause::OnPlatformEvents(const std::vector<engine::PlatformEvent>& events) {
+    using T = engine::PlatformEvent::Type;
+    OVManager* ov = ovManager();
+    AdsManager* ads = ov ? ov->adsManager() : nullptr;
     for (const engine::PlatformEvent& e : events) {
-        if (e.type == engine::PlatformEvent::Type::FocusLost) Pause("focus");
-        else if (e.type == engine::PlatformEvent::Type::FrameGap) Pause("gap");
+        if (e.type == T::FocusLost) {
+            if (ads) ads->setPlayerAway(true);
+            Pause("focus");
+        } else if (e.type == T::FocusGained) {
+            if (ads) ads->setPlayerAway(false);
+        } else if (e.type == T::FrameGap) {
+            Pause("gap");
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 // away when the platform says so (the window lost focus, the page was hidden or covered by a
 // screen of its own) or when no frame came for a while (App::kFrameGap); either way no game time
 // passes from then until the tap. Only a run in progress pauses: a menu has nothing to lose.
+// An ad on screen holds the time itself, and waits for the player too (the ads are told when the
+// player goes and comes back).
 //   trace: {"event":"pause","why":"focus"|"gap"}  {"event":"resume"}
 #pragma once
 

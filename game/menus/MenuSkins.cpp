@@ -36,6 +36,7 @@ void MenuSkins::OnEnable() {
     current_ = dataManager()->GetCurrentSkin();
     if (SkinManager* skins = context().Get<SkinManager>()) skins->ShowWorn();
     ShowSelectable(true);
+    GameTrace::SkinOnShow("shown", current_, false);
 }
 
 void MenuSkins::OnDisable() {
@@ -78,7 +79,9 @@ void MenuSkins::NavigateSkins(int n) {
     if (current_ > count - 1) current_ = 0;
     else if (current_ < 0) current_ = count - 1;
     if (data[current_].modelRef) data[current_].modelRef->SetActive(true);
-    ShowSelectable(dataManager()->IsSkinUnlocked(current_));
+    const bool unlocked = dataManager()->IsSkinUnlocked(current_);
+    ShowSelectable(unlocked);
+    GameTrace::SkinOnShow("browse", current_, !unlocked);
 }
 
 void MenuSkins::SelectSkin() {

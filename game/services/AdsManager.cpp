@@ -1,5 +1,6 @@
 #include "game/services/AdsManager.hpp"
 
+#include "engine/input/Input.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
@@ -118,6 +119,12 @@ void AdsManager::ShowNoAdNotice() {
 }
 
 void AdsManager::Update() {
+    if (playerAway_) {
+        // A finger on the screen says the player is back, whatever the platform said last.
+        engine::Input* input = engine::Input::current();
+        if (!input || !input->anyPointerPressedThisFrame()) return;
+        playerAway_ = false;
+    }
     if (showing_ == Showing::Nothing) {
         Game* g = game();
         if (g && g->state() == Game::States::Playing) pacing.Played(engine::Time::unscaledDeltaTime);

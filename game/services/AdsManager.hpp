@@ -43,6 +43,10 @@ public:
     // Seconds the house ad has left (for its countdown label).
     float remaining() const { return remaining_; }
     bool showingRewarded() const { return showing_ == Showing::Rewarded; }
+    // While the player is away (the window or the page lost them) an ad on screen waits: nobody
+    // watches it, so it neither runs out nor earns its reward, and no play time is counted. A press
+    // on the screen brings the player back too.
+    void setPlayerAway(bool away) { playerAway_ = away; }
 
     void Reflect(engine::Fields& f) override;
     void Start() override;
@@ -58,6 +62,7 @@ private:
 
     Showing showing_ = Showing::Nothing;
     bool watchingRuns_ = false;
+    bool playerAway_ = false;
     float remaining_ = 0;
     float savedTimeScale_ = 1;
     std::function<void()> interstitialAction_;

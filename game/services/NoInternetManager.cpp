@@ -33,7 +33,10 @@ void NoInternetManager::CheckInternet() {
         online_ = DeviceOnline();  // called every frame: probe the OS once a second at most
         nextProbe_ = engine::Time::unscaledTime + 1.0;
     }
-    if (screen && screen->activeSelf() == online_) screen->SetActive(!online_);
+    if (screen && screen->activeSelf() == online_) {
+        screen->SetActive(!online_);
+        GameTrace::Overlay("noConnection", !online_);
+    }
 }
 
 }  // namespace Orvane

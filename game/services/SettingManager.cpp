@@ -42,13 +42,22 @@ void SettingManager::Reflect(engine::Fields& f) {
     f("offColor", offColor);
 }
 
+// Every press answers with the menus' pop, played before the switch (so turning the sound off
+// still clicks).
 void SettingManager::Start() {
-    if (bSound) bSound->AddListener(this, [this] { ToggleSound(); });
-    if (bMusic) bMusic->AddListener(this, [this] { ToggleMusic(); });
-    if (bVibration) bVibration->AddListener(this, [this] { ToggleVibration(); });
-    if (bReduceMotion) bReduceMotion->AddListener(this, [this] { ToggleReduceMotion(); });
-    if (bClose) bClose->AddListener(this, [this] { Hide(); });
-    if (bLanguage) bLanguage->AddListener(this, [this] { NextLanguage(); });
+    auto on = [this](engine::Ref<engine::Button>& b, void (SettingManager::*act)()) {
+        if (b)
+            b->AddListener(this, [this, act] {
+                if (OVManager* ov = ovManager(); ov && ov->soundManager()) ov->soundManager()->PlayEffect("UIPop", 1.0f, "", 0.03f);
+                (this->*act)();
+            });
+    };
+    on(bSound, &SettingManager::ToggleSound);
+    on(bMusic, &SettingManager::ToggleMusic);
+    on(bVibration, &SettingManager::ToggleVibration);
+    on(bReduceMotion, &SettingManager::ToggleReduceMotion);
+    on(bClose, &SettingManager::Hide);
+    on(bLanguage, &SettingManager::NextLanguage);
     engine::Strings::onLanguageChange().AddListener(this, [this] { RefreshLabels(); });
     RefreshLabels();
 }
@@ -95,10 +104,14 @@ void SettingManager::ChooseLanguage(const std::string& code) {
 }
 
 void SettingManager::Show() {
-    if (screen) screen->SetActive(true);
+    if (!screen || screen->activeSelf()) return;
+    screen->SetActive(true);
+    GameTrace::Overlay("settings", true);
 }
 void SettingManager::Hide() {
-    if (screen) screen->SetActive(false);
+    if (!screen || !screen->activeSelf()) return;
+    screen->SetActive(false);
+    GameTrace::Overlay("settings", false);
 }
 bool SettingManager::visible() const { return screen && screen->activeSelf(); }
 

@@ -117,15 +117,21 @@ TEST_F(InputFixture, APressOnAnInteractableWidgetBelongsToTheUi) {
     Down(1, onButton);
     EXPECT_TRUE(input->GetPointer(1)->ui);
     EXPECT_TRUE(button->pressed());
-    Move(1, onButton + Vec2{300, 0});  // far away: still the UI's
-    Up(1, onButton + Vec2{300, 0});
-    EXPECT_EQ(calls, "");
-    EXPECT_EQ(clicks, 0);
-
-    Down(1, onButton);
+    Move(1, onButton + Vec2{20, 10});  // trembling on the button: still the UI's
+    EXPECT_TRUE(input->GetPointer(1)->ui);
     Up(1, onButton + Vec2{20, 10});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(calls, "");
+
+    Down(1, onButton);
+    Move(1, onButton + Vec2{300, 0});  // dragged off it: the button lets go, the finger pans
+    EXPECT_FALSE(input->GetPointer(1)->ui);
+    EXPECT_FALSE(button->pressed());
+    Move(1, onButton);
+    Up(1, onButton);  // back over the button: no click
+    EXPECT_EQ(calls, "BME");
+    EXPECT_EQ(clicks, 1);
+    calls.clear();
 
     button->setInteractable(false);  // a dead button is no widget to take the press
     Down(1, onButton);

@@ -158,6 +158,20 @@ TEST_F(ButtonFixture, ClicksWhenReleasedOverTheButtonThatWasPressed) {
     EXPECT_EQ(clicks, 2);
 }
 
+// A finger dragged off the button it pressed lets the button go: back over it, the release is no
+// click, and the pointer is no longer the UI's (the game takes it: on the phone, it steers).
+TEST_F(ButtonFixture, DraggedOffItsButtonAPressLetsGoWithoutAClick) {
+    EXPECT_TRUE(Down({0, 0}));
+    EXPECT_TRUE(events().PointerMove(1, ui.ScreenOf({60, 20})));  // still over the button
+    EXPECT_TRUE(events().HasPointer(1));
+    EXPECT_FALSE(events().PointerMove(1, ui.ScreenOf({160, 20})));  // off it
+    EXPECT_FALSE(button->pressed());
+    EXPECT_FALSE(events().HasPointer(1));
+    Move({0, 0});
+    Up({0, 0});
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(ButtonFixture, PressTintsAndSquashesUntilReleased) {
     auto* image = button->gameObject()->GetComponent<Image>();
     Down({0, 0});

@@ -102,6 +102,28 @@ TEST_F(LayoutFixture, HorizontalGroupSharesSpareRoomByFlexibilityAndShrinksTowar
     ExpectBox(b, {624, 350, 824, 650});
 }
 
+// Children wider together than their row overflow it as its alignment says: a centred row
+// overflows both sides alike (the phone's row of apps stays over the phone), a left one to the right.
+TEST_F(LayoutFixture, ARowWiderThanItsGroupOverflowsAsItIsAligned) {
+    struct Case {
+        TextAnchor alignment;
+        float left;  // of the first child; the row is 3 x 200 + 2 x 10 = 620 wide in a 400 panel
+    } cases[] = {{TextAnchor::MiddleLeft, 424}, {TextAnchor::MiddleCenter, 314}, {TextAnchor::MiddleRight, 204}};
+    auto* group = panel->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    group->spacing = 10;
+    RectTransform* a = Child("A", {200, 50});
+    RectTransform* b = Child("B", {200, 50});
+    RectTransform* c = Child("C", {200, 50});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.alignment));
+        group->childAlignment = k.alignment;
+        Rebuild();
+        ExpectBox(a, {k.left, 475, k.left + 200, 525});
+        ExpectBox(b, {k.left + 210, 475, k.left + 410, 525});
+        ExpectBox(c, {k.left + 420, 475, k.left + 620, 525});
+    }
+}
+
 TEST_F(LayoutFixture, GridFillsRowsOfFixedCells) {
     auto* grid = panel->gameObject()->AddComponent<GridLayoutGroup>();
     grid->cellSize = {100, 50};

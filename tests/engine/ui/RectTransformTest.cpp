@@ -190,6 +190,26 @@ TEST(CanvasScale, MatchesTheReferenceScreenByWidthHeightOrBoth) {
     }
 }
 
+// A layout made for screens up to 9:16 keeps its scale on narrower ones and, on wider ones, takes
+// the scale of a 9:16 screen as tall: the overlay still spans the whole screen.
+TEST(CanvasScale, AScreenWiderThanTheLayoutIsScaledAsTheWidestItIsMadeFor) {
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    const Case cases[] = {{390, 844, 390.0f / 1248}, {720, 1280, 720.0f / 1248},
+                          {768, 1024, 1024 * 0.5625f / 1248}, {1920, 1080, 1080 * 0.5625f / 1248}};
+    for (const Case& c : cases) {
+        UiScene ui(c.w, c.h);
+        Canvas* canvas = ui.MakeCanvas();
+        canvas->maxAspect = 0.5625f;
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << c.w << "x" << c.h;
+        ui.ui->UpdateLayout();
+        EXPECT_NEAR(canvas->rectTransform()->rect().width * c.scale, c.w, 1e-2f);
+        EXPECT_NEAR(canvas->rectTransform()->rect().height * c.scale, c.h, 1e-2f);
+    }
+}
+
 TEST_F(RectFixture, WidgetRectExtensionsSetEachSide) {
     RectTransform* rt = ui.MakeRect("Stretched", panel);
     rt->StretchToParent();

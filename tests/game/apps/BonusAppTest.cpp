@@ -1,6 +1,7 @@
 // The bonus offer: a roll of thirteen icons on each map load that settles on the app drawn, cut
 // short when the offer goes off screen or a run starts, and the grant after a watched ad that
 // stays on the phone for three runs.
+#include <algorithm>
 #include <set>
 
 #include "AppsWorld.hpp"
@@ -124,6 +125,31 @@ TEST_F(BonusAppTest, AWatchedAdGrantsTheAppForThreeRunsAndRollsAgain) {
     CreateMap();  // ... and the third map after the grant is built without it
     Frames(1);
     EXPECT_FALSE(granted);
+}
+
+// However many ads the player watches in a row, three apps ride along at most (with a busy
+// level's gates, seven: all on the screen); the offer comes back as they wear out.
+TEST_F(BonusAppTest, TheOfferWaitsWhileThePhoneCarriesThreeAppsAndComesBackAsTheyWearOut) {
+    LoadMap();
+    Seconds(1.5);
+    TraceRecorder trace;
+    for (int i = 0; i < 5; ++i) {
+        offer->bBonus->Press();
+        Frames(1);
+    }
+    EXPECT_EQ(Phone().size(), 3u);
+    EXPECT_FALSE(offer->bBonus->interactable());
+    auto bonus = trace.Events("bonus");
+    EXPECT_EQ(std::count_if(bonus.begin(), bonus.end(), [](auto& e) { return e["op"] == "full"; }), 1);
+    for (int run = 1; run <= 2; ++run) {
+        CreateMap();
+        Frames(1);
+        EXPECT_FALSE(offer->bBonus->interactable()) << "map " << run;
+    }
+    CreateMap();  // the three have worn out
+    Frames(1);
+    EXPECT_TRUE(Phone().empty());
+    EXPECT_TRUE(offer->bBonus->interactable());
 }
 
 TEST_F(BonusAppTest, ARefusedAdGrantsNothing) {

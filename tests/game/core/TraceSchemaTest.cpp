@@ -170,6 +170,7 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     GameTrace::Score(12);
     GameTrace::WinScore(120, 340);
     GameTrace::Skins("back", 0);
+    GameTrace::SkinOnShow("browse", 2, true);
     GameTrace::App("BtFire", "added", "gate");
     GameTrace::App("BtFire", "tapped", "player");
     GameTrace::AppIntroduced("BtFire", 4, "Tap to throw a fireball!");
@@ -186,6 +187,7 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     GameTrace::BatteryCut(3.5f);
     GameTrace::BatteryPickup(12.0f);
     GameTrace::BatteryEmpty();
+    GameTrace::BatteryUpgrade(3);
     GameTrace::FinishRunEnded("home");
     GameTrace::Steer(120, 1.5f);
     GameTrace::Strike("BtElec", {0, 1, 0}, {0, 1, 30}, 30);
@@ -201,6 +203,7 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     GameTrace::Ad("rewarded", true, true);
     GameTrace::AdNotice("no ad available");
     GameTrace::ConnectionRetry(true);
+    GameTrace::Overlay("noConnection", true);
     GameTrace::AnalyticsStarted(3, true);
     GameTrace::AnalyticsFinished(false, 0.0f, true);
     GameTrace::Quit();
@@ -208,7 +211,7 @@ TEST_F(TraceSchemaTest, EveryTypedFunctionWritesAListedForm) {
     engine::Log::Warning("a log line");
     ASSERT_TRUE(engine::Trace::Close());
     std::vector<json> lines = ReadTrace(dir_ / "t.jsonl");
-    ASSERT_EQ(lines.size(), 45u);
+    ASSERT_EQ(lines.size(), 48u);
     std::set<size_t> written;
     for (const json& l : lines) {
         size_t form = 0;

@@ -19,15 +19,20 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "game/apps/AppTray.hpp"
+#include "game/apps/BtApp.hpp"
 #include "game/core/DataManager.hpp"
 #include "game/core/SkinManager.hpp"
 #include "game/course/End.hpp"
 #include "game/helpers/CallMarker.hpp"
 #include "game/helpers/IncomingCall.hpp"
+#include "game/menus/MenuGame.hpp"
 #include "game/menus/MenuHome.hpp"
+#include "game/menus/MenuLose.hpp"
 #include "game/menus/MenuSkins.hpp"
 #include "game/menus/MenuWin.hpp"
 #include "game/menus/Menus.hpp"
+#include "game/services/SettingManager.hpp"
 #include "tests/game/BootedGame.hpp"
 
 using namespace Orvane;
@@ -77,6 +82,22 @@ protected:
         for (auto [fx, fy] : {std::array<float, 2>{0.5f, 0.5f}, {0.08f, 0.08f}, {0.92f, 0.08f}, {0.08f, 0.92f}, {0.92f, 0.92f}})
             EXPECT_EQ(ButtonAt({r[0] + r[2] * fx, r[1] + r[3] * fy}), b) << name << " at " << fx << "," << fy;
     }
+    // What a finger hits, not what is drawn: the runs of screen points that land on the button
+    // across its centre, each way, at least 44 px (a button may take taps around its picture).
+    void ExpectAThumbToHit(engine::Button* b) {
+        const std::string name = b->transform()->Path();
+        Rect r = ScreenRect(b->transform());
+        const engine::Vec2 c{r[0] + r[2] / 2, r[1] + r[3] / 2};
+        ASSERT_EQ(ButtonAt(c), b) << name << " at its centre";
+        auto run = [&](engine::Vec2 step) {
+            float n = 1;
+            for (int side : {-1, 1})
+                for (engine::Vec2 p = c + step * float(side); ButtonAt(p) == b; p = p + step * float(side)) n += 1;
+            return n;
+        };
+        EXPECT_GE(run({1, 0}), 44.0f) << name << " across";
+        EXPECT_GE(run({0, 1}), 44.0f) << name << " up and down";
+    }
     std::vector<engine::Button*> ButtonsOf(engine::GameObject* panel) {
         return panel->GetComponentsInChildren<engine::Button>(false);
     }
@@ -107,6 +128,97 @@ TEST_F(OnAPhoneTest, EveryButtonOfTheCallCardAndThePhonesScreensIsAThumbWide) {
         ASSERT_FALSE(buttons.empty());
         for (engine::Button* b : buttons) ExpectAThumbWide(b);
         screen->SetActive(false);
+    }
+}
+
+// The menus' buttons as the player meets them, each a thumb wide: home, the run (its home and skip
+// buttons are reached for mid-run), lost, won, the road, the skins and the settings.
+TEST_F(OnAPhoneTest, EveryButtonOfTheMenusIsAThumbWide) {
+    Boot();
+    Frames(2);
+    auto expectPanel = [&](engine::GameObject* panel) {
+        SCOPED_TRACE(panel->name);
+        std::vector<engine::Button*> buttons = ButtonsOf(panel);
+        ASSERT_FALSE(buttons.empty());
+        for (engine::Button* b : buttons) ExpectAThumbToHit(b);
+    };
+    expectPanel(menus().menuHome->gameObject());
+    menus().menuHome->bSetting->Press();
+    Frames(2);
+    auto* settings = app->scene().FindComponent<SettingManager>();
+    ASSERT_TRUE(settings && settings->visible());
+    expectPanel(settings->screen.get());
+    settings->Hide();
+    menus().menuHome->bSkins->Press();
+    Frames(2);
+    expectPanel(menus().menuSkins->gameObject());
+    menus().menuSkins->bBack->Press();
+    Frames(1);
+    Play();
+    expectPanel(menus().menuGame->gameObject());
+    game->Lose();
+    Frames(2);
+    expectPanel(menus().menuLose->gameObject());
+    menus().menuLose->bSkip->Press();  // a win for the reward
+    Frames(2);
+    ASSERT_EQ(game->state(), Game::States::Win);
+    expectPanel(menus().menuWin->gameObject());
+    menus().menuWin->bNext->Press();
+    Seconds(3);  // the road's marker and padlock done
+    expectPanel(menus().menuWin->unlockTree.get());
+}
+
+// As many apps as a run can hold (three bonus apps still running and the four gates of a busy
+// level): the row stays centred over the phone, every app on the screen, none over another.
+TEST_F(OnAPhoneTest, SevenAppsOnThePhoneAreAllOnTheScreenSideBySide) {
+    Boot();
+    Play();
+    for (const char* name : {"BtJump", "BtSpeed", "BtWifi", "BtFire", "BtPlane", "BtSnap", "BtElec"}) {
+        auto app = engine::Resources::Load<engine::Template>(std::string("Apps/") + name);
+        ASSERT_TRUE(app) << name;
+        AppTray::Of(game->context()).Add(*app, "bonus");
+    }
+    Seconds(1);  // popped in
+    std::vector<Rect> hits;
+    for (BtApp* bt : app->scene().FindComponents<BtApp>()) {
+        auto r = bt->HitRect();
+        ASSERT_TRUE(r) << bt->gameObject()->name;
+        hits.push_back({(*r)[0], (*r)[1], (*r)[2], (*r)[3]});
+        EXPECT_GE(hits.back()[0], 0.0f) << bt->gameObject()->name;
+        EXPECT_LE(hits.back()[0] + hits.back()[2], float(screenWidth)) << bt->gameObject()->name;
+    }
+    ASSERT_GE(hits.size(), 7u);
+    std::sort(hits.begin(), hits.end());
+    for (size_t i = 1; i < hits.size(); ++i) EXPECT_LE(hits[i - 1][0] + hits[i - 1][2], hits[i][0] + 0.5f) << "app " << i;
+}
+
+// On a screen wider than a phone's (a tablet, a desktop window pulled wide or turned landscape)
+// the home menu's parts that stand apart on the phone stay apart, and on the screen.
+TEST_F(OnAPhoneTest, OnAWideScreenTheHomeMenusPartsStayApartAsOnThePhone) {
+    const char* names[] = {"Title", "Hint", "tMapLevel", "BonusApp", "BatteryPanel", "bPlay", "bSkins", "bSetting"};
+    const size_t n = std::size(names);
+    std::vector<std::vector<bool>> apartOnThePhone;
+    for (auto [w, h] : {std::array<int, 2>{390, 844}, std::array<int, 2>{768, 1024}, std::array<int, 2>{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        screenWidth = w, screenHeight = h;
+        Boot();
+        Frames(2);
+        std::vector<Rect> rects;
+        for (const char* name : names) {
+            engine::Transform* t = menus().menuHome->transform()->Find(name);
+            ASSERT_TRUE(t) << name;
+            rects.push_back(ScreenRect(t));
+            const Rect& r = rects.back();
+            EXPECT_TRUE(r[0] >= 0 && r[1] >= 0 && r[0] + r[2] <= w && r[1] + r[3] <= h) << name << " off the screen";
+        }
+        const bool phone = apartOnThePhone.empty();
+        if (phone) apartOnThePhone.assign(n, std::vector<bool>(n));
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j) {
+                if (phone) apartOnThePhone[i][j] = !Overlap(rects[i], rects[j]);
+                else if (apartOnThePhone[i][j]) EXPECT_FALSE(Overlap(rects[i], rects[j])) << names[i] << " over " << names[j];
+            }
+        TearDown();
     }
 }
 

@@ -44,7 +44,8 @@ public:
 
 class PauseTest : public testing_support::BootedGame {
 protected:
-    void Play(const std::string& ads = "reward") {
+    // The booted game at home, with the platform's news to hand.
+    void AtHome(const std::string& ads = "reward") {
         Boot(ads);
         auto platform = std::make_unique<AwayPlatform>();
         platform_ = platform.get();
@@ -53,6 +54,9 @@ protected:
         ASSERT_TRUE(engine::Trace::Open(trace_.string()));
         pause = app->scene().FindComponent<MenuPause>();
         ASSERT_TRUE(pause && pause->screen && pause->bContinue);
+    }
+    void Play(const std::string& ads = "reward") {
+        AtHome(ads);
         Menus::Of(*game)->menuHome->bPlay->Press();
         Frames(1);
         ASSERT_EQ(game->state(), Game::States::Playing);
@@ -165,6 +169,53 @@ TEST_F(PauseTest, AnAdOnScreenKeepsTheTimeAndNoPauseComesOfIt) {
     Send(T::FocusLost);
     EXPECT_FALSE(pause->paused());
     EXPECT_TRUE(Traced("pause").empty());
+}
+
+// An ad shown to nobody waits for the player: left under the interstitial before a run, it stays
+// until they are back and then runs out, and the run starts with them there; left under a
+// rewarded one, it earns nothing while they are away.
+TEST_F(PauseTest, AnAdOnScreenWaitsWhileThePlayerIsAway) {
+    AtHome("house");
+    auto* ads = app->scene().FindComponent<AdsManager>();
+    ASSERT_TRUE(ads);
+    ads->pacing.firstAfterWins = 0;
+    ads->pacing.firstAfterPlay = 0;
+    Menus::Of(*game)->menuHome->bPlay->Press();
+    Frames(1);
+    ASSERT_TRUE(ads->IsInterstitialOrRewardedVisible());
+    Send(T::FocusLost);
+    Seconds(2 * ads->interstitialLength);
+    EXPECT_TRUE(ads->IsInterstitialOrRewardedVisible()) << "the ad ran out with nobody there";
+    EXPECT_EQ(game->state(), Game::States::Home) << "the run began without the player";
+    Send(T::FocusGained);
+    Seconds(ads->interstitialLength + 0.1);
+    EXPECT_FALSE(ads->IsInterstitialOrRewardedVisible());
+    ASSERT_EQ(game->state(), Game::States::Playing);
+    const float z = RunnerZ();
+    Seconds(1);
+    EXPECT_GT(RunnerZ() - z, 20.0f) << "the run did not go on";
+    EXPECT_TRUE(Traced("pause").empty());
+
+    bool earned = false;
+    ASSERT_TRUE(ads->ShowRewarded([&](bool e) { earned = e; }));
+    Send(T::FocusLost);
+    Seconds(2 * ads->rewardedLength);
+    EXPECT_TRUE(ads->IsInterstitialOrRewardedVisible());
+    EXPECT_FALSE(earned) << "a rewarded ad earned its reward with nobody watching";
+    Send(T::FocusGained);
+    Seconds(ads->rewardedLength + 0.1);
+    EXPECT_TRUE(earned);
+
+    // Back without a word from the platform: a finger on the screen is the player.
+    earned = false;
+    ASSERT_TRUE(ads->ShowRewarded([&](bool e) { earned = e; }));
+    Send(T::FocusLost);
+    Seconds(2 * ads->rewardedLength);
+    ASSERT_FALSE(earned);
+    platform_->queued.push_back({T::PointerDown, 1, 200, 400, 0});
+    platform_->queued.push_back({T::PointerUp, 1, 200, 400, 0});
+    Seconds(ads->rewardedLength + 0.1);
+    EXPECT_TRUE(earned);
 }
 
 }  // namespace

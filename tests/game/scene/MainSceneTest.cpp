@@ -11,6 +11,9 @@
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/resources/Resources.hpp"
+#include "game/apps/AppTray.hpp"
+#include "game/apps/BtApp.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/Map.hpp"
 #include "game/core/SkinManager.hpp"
@@ -125,6 +128,60 @@ TEST_F(MainSceneTest, DraggingSteersTheRunnerTowardsTheFinger) {
     Seconds(1);
     EXPECT_LT(player->character->transform()->position().x, right - 1.5f);
     Pointer(T::PointerUp, 100, 300);
+}
+
+// A straight wide road and nothing on it, to steer on for as long as a test likes.
+constexpr const char* kOpenRoad = R"({"name": "OpenRoad",
+  "components": [{"type": "Map", "ground": "@Ground", "obstaclesParent": "@Obstacles", "sideroadsParent": "@SideRoads"}],
+  "children": [
+    {"name": "Ground", "children": [
+      {"name": "Road", "layer": "Ground", "transform": {"p": [0, -0.5, 290]},
+       "components": [{"type": "MeshRenderer", "mesh": "Box", "size": [12, 1, 600], "material": "Road"},
+                      {"type": "BoxCollider", "size": [12, 1, 600]}]}]},
+    {"name": "Gates", "children": []},
+    {"name": "Obstacles", "children": []},
+    {"name": "SideRoads", "children": []},
+    {"template": "Course/FinishLine", "name": "FinishLine", "transform": {"p": [0, 0, 560]}}]})";
+
+// The phone runs where the thumb rests: a drag begun on one of its apps steers once it leaves the
+// app, and coming back over it fires nothing; a press that stays on the app (trembling) taps it.
+TEST_F(MainSceneTest, ADragBegunOnAnAppSteersAndATapThatStaysOnItFiresIt) {
+    Boot();
+    auto road = MapFromText(kOpenRoad, "OpenRoad");
+    ASSERT_TRUE(road);
+    HomeOn(road);
+    Press(kUi + "MenuHome/bPlay");
+    engine::GameObject* jump = AppTray::Of(player->context()).Add(*engine::Resources::Load<engine::Template>("Apps/BtJump"), "option");
+    ASSERT_TRUE(jump);
+    Seconds(1);  // popped in
+    BtApp* app = jump->GetComponent<BtApp>();
+    ASSERT_TRUE(app && app->bAction);
+    int fired = 0;
+    app->bAction->AddListener([&] { ++fired; });
+    auto centre = [&] {
+        auto hit = app->HitRect();
+        return engine::Vec2{(*hit)[0] + (*hit)[2] / 2, (*hit)[1] + (*hit)[3] / 2};
+    };
+    using T = engine::PlatformEvent::Type;
+
+    const engine::Vec2 c = centre();
+    const float before = player->character->transform()->position().x;
+    Pointer(T::PointerDown, c.x, c.y);
+    for (int i = 1; i <= 8; ++i) Pointer(T::PointerMove, c.x - 25.0f * i, c.y);
+    Seconds(0.5);
+    EXPECT_LT(player->character->transform()->position().x, before - 0.5f) << "the drag did not steer";
+    for (int i = 7; i >= 0; --i) Pointer(T::PointerMove, c.x - 25.0f * i, c.y);
+    Pointer(T::PointerUp, c.x, c.y);
+    EXPECT_EQ(fired, 0) << "a drag came back over the app and fired it";
+
+    Seconds(1);
+    ASSERT_EQ(game->state(), Game::States::Playing);
+    const engine::Vec2 a = centre();
+    Pointer(T::PointerDown, a.x, a.y);
+    Pointer(T::PointerMove, a.x + 6, a.y - 4);
+    Pointer(T::PointerMove, a.x - 5, a.y + 3);
+    Pointer(T::PointerUp, a.x - 5, a.y + 3);
+    EXPECT_EQ(fired, 1) << "a trembling tap on the app did not fire it";
 }
 
 TEST_F(MainSceneTest, HomeButtonRebuildsTheSameMap) {
