@@ -17,6 +17,34 @@ namespace {
 constexpr float kMinDimension = 1e-3f;
 
 Vec3 Abs(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+int PiecesAlong(float half) { return std::max(1, static_cast<int>(std::ceil(2 * half / kMaxBoxPiece - 1e-4f))); }
+
+// One long box as a grid of equal boxes side by side; every child is the same piece.
+class PiecedBox final : public btCompoundShape {
+public:
+    PiecedBox(const Vec3& half, int nx, int ny, int nz)
+        : btCompoundShape(true, nx * ny * nz), piece_(btVector3(half.x / nx, half.y / ny, half.z / nz)) {
+        const btVector3 size = piece_.getHalfExtentsWithMargin() * 2;
+        const btVector3 first = -ToBt(half) + size * 0.5f;
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < ny; ++j)
+                for (int k = 0; k < nz; ++k) {
+                    btTransform at = btTransform::getIdentity();
+                    at.setOrigin(first + btVector3(size.x() * i, size.y() * j, size.z() * k));
+                    addChildShape(at, &piece_);
+                }
+    }
+
+private:
+    btBoxShape piece_;
+};
+
+std::unique_ptr<btCollisionShape> MakeBox(const Vec3& half, bool isStatic) {
+    int nx = PiecesAlong(half.x), ny = PiecesAlong(half.y), nz = PiecesAlong(half.z);
+    if (!isStatic || nx * ny * nz == 1) return std::make_unique<btBoxShape>(ToBt(half));
+    return std::make_unique<PiecedBox>(half, nx, ny, nz);
+}
 }  // namespace
 
 btTransform PoseOf(const Transform& t) { return ToBt(t.position(), t.rotation()); }
@@ -80,9 +108,9 @@ ColliderInputs ColliderInputs::Of(const Collider& c, ColliderShape kind, const G
     return in;
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& d) {
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& d, bool isStatic) {
     switch (d.kind) {
-        case ColliderShape::Box: return std::make_unique<btBoxShape>(ToBt(d.dims));
+        case ColliderShape::Box: return MakeBox(d.dims, isStatic);
         case ColliderShape::Sphere: return std::make_unique<btSphereShape>(d.dims.x);
         // Bullet's capsule height is the straight part between the caps.
         case ColliderShape::Capsule: return std::make_unique<btCapsuleShape>(d.dims.x, d.dims.y - 2 * d.dims.x);

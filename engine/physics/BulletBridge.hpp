@@ -75,7 +75,13 @@ struct ColliderInputs {
     static ColliderInputs Of(const Collider& c, ColliderShape kind, const GameObject& go);
 };
 ShapeDesc Describe(ColliderShape kind, const ColliderInputs& in, const Vec3& lossyScale);
-std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& d);
+// Bullet's convex tests against a box work on its corners: along a box much longer than what
+// touches it they lose the precision to tell its faces apart (a runner standing on a 320 m road got
+// contacts from below and was pulled down). A static box longer than kMaxBoxPiece on any side is
+// therefore built of equal pieces no longer than that. Boxes in a body's shape stay whole: a body's
+// compound numbers its colliders by child, which pieces would upset.
+constexpr float kMaxBoxPiece = 40;
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& d, bool isStatic);
 
 struct TransformLink;
 

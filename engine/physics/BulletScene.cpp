@@ -368,7 +368,7 @@ void BulletScene::ApplyColliderChanges(ColliderRec& c, const Transform& t, const
     if (reshape) {
         Unbuild(c);
         c.desc = desc;
-        c.shape = MakeShape(desc);
+        c.shape = MakeShape(desc, c.body == nullptr);
         c.link.trigger = in.trigger;
         c.dirty = false;
     }

@@ -51,7 +51,12 @@ void SideRoad::Ride() {
     p.tweenPath = engine::Tween::Path(
                       body, PathPoints(), kRideTime,
                       [bodyRef](const engine::Vec3& at) {
-                          if (bodyRef) bodyRef->MovePosition(at);
+                          if (!bodyRef) return;
+                          bodyRef->MovePosition(at);
+                          // Carried, the phone does not fall: where the deck does not touch it
+                          // (a path a hair above it), gravity would build a fall over the ride that
+                          // puts it through the road when the ride lets it go.
+                          bodyRef->setVelocity(engine::Vec3::Zero());
                       },
                       options)
                       .SetEase(engine::Ease::Linear)

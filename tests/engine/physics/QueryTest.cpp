@@ -329,5 +329,32 @@ TEST_F(PhysicsTest, RemovingTheRigidbodyLeavesItsCollidersStaticWhereTheyAre) {
     EXPECT_EQ(hit.collider, collider);
 }
 
+// A road far longer than Bullet handles as one box is built of pieces; the queries and contacts
+// still see one collider, as long as the box, at its far ends too.
+TEST_F(PhysicsTest, ALongBoxIsOneColliderFromEndToEnd) {
+    GameObject* road = Ground(0, {6, 1, 320});
+    auto* box = road->GetComponent<BoxCollider>();
+    for (float z : {-159.5f, -20.0f, 0.0f, 41.0f, 159.5f}) {
+        SCOPED_TRACE(z);
+        RaycastHit hit;
+        ASSERT_TRUE(world->Raycast({1, 5, z}, {0, -1, 0}, 10, Layers::Everything, &hit));
+        EXPECT_EQ(hit.collider, box);
+        EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+        EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+        auto touching = world->OverlapSphere({0, 0, z}, 0.5f);  // across a joint at z 0 and 40
+        ASSERT_EQ(touching.size(), 1u);
+        EXPECT_EQ(touching[0], box);
+    }
+    EXPECT_NEAR(box->bounds().min().z, -160, 1e-3f);
+    EXPECT_NEAR(box->bounds().max().z, 160, 1e-3f);
+    std::vector<std::string> lines;
+    Rigidbody* crate = DynamicBox("Crate", {0, 2, 120});  // lands across the joint at z 120
+    Listen(crate->gameObject(), lines);
+    Steps(100);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Crate: contact Ground"}));
+    EXPECT_NEAR(crate->position().y, 0.5f, 0.01f);
+    EXPECT_TRUE(crate->IsSleeping());
+}
+
 }  // namespace
 }  // namespace physics_test

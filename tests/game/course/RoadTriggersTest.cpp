@@ -114,12 +114,12 @@ TEST_F(RoadTriggersTest, WithReducedMotionASlotPopsItsLabelGently) {
 
 class SideRoadTest : public RoadTriggersTest {
 protected:
-    // What the GPS app does: the hidden road comes up to its height, its trigger on.
-    SideRoad* Raise() {
+    // What the GPS app does: the hidden road comes up to its height (or `above` it), its trigger on.
+    SideRoad* Raise(float above = 0) {
         engine::GameObject* road = MapChild("SideRoads/Detour");
         road->SetActive(true);
         engine::Vec3 p = road->transform()->position();
-        road->transform()->setPosition({p.x, -0.5f, p.z});
+        road->transform()->setPosition({p.x, -0.5f + above, p.z});
         auto* side = road->GetComponent<SideRoad>();
         side->ToggleTriggers(true);
         return side;
@@ -158,6 +158,32 @@ TEST_F(SideRoadTest, ARaisedSideRoadCarriesTheRunnerAlongItsPathThenLetsItGo) {
     EXPECT_GT(RunnerPosition().z - z, 12);
     EXPECT_NEAR(RunnerPosition().x, points.back().x, 0.7f);
 }
+
+// The ride carries the phone on its path whether the deck under it touches it or not: a road risen a
+// tenth of a millimetre past its height (a tween's rounding) or a path drawn a little above the deck
+// used to let gravity build over the ride (the phone sinking ever deeper below its path) and put it
+// through the road at the exit.
+class SideRoadDeckTest : public SideRoadTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(SideRoadDeckTest, ThePhoneRidesOnItsPathAndIsBackOnTheRoadAfterIt) {
+    Boot("Maps/SideRoad");
+    Frames(1);
+    const engine::Vec3 onPath = Raise(GetParam())->PathPoints().front();
+    const float pathY = onPath.y;
+    SteerTo(2);
+    ASSERT_TRUE(RunUntil([&] { return runner->Freeze; }, 2)) << "the ride did not start";
+    float lowest = pathY;
+    ASSERT_TRUE(RunUntil([&] {
+        if (RunnerPosition().z > onPath.z) lowest = std::min(lowest, RunnerPosition().y);  // on the path proper
+        return !runner->Freeze;
+    }, 3));
+    EXPECT_GT(lowest, pathY - 0.02f) << "sank below its path";
+    Seconds(0.6);
+    EXPECT_EQ(game->state(), States::Playing);
+    EXPECT_NEAR(RunnerPosition().y, 0, 0.02f) << "back on the road";
+}
+
+INSTANTIATE_TEST_SUITE_P(DeckOffsets, SideRoadDeckTest, ::testing::Values(0.0f, 1e-4f, 0.1f));
 
 TEST_F(SideRoadTest, IsIgnoredWhileTheAppsAreOff) {
     Boot("Maps/SideRoad");
