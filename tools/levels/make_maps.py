@@ -831,10 +831,9 @@ L(1140, "CAB", """
 960 lanes 4 36 95 Block,BlockWide,Wall,WallFull
 """, role="teach", intro="BtSettings", fail=(0, 10)),
 # Map29: the finale: a burst through a closing door first, low walls, a burst then a jump, the side
-# road then a door, the settings' smaller phone under a bar then a jump, the president past a
-# messaging trap for a row of walls, swinging hammers, and the ghost through solid walls. Boss
-# (15-40 %).
-L(1960, "ABC", """
+# road then a door, the president past a messaging trap for a row of walls, swinging hammers, and
+# the ghost through solid walls. Boss (15-40 %).
+L(1820, "ABC", """
  50 block 0
  90 across BtSpeed
 170 doors needs=BtSpeed
@@ -853,18 +852,16 @@ L(1960, "ABC", """
 810 closed needs=BtGPS
 950 doors
 1000 lanes 2 34 96 Block,BlockWide,Wall
-1100 across BtSettings
-1170 bar needs=BtSettings
-1220 low
-1265 block 0
-1310 gate BtWhatsPhone:trap BtCallPresident
-1370 walls Wall NukeRow needs=BtCallPresident
-1420 movers Hammer SpinBar Hammer
-1550 wide 1.5
-1590 across BtSnap
-1650 walls WallSolid FinalRow0
-1700 lanes 4 34 98 Block,BlockWide,Wall
-1840 lanes 3 36 100 Block,BlockWide,Wall,SpinBar
+1080 low
+1125 block 0
+1170 gate BtWhatsPhone:trap BtCallPresident
+1230 walls Wall NukeRow needs=BtCallPresident
+1280 movers Hammer SpinBar Hammer
+1410 wide 1.5
+1450 across BtSnap
+1510 walls WallSolid FinalRow0
+1560 lanes 4 34 98 Block,BlockWide,Wall
+1700 lanes 3 36 100 Block,BlockWide,Wall,SpinBar
 """, role="boss", fail=(15, 40)),
 ]
 
