@@ -402,9 +402,10 @@ L(1060, "A", """
 200 low needs=BtJump
 245 wall Wall -1
 290 low
-335 wide -1.5
-380 low
-425 block 2
+308 low
+355 wide -1.5
+400 low
+440 block 2
 480 call HHunter matters
 560 block -2
 600 block 2
@@ -429,8 +430,7 @@ L(1420, "B", """
 600 walls Wall Row0 needs=BtPlane
 650 lanes 9 32 47 Block,BlockWide,Wall,Hammer
 950 low
-968 low
-1010 block 2
+995 block 2
 1060 gate BtJump BtPlane
 1100 lanes 9 32 48 Block,BlockWide,Wall,SpinBar
 """, role="practice", fail=(10, 30)),
@@ -457,7 +457,8 @@ L(1060, "C", """
 610 low
 655 wide 1.5
 700 low
-745 walls Wall FireRow2 needs=BtFire
+718 low
+765 walls Wall FireRow2 needs=BtFire
 780 wide -1.5
 820 low
 865 block 2
@@ -477,7 +478,8 @@ L(1400, "AB", """
 330 low
 375 wide -1.5
 420 low
-465 lanes 8 30 51 Block,BlockWide,Wall,WallFull
+438 low
+485 lanes 8 30 51 Block,BlockWide,Wall,WallFull
 720 walls Wall Row2
 780 wide 1.5
 830 across BtLandscape
@@ -676,9 +678,10 @@ L(1140, "AB", """
 160 low needs=BtJump
 205 block -2
 250 low
-295 wide 1.5
-340 low
-385 lanes 1 40 61 Block,BlockWide,Wall
+268 low
+315 wide 1.5
+360 low
+405 lanes 1 30 61 Block,BlockWide,Wall
 440 across BtMusic
 480 block 2
 520 walls Wall MusicRow0 needs=BtMusic
@@ -843,7 +846,8 @@ L(1820, "ABC", """
 375 low needs=BtJump
 420 block 2
 465 low
-510 wide -1.5
+483 low
+520 wide -1.5
 550 doors needs=BtSpeed
 600 low needs=BtJump
 645 wide 1.5
