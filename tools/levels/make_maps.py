@@ -613,7 +613,7 @@ L(1060, "BC", """
 # Teach, medium (10-30 %).
 L(1100, "A", """
  60 block 0
-100 gate BtJump
+100 across BtJump
 140 block 2
 180 low needs=BtJump
 225 wide -1.5
@@ -674,7 +674,7 @@ L(1120, "CB", """
 # its first leaps, denser lanes. Teach, medium (10-30 %).
 L(1140, "AB", """
  60 wide 1.5
-100 gate BtJump
+100 across BtJump
 160 low needs=BtJump
 205 block -2
 250 low
@@ -691,13 +691,13 @@ L(1140, "AB", """
 820 lanes 5 40 62 Block,BlockWide,Wall,WallFull
 1040 walls Wall MusicRow2 needs=BtMusic
 """, role="teach", intro="BtMusic", fail=(10, 30)),
-# Map21: time first for three sliders and a spinning bar, low walls, the leap past a messaging trap,
+# Map21: time first for three sliders, low walls, the leap past a messaging trap,
 # stun or slow for swinging and spinning bars, then ghost or leap. Combine, hard (10-30 %).
 L(1680, "CA", """
  50 block 0
  90 across BtTime
 150 sliders 3 12
-235 movers SpinBar
+235 wide 1.5
 280 wide -1.5
 320 gate BtJump
 370 low needs=BtJump
