@@ -14,6 +14,7 @@
 #include "engine/math/Vec.hpp"
 #include "engine/scene/Handle.hpp"
 #include "game/autoplay/Bot.hpp"
+#include "game/autoplay/HumanHand.hpp"
 #include "game/autoplay/Profile.hpp"
 #include "game/autoplay/SceneView.hpp"
 
@@ -46,9 +47,12 @@ private:
     void AnswerCall(const View& now);
     bool TapApp(const View& v, const std::string& name);
     bool Press(const View& v, Decision::Press press);
-    // The human's dice: uniform in [0, 1), and normal with mean 0 and deviation 1.
-    double Uniform();
-    double Normal();
+    // Plans a tap the human has decided on, unless it is one it has committed to already: a tap
+    // for the same need (a hop or a flight, or the same app) that has not landed yet, or landed
+    // too short a while ago for the human to have seen what it did. `aimLater`: seconds from the
+    // moment it decided for to the moment it aims at.
+    void PlanTap(const View& now, const std::string& app, Decision::Press press, float aimLater);
+    void SteerHuman(const View& now, std::optional<float> wanted);
     void Steer(float roadX, const View& v);
     void LiftFinger();
     bool TapPath(const char* pathEnd, bool mustBeInteractable);
@@ -76,10 +80,17 @@ private:
     };
     std::deque<View> seen_;
     std::vector<PlannedTap> planned_;
+    // Per need (an app's name, or "air" for every hop and flight): until when the human waits for
+    // its last tap's outcome before it taps for that need again.
+    std::vector<std::pair<std::string, double>> committed_;
+    SteeringFinger hand_{profile_};
+    bool handDown_ = false;
+    float steerTarget_ = 0;
+    double handAt_ = 0;
     double ringingSince_ = -1, answerAt_ = -1;
     int answer_ = 0;
     bool widened_ = false;  // the lanes player's one tap on the road-widening app
-    uint64_t dice_ = 0;
+    Dice dice_;
 };
 
 }  // namespace Orvane::Autoplay
