@@ -371,9 +371,9 @@ L(1080, "A", """
 105 low needs=BtJump
 150 lanes 4 40 13 Block,BlockWide,Wall
 300 across BtPlane
-370 block -2
-410 walls Wall PlaneRow0 needs=BtPlane
-490 lanes 5 40 44 Block,BlockWide,Wall
+385 block -2
+470 walls Wall PlaneRow0 needs=BtPlane
+550 lanes 4 40 44 Block,BlockWide,Wall
 720 block 2
 760 low
 850 lanes 4 40 45 Block,BlockWide,Wall,WallFull
@@ -402,7 +402,7 @@ L(1060, "A", """
 200 low needs=BtJump
 245 wall Wall -1
 290 low
-308 low
+304 low
 355 wide -1.5
 400 low
 440 block 2
@@ -418,19 +418,19 @@ L(1060, "A", """
 L(1420, "B", """
  50 block 0
  90 across BtGPS
-170 closed needs=BtGPS
-250 wide 1.5
-290 gate BtJump
-340 low needs=BtJump
-380 block -2
-420 low
-438 low
-490 wide -1.5
-540 gate BtWhatsPhone:trap BtPlane
-600 walls Wall Row0 needs=BtPlane
-650 lanes 9 32 47 Block,BlockWide,Wall,Hammer
-950 low
-995 block 2
+150 block -2
+240 closed needs=BtGPS
+320 wide 1.5
+360 across BtJump
+420 low needs=BtJump
+465 block -2
+510 low
+526 low
+580 gate BtWhatsPhone:trap BtPlane
+640 walls Wall Row0 needs=BtPlane
+690 lanes 8 32 47 Block,BlockWide,Wall,Hammer
+960 low
+1005 block 2
 1060 gate BtJump BtPlane
 1100 lanes 9 32 48 Block,BlockWide,Wall,SpinBar
 """, role="practice", fail=(10, 30)),
@@ -457,12 +457,11 @@ L(1060, "C", """
 610 low
 655 wide 1.5
 700 low
-718 low
-765 walls Wall FireRow2 needs=BtFire
-780 wide -1.5
-820 low
-865 block 2
-900 lanes 4 34 50 Block,BlockWide,Wall,WallFull
+790 walls Wall FireRow2 needs=BtFire
+820 wide -1.5
+850 low
+895 block 2
+930 lanes 3 34 50 Block,BlockWide,Wall,WallFull
 """, role="teach", fail=(10, 30), intro="BtFire"),
 # Map9: the fireball first, two rows close together with blocks between, then low walls, then the
 # widened road, where rows of walls leave room beside them, and denser lanes. Practice, hard
@@ -499,12 +498,16 @@ L(1100, "C", """
 680 lanes 10 34 22 Block,BlockWide,Wall,WallFull,SpinBar
 1040 block 2
 """, role="teach", intro="HThief", fail=(0, 10)),
-# Map11: the shock opens rows of walls; after its first rows, low walls and rows of walls in turn,
-# each a shock at its moment, with blocks between. Teach, medium (10-30 %).
+# Map11: the jump over a close pair of low walls first; then the shock opens rows of walls, and
+# after its first rows low walls and rows of walls in turn, each a shock at its moment, with blocks
+# between. Teach, medium (10-30 %).
 L(1100, "B", """
  60 wide -1.5
-140 wall Wall 1
-180 lanes 3 40 53 Block,BlockWide
+100 across BtJump
+165 low needs=BtJump
+181 low
+230 wall Wall 1
+270 block -2
 310 across BtElec
 390 walls Wall ElecRow0 needs=BtElec
 460 walls Wall ElecRow1 needs=BtElec
@@ -524,8 +527,8 @@ L(1570, "CA", """
  50 block 0
  90 across BtWifi
 150 low needs=BtWifi
-173 low
-196 low
+172 low
+194 low
 245 wide -1.5
 290 gate BtFire BtElec
 350 walls Wall MixRow0
@@ -535,7 +538,8 @@ L(1570, "CA", """
 700 lanes 6 28 74 Block,BlockWide,Wall,Hammer
 870 across BtGPS
 950 closed
-1030 block 2
+1030 low
+1046 low
 1070 lanes 3 36 77 Block,BlockWide,Wall
 1190 walls Wall MixRow3
 1240 gate BtElec BtFire
@@ -583,12 +587,13 @@ L(1620, "AC", """
 210 low
 255 block 2
 300 low
-345 block -2
-390 low
-435 wide 1.5
-480 gate BtShootingStar BtWifi:trap
-540 walls WallBreakable Row0 needs=BtShootingStar
-590 lanes 8 40 61 Block,BlockWide,Wall,WallFull
+314 low
+365 block -2
+410 low
+455 wide 1.5
+500 gate BtShootingStar BtWifi:trap
+560 walls WallBreakable Row0 needs=BtShootingStar
+610 lanes 8 40 61 Block,BlockWide,Wall,WallFull
 920 block 2
 970 lanes 6 36 63 Block,BlockWide,Wall,Hammer
 1180 across BtShootingStar
@@ -644,7 +649,7 @@ L(1440, "ABC", """
 398 low
 440 block 0
 480 low
-498 low
+496 low
 540 block -2
 580 across BtPhoto
 640 movers Hammer SpinBar Hammer
@@ -678,7 +683,7 @@ L(1140, "AB", """
 160 low needs=BtJump
 205 block -2
 250 low
-268 low
+264 low
 315 wide 1.5
 360 low
 405 lanes 1 30 61 Block,BlockWide,Wall
@@ -707,7 +712,8 @@ L(1680, "CA", """
 530 walls Wall Row0 needs=BtMusic
 580 lanes 6 32 81 Block,BlockWide,Wall
 780 gate BtTime BtPhoto
-840 movers SpinBar Hammer SpinBar
+840 movers SpinBar Hammer
+940 block 0
 1000 lanes 5 32 82 Block,BlockWide,Wall
 1160 gate BtSnap BtMusic
 1220 walls WallSolid Row1
@@ -733,8 +739,8 @@ L(1100, "BC", """
 178 low
 225 wide -1.5
 270 movers SpinBar Hammer
-370 low
-415 lanes 3 34 76 Block,BlockWide,Wall,Slider
+400 low
+445 lanes 2 34 76 Block,BlockWide,Wall,Slider
 520 call HPirate matters
 660 walls Wall PirateRow
 680 block 2
@@ -748,19 +754,22 @@ L(1140, "CB", """
 100 gate BtJump
 140 block 0
 190 low needs=BtJump
-208 low
+204 low
 255 wide 1.5
 300 low
 345 wide -1.5
 380 across BtSpeed
 450 block 2
 530 doors needs=BtSpeed
-640 lanes 4 36 84 Block,BlockWide,Wall
-800 doors needs=BtSpeed
-850 low needs=BtJump
-900 block -2
-960 doors
-1000 lanes 3 36 86 Block,BlockWide,Wall
+640 lanes 3 36 84 Block,BlockWide,Wall
+760 block -2
+760 block 2
+820 doors 1.6 needs=BtSpeed
+870 low needs=BtJump
+920 block -2
+920 block 2
+980 doors 1.6
+1080 lanes 2 30 86 Block,BlockWide,Wall
 """, role="teach", intro="BtSpeed", fail=(10, 30)),
 # Map25: the president. Every door of the gate calls him, and two tall walls close the whole road:
 # the nuke on the nearest of them clears both.
@@ -783,17 +792,17 @@ L(1560, "ABC", """
  90 block -2
 150 gate BtDiscord BtWhatsPhone:trap
 210 field 4 50 needs=BtDiscord
-420 wide -1.5
-465 low
-510 wide 1.5
-555 low
-573 low
-620 lanes 4 32 87 Block,BlockWide,Wall,WallFull
+440 wide -1.5
+485 low
+530 wide 1.5
+575 low
+591 low
+640 lanes 3 32 87 Block,BlockWide,Wall,WallFull
 760 gate BtFire BtElec
 820 walls WallSolid Row1
 870 block 0
 920 wide 1.5
-960 lanes 6 30 88 Block,BlockWide,Wall,Hammer
+960 lanes 6 30 88 Block,BlockWide,Wall,Slider
 1160 gate BtElec BtFire
 1220 walls Wall Row2
 1270 lanes 8 32 89 Block,BlockWide,Wall,SpinBar
@@ -836,36 +845,42 @@ L(1140, "CAB", """
 # Map29: the finale: a burst through a closing door first, low walls, a burst then a jump, the side
 # road then a door, the president past a messaging trap for a row of walls, swinging hammers, and
 # the ghost through solid walls. Boss (15-40 %).
-L(1820, "ABC", """
+L(2140, "ABC", """
  50 block 0
  90 across BtSpeed
-170 doors needs=BtSpeed
-220 wide 1.5
-265 block -2
-310 across BtJump
-375 low needs=BtJump
-420 block 2
-465 low
-483 low
-520 wide -1.5
-550 doors needs=BtSpeed
-600 low needs=BtJump
-645 wide 1.5
-690 block -2
-730 across BtGPS
-810 closed needs=BtGPS
-950 doors
-1000 lanes 2 34 96 Block,BlockWide,Wall
-1080 low
-1125 block 0
-1170 gate BtWhatsPhone:trap BtCallPresident
-1230 walls Wall NukeRow needs=BtCallPresident
-1280 movers Hammer SpinBar Hammer
-1410 wide 1.5
-1450 across BtSnap
-1510 walls WallSolid FinalRow0
-1560 lanes 4 34 98 Block,BlockWide,Wall
-1700 lanes 3 36 100 Block,BlockWide,Wall,SpinBar
+130 wide 1.5
+190 block -2
+190 block 2
+250 doors 1.6 needs=BtSpeed
+350 wide 1.5
+395 block -2
+440 across BtJump
+505 low needs=BtJump
+550 block 2
+595 low
+611 low
+700 block -2
+700 block 2
+760 doors 1.6 needs=BtSpeed
+810 low needs=BtJump
+855 wide 1.5
+900 across BtGPS
+975 block -2
+1050 closed needs=BtGPS
+1160 block -2
+1160 block 2
+1220 doors 1.6
+1320 lanes 2 34 96 Block,BlockWide,Wall
+1400 low
+1445 block 0
+1490 gate BtWhatsPhone:trap BtCallPresident
+1550 walls Wall NukeRow needs=BtCallPresident
+1600 movers Hammer SpinBar Hammer
+1730 wide 1.5
+1770 across BtSnap
+1830 walls WallSolid FinalRow0
+1880 lanes 4 34 98 Block,BlockWide,Wall
+2020 lanes 3 36 100 Block,BlockWide,Wall,SpinBar
 """, role="boss", fail=(15, 40)),
 ]
 
