@@ -365,19 +365,24 @@ L(1000, "C", """
 700 low
 750 lanes 6 40 43 Block,BlockWide,Wall
 """, role="teach", intro="BtWhatsPhone", fail=(0, 5)),
-# Map3: the plane flies over rows of walls closing the road. The first door: messaging cannot jump.
+# Map3: the plane, first over low walls, where its flight has room to spare (over a row of tall
+# walls its tap must land within 0.3 s; that comes on level 7). Teach, a first-five level (at most
+# 5 %).
 L(1080, "A", """
- 40 gate BtWhatsPhone:trap BtJump
-105 low needs=BtJump
-150 lanes 4 40 13 Block,BlockWide,Wall
-300 across BtPlane
-385 block -2
-470 walls Wall PlaneRow0 needs=BtPlane
-550 lanes 4 40 44 Block,BlockWide,Wall
-720 block 2
-760 low
-850 lanes 4 40 45 Block,BlockWide,Wall,WallFull
-1010 block 2
+ 40 block 0
+ 90 across BtPlane
+150 low needs=BtPlane
+205 wide -1.5
+250 low
+295 block 2
+340 lanes 4 40 13 Block,BlockWide,Wall
+520 low
+565 wide 1.5
+610 lanes 5 40 44 Block,BlockWide,Wall
+820 low
+865 block 2
+910 lanes 3 40 45 Block,BlockWide,Wall,WallFull
+1030 block -2
 """, role="teach", intro="BtPlane", fail=(0, 5)),
 # Map4: GPS raises a side road around a blocked stretch; past it the jump is handed out for a low
 # wall. Teach, a first-five level (at most 5 %).
@@ -413,26 +418,31 @@ L(1060, "A", """
 650 block 2
 690 lanes 8 40 46 Block,BlockWide,Wall,WallFull
 """, role="teach", intro="HHunter", fail=(10, 30)),
-# Map6: GPS first, round a closed road, then the jump over close low walls and the plane over a row
-# of walls (messaging is the wrong door), all in quick turns. Practice, hard (10-30 %).
+# Map6: the plane first, past the game's first wrong door (messaging cannot fly), then close low
+# walls for the jump, a run with hammers, the plane over a second row, low walls again, and plane
+# or jump at the end. Practice, hard (10-30 %).
 L(1420, "B", """
- 50 block 0
- 90 across BtGPS
-150 block -2
-240 closed needs=BtGPS
-320 wide 1.5
-360 across BtJump
-420 low needs=BtJump
-465 block -2
-510 low
-526 low
-580 gate BtWhatsPhone:trap BtPlane
-640 walls Wall Row0 needs=BtPlane
-690 lanes 8 32 47 Block,BlockWide,Wall,Hammer
-960 low
-1005 block 2
-1060 gate BtJump BtPlane
-1100 lanes 9 32 48 Block,BlockWide,Wall,SpinBar
+ 40 wide 1.5
+100 gate BtWhatsPhone:trap BtPlane
+160 walls Wall Row0 needs=BtPlane
+200 block -2
+250 across BtJump
+315 low
+360 block 2
+405 low
+423 low
+470 wide -1.5
+520 lanes 6 32 47 Block,BlockWide,Wall,Hammer
+760 wide 1.5
+820 walls Wall Row1
+870 block -2
+920 low
+965 block 2
+1010 low
+1028 low
+1075 block 2
+1110 gate BtJump BtPlane
+1150 lanes 8 32 48 Block,BlockWide,Wall,SpinBar
 """, role="practice", fail=(10, 30)),
 # Map7: landscape widens the road: past the rows of walls closing it, there is room beside them.
 L(1200, "CA", """
@@ -792,20 +802,21 @@ L(1560, "ABC", """
  90 block -2
 150 gate BtDiscord BtWhatsPhone:trap
 210 field 4 50 needs=BtDiscord
-440 wide -1.5
-485 low
-530 wide 1.5
-575 low
-591 low
-640 lanes 3 32 87 Block,BlockWide,Wall,WallFull
+420 block 0
+465 wide -1.5
+510 low
+555 wide 1.5
+600 low
+618 low
+665 lanes 3 30 87 Block,BlockWide,Wall,WallFull
 760 gate BtFire BtElec
 820 walls WallSolid Row1
 870 block 0
 920 wide 1.5
-960 lanes 6 30 88 Block,BlockWide,Wall,Slider
+960 lanes 8 24 88 Block,BlockWide,Wall,Slider
 1160 gate BtElec BtFire
 1220 walls Wall Row2
-1270 lanes 8 32 89 Block,BlockWide,Wall,SpinBar
+1270 lanes 10 24 89 Block,BlockWide,Wall,SpinBar
 """, role="combine", fail=(10, 30)),
 # Map27: shape: a bar across the road leaves room under it for a smaller phone only. The shape is
 # drawn at random, so even a perfect player loses some runs here (about one in five). Before it low
