@@ -12,6 +12,7 @@
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/GameTrace.hpp"
 #include "game/menus/MenuPause.hpp"
@@ -49,6 +50,20 @@ uint64_t Autoplayer::DiceStart(uint64_t seed) {
     return engine::SplitMix64(seed);
 }
 
+uint64_t Autoplayer::RunDiceStart(uint64_t seed, int level, int attempt) {
+    // The level and the attempt mixed in the same way, on top of the seed's own start.
+    uint64_t key = DiceStart(seed) ^ (static_cast<uint64_t>(static_cast<uint32_t>(level)) << 32 |
+                                      static_cast<uint32_t>(attempt));
+    return engine::SplitMix64(key);
+}
+
+void Autoplayer::NewRunDice(const Game& game) {
+    int level = game.dataManager() ? game.dataManager()->GetLevel() : 0;
+    attempt_ = level == diceLevel_ ? attempt_ + 1 : 0;
+    diceLevel_ = level;
+    dice_ = Dice(RunDiceStart(profile_.seed, level, attempt_));
+}
+
 void Autoplayer::BeforeFrame() {
     Game* game = static_cast<Game*>(engine::HandleTable::Resolve(game_));
     if (!game) {
@@ -61,6 +76,7 @@ void Autoplayer::BeforeFrame() {
         state_ = state;
         stateSince_ = engine::Time::time;
         winNextTapped_ = false;
+        if (game->state() == Game::States::Playing) NewRunDice(*game);
     }
     if (game->state() != Game::States::Playing) {
         LiftFinger();
@@ -152,7 +168,7 @@ void Autoplayer::PlayHuman(const View& now) {
 }
 
 void Autoplayer::PlanTap(const View& now, const std::string& app, Decision::Press press, float aimLater) {
-    double at = now.time + std::max(0.0, TapDelay(profile_, dice_) + aimLater);
+    double at = now.time + TapDelay(profile_, dice_, aimLater);
     if (press != Decision::Press::None) {
         planned_.push_back({at, "", press});
         return;
@@ -174,12 +190,15 @@ void Autoplayer::SteerHuman(const View& now, std::optional<float> wanted) {
     // is now, with the lag, overshoot and miss of a hand.
     if (!handDown_) {
         hand_.PutDown(now.x);
-        steerTarget_ = now.x;
         handAt_ = now.time;
         handDown_ = true;
     }
-    if (wanted) steerTarget_ = *wanted;
-    float x = hand_.Follow(steerTarget_, static_cast<float>(now.time - handAt_), dice_);
+    // Carried along a side road, the hand rests where it is.
+    if (!wanted) {
+        handAt_ = now.time;
+        return;
+    }
+    float x = hand_.Follow(*wanted, static_cast<float>(now.time - handAt_), dice_);
     handAt_ = now.time;
     Steer(x, now);
 }

@@ -22,6 +22,9 @@ namespace engine {
 class Scene;
 class GameObject;
 }  // namespace engine
+namespace Orvane {
+class Game;
+}
 
 namespace Orvane::Autoplay {
 
@@ -36,9 +39,14 @@ public:
     // a few draws into another seed's would make players of neighbouring seeds fail at the same
     // moments, and a fail rate over seeds would count one player several times.
     static uint64_t DiceStart(uint64_t seed);
+    // Where they start for one run: a seed's player meets a stretch that two levels share, or one
+    // it lost on and tries again, with other throws (a fail rate over seeds would otherwise count
+    // the same throws on every level that opens alike).
+    static uint64_t RunDiceStart(uint64_t seed, int level, int attempt);
 
 private:
     void Menus(int state);
+    void NewRunDice(const Game& game);
     void Play(const View& v);
     void PlayHuman(const View& now);
     void PlaySpam(const View& v);
@@ -85,12 +93,12 @@ private:
     std::vector<std::pair<std::string, double>> committed_;
     SteeringFinger hand_{profile_};
     bool handDown_ = false;
-    float steerTarget_ = 0;
     double handAt_ = 0;
     double ringingSince_ = -1, answerAt_ = -1;
     int answer_ = 0;
     bool widened_ = false;  // the lanes player's one tap on the road-widening app
     Dice dice_;
+    int diceLevel_ = -1, attempt_ = 0;  // the level of the last run and how often it was started
 };
 
 }  // namespace Orvane::Autoplay

@@ -52,8 +52,8 @@ float HandPace(const Profile& p) {
 
 double TapLead(const Profile& p) { return 2.0 * p.tapError; }
 
-double TapDelay(const Profile& p, Dice& dice) {
-    double delay = TapLead(p) + p.tapError * dice.Normal();
+double TapDelay(const Profile& p, Dice& dice, double aimLater) {
+    double delay = TapLead(p) + aimLater + p.tapError * dice.Normal();
     if (dice.Uniform() < p.lateShare) delay += p.lateBy * (0.5 + dice.Uniform());
     return std::max(0.0, delay);
 }

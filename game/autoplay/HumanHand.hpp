@@ -1,5 +1,5 @@
 // The human player's hand: its own dice, the steering finger that drags with a lag, overshoots
-// and wobbles, and the timing of its taps. Plain arithmetic over the Profile's limits, so that the
+// and misses, and the timing of its taps. Plain arithmetic over the Profile's limits, so that the
 // cost of each limit can be measured on its own.
 #pragma once
 
@@ -35,7 +35,6 @@ public:
     void PutDown(float x);
     // `dt` seconds later, towards `wanted`: where the finger points now.
     float Follow(float wanted, float dt, Dice& dice);
-    float at() const { return x_; }
 
 private:
     float dragSpeed_, peak_, overshoot_, miss_;
@@ -47,9 +46,10 @@ private:
 // road's metres a second).
 float HandPace(const Profile& p);
 
-// Seconds from the moment a tap is decided to the moment it lands: the lead it is decided with,
-// its spread around the moment meant, and now and then a late one. Never negative.
-double TapDelay(const Profile& p, Dice& dice);
+// Seconds from the moment a tap is decided to the moment it lands: the lead it is decided with
+// and `aimLater` (the moment it means), its spread around that moment, and now and then a late
+// one. Never negative.
+double TapDelay(const Profile& p, Dice& dice, double aimLater = 0);
 // The lead a tap is decided with: far enough ahead that the spread falls early as often as late.
 double TapLead(const Profile& p);
 

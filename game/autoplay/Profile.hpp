@@ -57,8 +57,8 @@ struct Profile {
     std::vector<std::string> bans;
     // How calls are answered: +1 always accept, -1 always decline, 0 as the caller deserves.
     int answer = 0;
-    // The human's own dice (its taps' timing, its tremble, answering), from --seed; the game's
-    // stream is not drawn.
+    // The human's own dice (its taps' timing, its finger's misses, answering), from --seed; the
+    // game's stream is not drawn.
     uint64_t seed = 1;
 
     bool Banned(std::string_view app) const;

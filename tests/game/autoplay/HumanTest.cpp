@@ -175,7 +175,7 @@ TEST_F(HumanTest, MissesANarrowTapWindowAFairShareOfTheTimeAndAWideOneAlmostNeve
     };
     const Case cases[] = {
         {"a pair", Obstacle("WallFull", "Low0", 0, 100) + "," + Obstacle("WallFull", "Low1", 0, 118), 2, 8},
-        {"one wall", Obstacle("WallFull", "Low0", 0, 100), 0, 1},
+        {"one wall", Obstacle("WallFull", "Low0", 0, 100), 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
