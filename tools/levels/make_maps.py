@@ -329,7 +329,7 @@ L(960, "A", """
 175 wide -1.5
 230 low needs=BtJump
 280 block 0
-330 wide 1.5
+335 wide 1.5
 390 low
 440 block -2
 480 block 2
@@ -350,8 +350,8 @@ L(1040, "B", """
 275 low needs=BtWifi
 330 block 2
 380 wall Wall -1
-440 lanes 6 40 41 Block,BlockWide,Wall
-690 low
+440 lanes 6 40 47 Block,BlockWide,Wall
+700 low
 750 lanes 7 40 12 Block,BlockWide,Wall
 """, role="teach", intro="BtWifi", fail=(0, 5)),
 # Map2: the messaging app: a chat on the phone's screen, no help on the road (back closes it). The
@@ -430,17 +430,15 @@ L(1420, "B", """
 315 low
 360 block 2
 405 low
-423 low
-470 wide -1.5
+450 wide -1.5
 520 lanes 6 32 47 Block,BlockWide,Wall,Hammer
 760 wide 1.5
-820 walls Wall Row1
-870 block -2
-920 low
-965 block 2
+810 low
+855 block -2
+900 low
+945 block 2
 1010 low
-1028 low
-1075 block 2
+1055 block 2
 1110 gate BtJump BtPlane
 1150 lanes 8 32 48 Block,BlockWide,Wall,SpinBar
 """, role="practice", fail=(10, 30)),
@@ -480,16 +478,15 @@ L(1400, "AB", """
  50 block 0
  90 across BtFire
 150 walls Wall Row0 needs=BtFire
-175 block -2
-205 walls Wall Row1
-230 block 2
-280 gate BtJump
+215 walls Wall Row1
+250 block 2
+290 gate BtJump
 330 low
 375 wide -1.5
 420 low
 438 low
-485 lanes 8 30 51 Block,BlockWide,Wall,WallFull
-720 walls Wall Row2
+485 lanes 7 30 51 Block,BlockWide,Wall,WallFull
+735 walls Wall Row2
 780 wide 1.5
 830 across BtLandscape
 900 walls Wall LandRow0
@@ -515,10 +512,11 @@ L(1100, "B", """
  60 wide -1.5
 100 across BtJump
 165 low needs=BtJump
-181 low
+183 low
 230 wall Wall 1
-270 block -2
-310 across BtElec
+265 low
+283 low
+320 across BtElec
 390 walls Wall ElecRow0 needs=BtElec
 460 walls Wall ElecRow1 needs=BtElec
 520 block 0
@@ -543,14 +541,16 @@ L(1570, "CA", """
 290 gate BtFire BtElec
 350 walls Wall MixRow0
 400 lanes 5 34 73 Block,BlockWide,Wall
+560 block -2
 590 walls Wall MixRow1
+620 block 2
 650 walls Wall MixRow2
 700 lanes 6 28 74 Block,BlockWide,Wall,Hammer
 870 across BtGPS
 950 closed
 1030 low
-1046 low
-1070 lanes 3 36 77 Block,BlockWide,Wall
+1048 low
+1095 lanes 3 30 77 Block,BlockWide,Wall
 1190 walls Wall MixRow3
 1240 gate BtElec BtFire
 1290 walls Wall MixRow4
@@ -576,7 +576,7 @@ L(1060, "B", """
 100 gate BtJump
 150 block -2
 190 low
-208 low
+206 low
 255 block 2
 300 low
 345 wide -1.5
@@ -597,7 +597,7 @@ L(1620, "AC", """
 210 low
 255 block 2
 300 low
-314 low
+318 low
 365 block -2
 410 low
 455 wide 1.5
@@ -638,7 +638,7 @@ L(1100, "A", """
 470 sliders 3 12 needs=BtPhoto
 560 block 2
 610 low
-628 low
+626 low
 680 movers Hammer Slider
 780 lanes 3 36 69 Block,BlockWide,Wall
 900 sliders 2 14
@@ -656,7 +656,7 @@ L(1440, "ABC", """
 290 wide 1.5
 330 gate BtJump
 380 low
-398 low
+396 low
 440 block 0
 480 low
 496 low
@@ -769,8 +769,9 @@ L(1140, "CB", """
 300 low
 345 wide -1.5
 380 across BtSpeed
-450 block 2
-530 doors needs=BtSpeed
+470 block -2
+470 block 2
+530 doors 1.6 needs=BtSpeed
 640 lanes 3 36 84 Block,BlockWide,Wall
 760 block -2
 760 block 2
