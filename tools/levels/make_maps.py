@@ -321,7 +321,7 @@ def L(length, chunks, table, intro=None, role="practice", fail=None, forgiving=F
 
 LEVELS = [
 # Map0: the jump tutorial, forgiving: sidestep the blocks, jump the low walls (the finger shows on
-# the app).
+# the app). Teach, a first-five level (at most 5 %).
 L(960, "A", """
  40 gate BtJump
  90 block -2
@@ -341,7 +341,8 @@ L(960, "A", """
 860 block 2
 910 block -2
 """, role="teach", intro="BtJump", fail=(0, 5), forgiving=True),
-# Map1: the wifi waves hop the low walls, three hops to a tap.
+# Map1: the wifi waves hop the low walls, three hops to a tap. Teach, a first-five level (at most
+# 5 %).
 L(1040, "B", """
  60 wall Wall 1
 100 across BtWifi
@@ -355,7 +356,7 @@ L(1040, "B", """
 750 lanes 7 40 12 Block,BlockWide,Wall
 """, role="teach", intro="BtWifi", fail=(0, 5)),
 # Map2: the messaging app: a chat on the phone's screen, no help on the road (back closes it). The
-# jump comes later, for the low walls.
+# jump comes later, for the low walls. Teach, a first-five level (at most 5 %).
 L(1000, "C", """
  40 across BtWhatsPhone
  90 lanes 6 40 12 Block,BlockWide,Wall
@@ -443,6 +444,7 @@ L(1420, "B", """
 1150 lanes 8 32 48 Block,BlockWide,Wall,SpinBar
 """, role="practice", fail=(10, 30)),
 # Map7: landscape widens the road: past the rows of walls closing it, there is room beside them.
+# Teach, the breather after level 7 (at most 10 %).
 L(1200, "CA", """
  60 block 0
 100 across BtLandscape
@@ -493,7 +495,8 @@ L(1400, "AB", """
 950 lanes 5 34 52 Block,BlockWide,Wall,SpinBar
 1130 lanes 7 30 53 Block,BlockWide,Wall,Hammer
 """, role="practice", fail=(10, 30)),
-# Map10: the thief calls: let in, he takes the fireball the row of walls ahead needs.
+# Map10: the thief calls: let in, he takes the fireball the row of walls ahead needs. Teach, the
+# breather after level 10 (at most 10 %).
 L(1100, "C", """
  60 wall Wall -1
 100 gate BtJump
@@ -556,7 +559,7 @@ L(1570, "CA", """
 1290 walls Wall MixRow4
 1340 lanes 6 32 75 Block,BlockWide,Wall,SpinBar
 """, role="combine", fail=(10, 30)),
-# Map13: the star dash breaks through walls.
+# Map13: the star dash breaks through walls. Teach, the breather after level 13 (at most 10 %).
 L(1060, "CA", """
  60 wall Wall 1
 140 block 0
@@ -610,7 +613,7 @@ L(1620, "AC", """
 1260 walls WallBreakable Row1
 1320 lanes 8 32 65 Block,BlockWide,Wall,SpinBar
 """, role="practice", fail=(10, 30)),
-# Map16: the snap ghosts through solid walls.
+# Map16: the snap ghosts through solid walls. Teach, the breather after level 16 (at most 10 %).
 L(1060, "BC", """
  60 wide -1.5
 140 wall Wall -1
@@ -670,7 +673,8 @@ L(1440, "ABC", """
 1060 walls WallSolid Row1
 1110 lanes 10 28 80 Block,BlockWide,Wall,WallFull,Hammer
 """, role="boss", fail=(15, 40)),
-# Map19: time slows what swings and spins: three sliders close together pass only slowed.
+# Map19: time slows what swings and spins: three sliders close together pass only slowed. Teach,
+# the breather after the boss of level 19 (at most 10 %).
 L(1120, "CB", """
  60 wall Wall 1
 100 gate BtJump
@@ -732,6 +736,7 @@ L(1680, "CA", """
 1400 lanes 7 36 83 Block,BlockWide,Wall,Slider
 """, role="combine", fail=(10, 30)),
 # Map22: the crowd clears a dense field of blocks (no jump on the phone: the field cannot be hopped).
+# Teach, the breather after level 22 (at most 10 %).
 L(1100, "B", """
  60 wide -1.5
 140 wall Wall -1
@@ -783,7 +788,7 @@ L(1140, "CB", """
 1080 lanes 2 30 86 Block,BlockWide,Wall
 """, role="teach", intro="BtSpeed", fail=(10, 30)),
 # Map25: the president. Every door of the gate calls him, and two tall walls close the whole road:
-# the nuke on the nearest of them clears both.
+# the nuke on the nearest of them clears both. Teach, the breather after level 25 (at most 10 %).
 L(1160, "AB", """
  60 wide 1.5
 100 gate BtJump
@@ -840,7 +845,8 @@ L(1160, "BA", """
 950 low needs=BtJump
 995 lanes 4 36 92 Block,BlockWide,Wall,WallFull
 """, role="teach", intro="BtShape", fail=(10, 30)),
-# Map28: settings: the phone made smaller on its settings screen goes under the bars.
+# Map28: settings: the phone made smaller on its settings screen goes under the bars. Teach, the
+# breather before the finale (at most 10 %).
 L(1140, "CAB", """
  60 block 0
 100 gate BtJump
