@@ -408,7 +408,7 @@ L(1060, "A", """
 200 low needs=BtJump
 245 wall Wall -1
 290 low
-304 low
+306 low
 355 wide -1.5
 400 low
 440 block 2
@@ -518,7 +518,7 @@ L(1100, "B", """
 183 low
 230 wall Wall 1
 265 low
-283 low
+282 low
 320 across BtElec
 390 walls Wall ElecRow0 needs=BtElec
 460 walls Wall ElecRow1 needs=BtElec
@@ -662,7 +662,6 @@ L(1440, "ABC", """
 396 low
 440 block 0
 480 low
-496 low
 540 block -2
 580 across BtPhoto
 640 movers Hammer SpinBar Hammer
@@ -835,7 +834,8 @@ L(1160, "BA", """
 190 low needs=BtJump
 235 wide 1.5
 280 low
-325 lanes 1 40 90 Block,BlockWide,Wall
+296 low
+345 lanes 1 40 90 Block,BlockWide,Wall
 400 across BtShape
 480 block -2
 560 bar needs=BtShape
@@ -876,7 +876,7 @@ L(2140, "ABC", """
 505 low needs=BtJump
 550 block 2
 595 low
-611 low
+645 wide -1.5
 700 block -2
 700 block 2
 760 doors 1.6 needs=BtSpeed
