@@ -12,6 +12,7 @@
 #include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "game/core/DataManager.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/GameTrace.hpp"
 #include "game/menus/MenuPause.hpp"
@@ -23,19 +24,44 @@ namespace Orvane::Autoplay {
 namespace {
 // A player's pace through the menus (seconds after a screen shows).
 constexpr double kMenuPause = 0.4;
-// How far ahead of its taps the human decides, in deviations of its tap error, so that its taps
-// fall early as often as late around the moment it meant.
-constexpr double kLeadDeviations = 2;
 // How long a tap on an app that is not ready yet is tried again.
 constexpr double kRetapFor = 0.15;
+
+// The human plans its lanes for its hand; every other player's hand is where it wants at once.
+float LineUpFor(const Profile& p) { return p.mode == Mode::Human ? p.lineUpFor : 0; }
+float LateralPace(const Profile& p) { return p.mode == Mode::Human ? HandPace(p) : 0; }
+// How early the human means a tap that must get there first: its spread twice over.
+double SafeEarly(const Profile& p) { return 2.0 * p.tapError; }
+bool MeantEarly(const std::string& app) {
+    const AppFacts* k = Know(app);
+    return k && (k->use == AppUse::DestroyAhead || k->use == AppUse::ClearAll || k->use == AppUse::Burst);
+}
 }  // namespace
 
 Autoplayer::Autoplayer(engine::Scene& scene, Profile profile)
-    : scene_(scene), profile_(std::move(profile)), bot_(profile_), steerBot_(profile_), dice_(DiceStart(profile_.seed)) {}
+    : scene_(scene),
+      profile_(std::move(profile)),
+      bot_(profile_),
+      steerBot_(profile_, LineUpFor(profile_), LateralPace(profile_)),
+      dice_(DiceStart(profile_.seed)) {}
 
 uint64_t Autoplayer::DiceStart(uint64_t seed) {
     // The seed mixed once: neighbouring seeds land far apart on the generator's cycle.
     return engine::SplitMix64(seed);
+}
+
+uint64_t Autoplayer::RunDiceStart(uint64_t seed, int level, int attempt) {
+    // The level and the attempt mixed in the same way, on top of the seed's own start.
+    uint64_t key = DiceStart(seed) ^ (static_cast<uint64_t>(static_cast<uint32_t>(level)) << 32 |
+                                      static_cast<uint32_t>(attempt));
+    return engine::SplitMix64(key);
+}
+
+void Autoplayer::NewRunDice(const Game& game) {
+    int level = game.dataManager() ? game.dataManager()->GetLevel() : 0;
+    attempt_ = level == diceLevel_ ? attempt_ + 1 : 0;
+    diceLevel_ = level;
+    dice_ = Dice(RunDiceStart(profile_.seed, level, attempt_));
 }
 
 void Autoplayer::BeforeFrame() {
@@ -50,11 +76,13 @@ void Autoplayer::BeforeFrame() {
         state_ = state;
         stateSince_ = engine::Time::time;
         winNextTapped_ = false;
+        if (game->state() == Game::States::Playing) NewRunDice(*game);
     }
     if (game->state() != Game::States::Playing) {
         LiftFinger();
         Menus(state);
-        seen_.clear(), planned_.clear();
+        seen_.clear(), planned_.clear(), committed_.clear();
+        handDown_ = false;
         ringingSince_ = answerAt_ = -1;
         widened_ = false;
         return;
@@ -116,22 +144,63 @@ void Autoplayer::PlayHuman(const View& now) {
     present.hiddenSideRoadZ = seen.hiddenSideRoadZ;
     present.pickups = seen.pickups;
     present.call = seen.call;
+    present.seenAgo = static_cast<float>(now.time - seen.time);
     Decision steer = steerBot_.Decide(present);
-    // Taps are meant for a moment a little ahead, and land around it.
-    double lead = kLeadDeviations * profile_.tapError;
+    // Taps are meant for a moment a little ahead, and land around it. What must get somewhere
+    // before the runner does (a strike, a burst through a closing door) is meant a safe while
+    // early, as a person who knows its spread does not leave it to the last moment.
     View ahead = present;
-    ahead.z += ahead.speed * static_cast<float>(lead);
+    float lead = static_cast<float>(TapLead(profile_) + SafeEarly(profile_));
+    ahead.z += ahead.speed * lead;
+    ahead.time += lead;
+    ahead.seenAgo += lead;
     Decision tap = bot_.Decide(ahead);
     if (tap.tap >= 0 && tap.tap < static_cast<int>(ahead.apps.size())) {
-        double at = now.time + std::max(0.0, lead + profile_.tapError * Normal());
-        planned_.push_back({at, ahead.apps[static_cast<size_t>(tap.tap)].name});
+        const std::string& app = ahead.apps[static_cast<size_t>(tap.tap)].name;
+        // A hop or a flight is aimed at the middle of the moments that would clear it, as a
+        // person aims at the moment that feels safest rather than at the last one that works.
+        PlanTap(now, app, Decision::Press::None, (MeantEarly(app) ? 0 : SafeEarly(profile_)) + tap.tapMiddle);
     }
-    if (tap.press != Decision::Press::None)
-        planned_.push_back({now.time + std::max(0.0, lead + profile_.tapError * Normal()), "", tap.press});
+    if (tap.press != Decision::Press::None) PlanTap(now, "", tap.press, SafeEarly(profile_));
     TapPlanned(now);
     AnswerCall(present);
-    // The steering finger follows the plan over the road as it is now.
-    if (steer.steerX) Steer(*steer.steerX, now);
+    SteerHuman(now, steer.steerX);
+}
+
+void Autoplayer::PlanTap(const View& now, const std::string& app, Decision::Press press, float aimLater) {
+    double at = now.time + TapDelay(profile_, dice_, aimLater);
+    if (press != Decision::Press::None) {
+        planned_.push_back({at, "", press});
+        return;
+    }
+    const AppFacts* k = Know(app);
+    bool air = k && (k->use == AppUse::Hop || k->use == AppUse::Fly);
+    const std::string need = air ? "air" : app;
+    auto it = std::find_if(committed_.begin(), committed_.end(), [&](const auto& c) { return c.first == need; });
+    if (it != committed_.end() && now.time < it->second) return;
+    // Until its tap has landed and it has seen what the tap did, it does not tap for this need again.
+    double until = at + profile_.reaction;
+    if (it != committed_.end()) it->second = until;
+    else committed_.emplace_back(need, until);
+    planned_.push_back({at, app});
+}
+
+void Autoplayer::SteerHuman(const View& now, std::optional<float> wanted) {
+    // The finger goes down where the phone is, then is pulled towards the plan over the road as it
+    // is now, with the lag, overshoot and miss of a hand.
+    if (!handDown_) {
+        hand_.PutDown(now.x);
+        handAt_ = now.time;
+        handDown_ = true;
+    }
+    // Carried along a side road, the hand rests where it is.
+    if (!wanted) {
+        handAt_ = now.time;
+        return;
+    }
+    float x = hand_.Follow(*wanted, static_cast<float>(now.time - handAt_), dice_);
+    handAt_ = now.time;
+    Steer(x, now);
 }
 
 void Autoplayer::TapPlanned(const View& now) {
@@ -152,7 +221,7 @@ void Autoplayer::AnswerCall(const View& now) {
         ringingSince_ = answerAt_ = -1;
     } else if (ringingSince_ < 0) {
         ringingSince_ = now.time;
-        answerAt_ = now.time + profile_.answerAfter * (0.8 + 0.4 * Uniform());
+        answerAt_ = now.time + profile_.answerAfter * (0.8 + 0.4 * dice_.Uniform());
         answer_ = profile_.answer != 0 ? profile_.answer : (now.call.positive ? 1 : -1);
     } else if (answerAt_ >= 0 && now.time >= answerAt_) {
         Tap((answer_ > 0 ? now.call.accept : now.call.decline).get());
@@ -193,17 +262,6 @@ bool Autoplayer::TapApp(const View& v, const std::string& name) {
     for (const SeenApp& a : v.apps)
         if (a.name == name) return a.ready && Tap(a.button.get());
     return false;
-}
-
-double Autoplayer::Uniform() {
-    // The human's own stream, so its dice never move the game's.
-    return static_cast<double>(engine::SplitMix64(dice_) >> 11) / static_cast<double>(1ull << 53);
-}
-
-double Autoplayer::Normal() {
-    // Box-Muller, one of the pair.
-    double u = std::max(Uniform(), 1e-12), w = Uniform();
-    return std::sqrt(-2 * std::log(u)) * std::cos(6.283185307179586 * w);
 }
 
 std::optional<engine::Vec2> Autoplayer::FreeSpot() const {

@@ -14,6 +14,7 @@
 #include "engine/math/Vec.hpp"
 #include "engine/scene/Handle.hpp"
 #include "game/autoplay/Bot.hpp"
+#include "game/autoplay/HumanHand.hpp"
 #include "game/autoplay/Profile.hpp"
 #include "game/autoplay/SceneView.hpp"
 
@@ -21,6 +22,9 @@ namespace engine {
 class Scene;
 class GameObject;
 }  // namespace engine
+namespace Orvane {
+class Game;
+}
 
 namespace Orvane::Autoplay {
 
@@ -35,9 +39,14 @@ public:
     // a few draws into another seed's would make players of neighbouring seeds fail at the same
     // moments, and a fail rate over seeds would count one player several times.
     static uint64_t DiceStart(uint64_t seed);
+    // Where they start for one run: a seed's player meets a stretch that two levels share, or one
+    // it lost on and tries again, with other throws (a fail rate over seeds would otherwise count
+    // the same throws on every level that opens alike).
+    static uint64_t RunDiceStart(uint64_t seed, int level, int attempt);
 
 private:
     void Menus(int state);
+    void NewRunDice(const Game& game);
     void Play(const View& v);
     void PlayHuman(const View& now);
     void PlaySpam(const View& v);
@@ -46,9 +55,12 @@ private:
     void AnswerCall(const View& now);
     bool TapApp(const View& v, const std::string& name);
     bool Press(const View& v, Decision::Press press);
-    // The human's dice: uniform in [0, 1), and normal with mean 0 and deviation 1.
-    double Uniform();
-    double Normal();
+    // Plans a tap the human has decided on, unless it is one it has committed to already: a tap
+    // for the same need (a hop or a flight, or the same app) that has not landed yet, or landed
+    // too short a while ago for the human to have seen what it did. `aimLater`: seconds from the
+    // moment it decided for to the moment it aims at.
+    void PlanTap(const View& now, const std::string& app, Decision::Press press, float aimLater);
+    void SteerHuman(const View& now, std::optional<float> wanted);
     void Steer(float roadX, const View& v);
     void LiftFinger();
     bool TapPath(const char* pathEnd, bool mustBeInteractable);
@@ -76,10 +88,17 @@ private:
     };
     std::deque<View> seen_;
     std::vector<PlannedTap> planned_;
+    // Per need (an app's name, or "air" for every hop and flight): until when the human waits for
+    // its last tap's outcome before it taps for that need again.
+    std::vector<std::pair<std::string, double>> committed_;
+    SteeringFinger hand_{profile_};
+    bool handDown_ = false;
+    double handAt_ = 0;
     double ringingSince_ = -1, answerAt_ = -1;
     int answer_ = 0;
     bool widened_ = false;  // the lanes player's one tap on the road-widening app
-    uint64_t dice_ = 0;
+    Dice dice_;
+    int diceLevel_ = -1, attempt_ = 0;  // the level of the last run and how often it was started
 };
 
 }  // namespace Orvane::Autoplay

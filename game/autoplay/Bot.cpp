@@ -70,7 +70,7 @@ std::vector<Box> Bot::Solid(const View& v, Motion motion) const {
             continue;
         }
         // Where it will be while the runner goes by, a little either side of then.
-        float arrive = std::max(0.0f, (o.z - v.z) / std::max(v.speed, 5.0f));
+        float arrive = std::max(0.0f, (o.z - v.z) / std::max(v.speed, 5.0f)) + v.seenAgo;
         auto parts = PartsIn(o, arrive, 0.15f);
         out.insert(out.end(), parts.begin(), parts.end());
     }
@@ -155,16 +155,17 @@ Bot::Lane Bot::BestLane(const View& v, const std::vector<Box>& boxes, float wide
     struct Span {
         float lo, hi;
         bool near;
+        float zLo, zHi;
     };
     std::vector<Span> blocked;
     float bottom = v.y + v.bottom, top = v.y + v.top;
     // Faster than a run, what must be dodged now is farther away.
-    horizon *= std::max(1.0f, v.speed / kFastPace);
+    horizon = std::max(horizon * std::max(1.0f, v.speed / kFastPace), v.speed * lineUpFor_);
     for (const Box& b : boxes) {
         if (b.zHi < v.z - v.radius - 0.2f || b.zLo > v.z + 2 * horizon) continue;
         if (b.yLo > top + 0.1f || b.yHi < bottom + 0.05f) continue;  // under it, or over it
         float pad = v.radius + kMargin;
-        blocked.push_back({b.xLo - pad, b.xHi + pad, b.zLo < v.z + horizon});
+        blocked.push_back({b.xLo - pad, b.xHi + pad, b.zLo < v.z + horizon, b.zLo - v.radius, b.zHi + v.radius});
     }
     float lo = v.roadLo - widen + v.radius + 0.15f, hi = v.roadHi + widen - v.radius - 0.15f;
     Lane best{std::clamp(v.x, lo, hi), -2};
@@ -173,7 +174,7 @@ Bot::Lane Bot::BestLane(const View& v, const std::vector<Box>& boxes, float wide
         float gap = 10;
         float later = 0;  // what blocks further on counts, but less
         for (const Span& s : blocked) {
-            bool inside = x > s.lo && x < s.hi;
+            bool inside = (x > s.lo && x < s.hi) || CrossesOnTheWay(v, x, s.lo, s.hi, s.zLo, s.zHi);
             if (s.near) gap = inside ? -1 : std::min(gap, std::min(std::fabs(x - s.lo), std::fabs(x - s.hi)));
             else if (inside) later = 1;
         }
@@ -182,6 +183,15 @@ Bot::Lane Bot::BestLane(const View& v, const std::vector<Box>& boxes, float wide
         if (score > bestScore) bestScore = score, best = {x, gap};
     }
     return best;
+}
+
+bool Bot::CrossesOnTheWay(const View& v, float x, float lo, float hi, float zLo, float zHi) const {
+    // A hand that drags at a finite pace is in the span's lanes while it crosses them: too near,
+    // and the phone goes through what stands there.
+    if (lateralSpeed_ <= 0 || std::min(v.x, x) >= lo || std::max(v.x, x) <= hi) return false;
+    float from = v.x < lo ? lo - v.x : v.x - hi, to = v.x < lo ? std::min(x, hi) - v.x : v.x - std::max(x, lo);
+    float zIn = v.z + v.speed * std::max(from, 0.0f) / lateralSpeed_, zOut = v.z + v.speed * to / lateralSpeed_;
+    return zIn < zHi && zOut > zLo;
 }
 
 std::vector<Bot::FlightPoint> Bot::Flight(const View& v, const AppFacts& app, float delay) {
@@ -233,6 +243,11 @@ float Bot::FlightTime(const View& v, const AppFacts& app) {
 }
 
 float Bot::TapWindow(const View& v, const AppFacts& app, float laneX, const std::vector<Box>& boxes) {
+    TapSpan s = TapSpanAround(v, app, laneX, boxes);
+    return s.early + s.late;
+}
+
+Bot::TapSpan Bot::TapSpanAround(const View& v, const AppFacts& app, float laneX, const std::vector<Box>& boxes) {
     constexpr float kStep = 0.02f;
     float late = 0, early = 0;
     while (late + kStep <= kWindowReach && FlightMargin(v, app, laneX, late + kStep, boxes) >= 0) late += kStep;
@@ -244,7 +259,7 @@ float Bot::TapWindow(const View& v, const AppFacts& app, float laneX, const std:
         if (FlightMargin(then, app, laneX, 0, boxes) < 0) break;
         early += kStep;
     }
-    return early + late;
+    return {early, late};
 }
 
 bool Bot::WorthTapping(const View& v, const AppFacts& k, const std::vector<Box>& boxes, float laneX) {
@@ -262,7 +277,7 @@ bool Bot::WorthTapping(const View& v, const AppFacts& k, const std::vector<Box>&
             for (float later : {0.05f, 0.1f, 0.2f})
                 if (later * v.speed < ahead - 2 && FlightMargin(v, k, laneX, later, boxes) > now + 0.05f) return false;
             airborneUntil_ = v.time + FlightTime(v, k) - 0.1f;
-            lastWindow_ = TapWindow(v, k, laneX, boxes);
+            lastSpan_ = TapSpanAround(v, k, laneX, boxes);
             return true;
         }
         case AppUse::DestroyAhead:
@@ -330,7 +345,7 @@ int Bot::BurstThrough(const View& v) const {
     float ahead = front - v.z - v.radius;
     float pace = std::max(v.speed, 1.0f);
     // Through while the leaves still leave room: a little before they meet.
-    float openFor = door->shutIn - kShutMargin;
+    float openFor = door->shutIn - v.seenAgo - kShutMargin;
     if (ahead <= 0 || ahead / pace < openFor) return -1;
     for (size_t i = 0; i < v.apps.size(); ++i) {
         const AppFacts* k = Usable(v.apps[i].name);
@@ -442,9 +457,12 @@ Decision Bot::Decide(const View& v) {
             return d;
         }
         if (d.tap < 0) {
-            lastWindow_ = -1;
+            lastSpan_ = {-1, 0};
             d.tap = ChooseApp(v, seen, lane.x);
-            d.tapWindow = d.tap >= 0 ? lastWindow_ : -1;
+            if (d.tap >= 0 && lastSpan_.early >= 0) {
+                d.tapWindow = lastSpan_.early + lastSpan_.late;
+                d.tapMiddle = (lastSpan_.late - lastSpan_.early) / 2;
+            }
         }
         if (d.tap >= 0) {
             d.steerX = lane.x;

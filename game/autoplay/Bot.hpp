@@ -22,6 +22,8 @@ struct Decision {
     // For a hop or a flight tapped now: how long around this moment a tap would still clear what
     // it is for (seconds, earlier and later together); negative for other taps.
     float tapWindow = -1;
+    // And where the middle of that span is, in seconds from now (later when positive).
+    float tapMiddle = 0;
     // A button of the phone's settings screen to press: a step smaller, or back to the run.
     enum class Press { None, SizeMinus, Back } press = Press::None;
 };
@@ -37,7 +39,13 @@ public:
 
     Bot() = default;
     // The profile's bans, forced door and answers.
-    explicit Bot(const Profile& profile) : bans_(profile.bans), door_(profile.door), answer_(profile.answer) {}
+    // A hand that drags with a lag: `lineUpFor`, seconds ahead at the run's pace within which what
+    // blocks the lane is dodged at the latest (beyond kHorizon); `lateralSpeed`, the road's metres
+    // a second it crosses lanes at, so that it never heads for a lane past what it would run into
+    // on the way. Zero: a hand that is where it wants at once.
+    explicit Bot(const Profile& profile, float lineUpFor = 0, float lateralSpeed = 0)
+        : bans_(profile.bans), door_(profile.door), answer_(profile.answer), lineUpFor_(lineUpFor),
+          lateralSpeed_(lateralSpeed) {}
 
     Decision Decide(const View& v);
 
@@ -55,6 +63,11 @@ public:
                               const std::vector<Box>& boxes);
     // The span of tap times around now that still clear `boxes` (up to kWindowReach either side).
     static float TapWindow(const View& v, const AppFacts& app, float laneX, const std::vector<Box>& boxes);
+    // The same span as seconds before and after now.
+    struct TapSpan {
+        float early = 0, late = 0;
+    };
+    static TapSpan TapSpanAround(const View& v, const AppFacts& app, float laneX, const std::vector<Box>& boxes);
     static constexpr float kWindowReach = 0.5f;
 
 private:
@@ -71,6 +84,9 @@ private:
     // goes by (from the period of their motion), or everywhere they went of late.
     enum class Motion { Now, Predicted, Sweep };
     std::vector<Box> Solid(const View& v, Motion motion) const;
+    // Whether heading from the runner's x to `x` crosses the lanes lo..hi while the runner is
+    // between zLo and zHi along the course.
+    bool CrossesOnTheWay(const View& v, float x, float lo, float hi, float zLo, float zHi) const;
     Lane BestLane(const View& v, const std::vector<Box>& boxes, float widen = 0, float horizon = kHorizon) const;
     // An app that removes what is in the way, tapped as soon as what shuts the road is in its
     // reach (its effect takes a while to get there); -1 for none.
@@ -94,10 +110,11 @@ private:
 
     // A hop or a flight under way: another one would only cut it short.
     double airborneUntil_ = -1;
-    float lastWindow_ = -1;  // the tap window of the hop or flight just chosen
+    TapSpan lastSpan_{-1, 0};  // the tap window of the hop or flight just chosen (early < 0: none)
     std::vector<std::string> bans_;
     std::string door_;
     int answer_ = 0;
+    float lineUpFor_ = 0, lateralSpeed_ = 0;
     double frozenUntil_ = -1, slowUntil_ = -1, widenedAt_ = -10, answeredAt_ = -10;
     double passEnds_ = -10;  // when the last pass-through tap's effect ends
     double reshapedUntil_ = -1, pressedAt_ = -10;

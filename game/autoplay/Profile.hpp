@@ -28,11 +28,26 @@ const char* ModeName(Mode mode);
 
 struct Profile {
     Mode mode = Mode::Smart;
-    // Human: what it sees reaches its fingers this late (seconds), its taps land with this spread
-    // around the moment it meant (standard deviation, seconds), and a ringing call is answered
-    // about this long after it starts.
+    // Human, the limits of a person (defaults from what players of the genre manage):
+    // - what it sees reaches its fingers this late (seconds); it plans from the course seen then,
+    //   and does not tap an app again for the same need before it has seen what its last tap did;
     float reaction = 0.35f;
+    // - its taps land with this spread around the moment it meant (standard deviation, seconds),
+    //   and this share of them come late by about lateBy more (between a half and one and a half);
     float tapError = 0.07f;
+    float lateShare = 0.08f;
+    float lateBy = 0.15f;
+    // - its steering finger drags no faster than dragSpeed (the road's metres a second), reaches a
+    //   new point steerPeak seconds after it set off, going that share of the move past it
+    //   (steerOvershoot) before it settles, and comes to rest off the point it meant by a
+    //   spread of wobble metres (standard deviation, drawn anew for every move);
+    float dragSpeed = 16.0f;
+    float steerPeak = 0.22f;
+    float steerOvershoot = 0.12f;
+    float wobble = 0.1f;
+    //   Knowing its hand, it lines up for what blocks its lane this long before it gets there.
+    float lineUpFor = 0.8f;
+    // - a ringing call is answered about this long after it starts.
     float answerAfter = 1.0f;
     // Lanes: the road's x held all run (beyond the road's edges: after widening it).
     float lane = 0;
@@ -42,7 +57,8 @@ struct Profile {
     std::vector<std::string> bans;
     // How calls are answered: +1 always accept, -1 always decline, 0 as the caller deserves.
     int answer = 0;
-    // The human's own dice (taps' timing, answering), from --seed; the game's stream is not drawn.
+    // The human's own dice (its taps' timing, its finger's misses, answering), from --seed; the
+    // game's stream is not drawn.
     uint64_t seed = 1;
 
     bool Banned(std::string_view app) const;

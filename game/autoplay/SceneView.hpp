@@ -90,6 +90,9 @@ struct View {
     std::vector<engine::Vec3> pickups;         // battery pickups ahead on the bonus track
     SeenCall call;
     SeenSettings settings;
+    // How long ago the obstacles were seen as they stand in this view (seconds): what moves at a
+    // steady pace (a motion's rhythm, a closing door) is reckoned on by as much.
+    float seenAgo = 0;
 };
 
 // Reads views from the running game; remembers where moving obstacles went.

@@ -227,6 +227,18 @@ class Verdict(unittest.TestCase):
         self.assertIn("1 tap window under 0.3 s (least 0.18 s)", result(desc(), smart=tight).flags)
         self.assertFalse(any("tap window" in f for f in result(desc()).flags))
 
+    def test_where_the_human_loses(self):
+        def hit(t, name, z):
+            return (t, {"event": "hit", "obstacle": name, "at": [0.5, 0.8, z]})
+        sank = [(3.0, {"event": "sample", "state": "Playing", "runner": [0, -2, 412.0], "speed": 31.25}),
+                (3.5, {"event": "state", "state": "Lose"})]
+        # Only the first hit of the first run counts; a run lost with no hit is placed where it was last seen.
+        r = result(desc(), **{"human/2": [hit(3.0, "Jump1", 178.2), hit(3.1, "Jump2", 180.0), *LOSE],
+                              "human/4": sank})
+        self.assertEqual(check.human_losses(r), [(2, 178.2, "Jump1"), (4, 412.0, "no hit")])
+        self.assertEqual(check.human_loss_lines([r]), ["Map3 human 50%: seed 2 z 178 Jump1; seed 4 z 412 no hit"])
+        self.assertEqual(check.human_loss_lines([result(desc())]), [])
+
     def test_first_meetings(self):
         levels = [desc(map=0, intro="BtJump", rows=[{"z": 40, "doors": [{"path": "Gate0", "app": "BtJump", "trap": False}]}]),
                   desc(map=1, intro="BtSpeed", rows=[PAIR], calls=["HRunner"]),

@@ -321,7 +321,7 @@ def L(length, chunks, table, intro=None, role="practice", fail=None, forgiving=F
 
 LEVELS = [
 # Map0: the jump tutorial, forgiving: sidestep the blocks, jump the low walls (the finger shows on
-# the app).
+# the app). Teach, a first-five level (at most 5 %).
 L(960, "A", """
  40 gate BtJump
  90 block -2
@@ -329,7 +329,7 @@ L(960, "A", """
 175 wide -1.5
 230 low needs=BtJump
 280 block 0
-330 wide 1.5
+335 wide 1.5
 390 low
 440 block -2
 480 block 2
@@ -341,7 +341,8 @@ L(960, "A", """
 860 block 2
 910 block -2
 """, role="teach", intro="BtJump", fail=(0, 5), forgiving=True),
-# Map1: the wifi waves hop the low walls, three hops to a tap.
+# Map1: the wifi waves hop the low walls, three hops to a tap. Teach, a first-five level (at most
+# 5 %).
 L(1040, "B", """
  60 wall Wall 1
 100 across BtWifi
@@ -350,12 +351,12 @@ L(1040, "B", """
 275 low needs=BtWifi
 330 block 2
 380 wall Wall -1
-440 lanes 6 40 41 Block,BlockWide,Wall
-690 low
+440 lanes 6 40 47 Block,BlockWide,Wall
+700 low
 750 lanes 7 40 12 Block,BlockWide,Wall
 """, role="teach", intro="BtWifi", fail=(0, 5)),
 # Map2: the messaging app: a chat on the phone's screen, no help on the road (back closes it). The
-# jump comes later, for the low walls.
+# jump comes later, for the low walls. Teach, a first-five level (at most 5 %).
 L(1000, "C", """
  40 across BtWhatsPhone
  90 lanes 6 40 12 Block,BlockWide,Wall
@@ -365,21 +366,27 @@ L(1000, "C", """
 700 low
 750 lanes 6 40 43 Block,BlockWide,Wall
 """, role="teach", intro="BtWhatsPhone", fail=(0, 5)),
-# Map3: the plane flies over rows of walls closing the road. The first door: messaging cannot jump.
+# Map3: the plane, first over low walls, where its flight has room to spare (over a row of tall
+# walls its tap must land within 0.3 s; that comes on level 7). Teach, a first-five level (at most
+# 5 %).
 L(1080, "A", """
- 40 gate BtWhatsPhone:trap BtJump
-105 low needs=BtJump
-150 lanes 4 40 13 Block,BlockWide,Wall
-300 across BtPlane
-370 block -2
-410 walls Wall PlaneRow0 needs=BtPlane
-490 lanes 5 40 44 Block,BlockWide,Wall
-720 block 2
-760 low
-850 lanes 4 40 45 Block,BlockWide,Wall,WallFull
-1010 block 2
+ 40 block 0
+ 90 across BtPlane
+150 low needs=BtPlane
+205 wide -1.5
+250 low
+295 block 2
+340 lanes 4 40 13 Block,BlockWide,Wall
+520 low
+565 wide 1.5
+610 lanes 5 40 44 Block,BlockWide,Wall
+820 low
+865 block 2
+910 lanes 3 40 45 Block,BlockWide,Wall,WallFull
+1030 block -2
 """, role="teach", intro="BtPlane", fail=(0, 5)),
-# Map4: GPS raises a side road around a blocked stretch.
+# Map4: GPS raises a side road around a blocked stretch; past it the jump is handed out for a low
+# wall. Teach, a first-five level (at most 5 %).
 L(1160, "BC", """
  60 wide 1.5
 100 across BtGPS
@@ -387,42 +394,57 @@ L(1160, "BC", """
 360 closed needs=BtGPS
 440 block 2
 480 gate BtJump
-520 lanes 8 40 15 Block,BlockWide,Wall,WallFull
+530 low needs=BtJump
+570 lanes 7 40 15 Block,BlockWide,Wall,WallFull
 850 lanes 7 40 44 Block,BlockWide,Wall
 """, role="teach", intro="BtGPS", fail=(0, 5)),
-# Map5: the hunter calls; let in, he shoots the walls that close the road.
+# Map5: the hunter calls; let in, he shoots the walls that close the road. Before the call the jump
+# is practised harder: low walls with a wall or a block to steer round between them. Teach, medium
+# (10-30 %).
 L(1060, "A", """
  60 wall Wall -1
 100 gate BtJump
-150 lanes 8 40 45 Block,BlockWide,Wall,WallFull
+150 wall Wall 1
+200 low needs=BtJump
+245 wall Wall -1
+290 low
+306 low
+355 wide -1.5
+400 low
+440 block 2
 480 call HHunter matters
 560 block -2
 600 block 2
 620 walls Wall HuntRow
 650 block 2
 690 lanes 8 40 46 Block,BlockWide,Wall,WallFull
-""", role="teach", intro="HHunter", fail=(0, 10)),
-# Map6: plane, jump and GPS in quick turns; the jump's door is the wrong one for the first row.
+""", role="teach", intro="HHunter", fail=(10, 30)),
+# Map6: the plane first, past the game's first wrong door (messaging cannot fly), then close low
+# walls for the jump, a run with hammers, the plane over a second row, low walls again, and plane
+# or jump at the end. Practice, hard (10-30 %).
 L(1420, "B", """
- 60 wide -1.5
-100 gate BtJump
-160 low
-178 low
-220 block 2
-280 low
-298 low
-340 block -2
-420 gate BtWhatsPhone:trap BtPlane
-480 walls Wall Row0 needs=BtPlane
-530 lanes 10 32 47 Block,BlockWide,Wall,Hammer
-850 across BtGPS
-890 block -2
-940 closed
-1015 block -2
-1060 gate BtJump BtPlane
-1100 lanes 9 32 48 Block,BlockWide,Wall,SpinBar
+ 40 wide 1.5
+100 gate BtWhatsPhone:trap BtPlane
+160 walls Wall Row0 needs=BtPlane
+200 block -2
+250 across BtJump
+315 low
+360 block 2
+405 low
+450 wide -1.5
+520 lanes 6 32 47 Block,BlockWide,Wall,Hammer
+760 wide 1.5
+810 low
+855 block -2
+900 low
+945 block 2
+1010 low
+1055 block 2
+1110 gate BtJump BtPlane
+1150 lanes 8 32 48 Block,BlockWide,Wall,SpinBar
 """, role="practice", fail=(10, 30)),
 # Map7: landscape widens the road: past the rows of walls closing it, there is room beside them.
+# Teach, the breather after level 7 (at most 10 %).
 L(1200, "CA", """
  60 block 0
 100 across BtLandscape
@@ -431,7 +453,8 @@ L(1200, "CA", """
 890 lanes 6 40 47 Block,BlockWide,Wall
 1130 walls Wall LandRow1 needs=BtLandscape
 """, role="teach", intro="BtLandscape", fail=(0, 10)),
-# Map8: the fireball opens rows of walls.
+# Map8: the fireball opens rows of walls; after its first rows the jump comes back, with low walls
+# and a last row of walls between wide blocks. Teach, medium (10-30 %).
 L(1060, "C", """
  60 wall Wall 1
 140 block 0
@@ -439,31 +462,41 @@ L(1060, "C", """
 310 across BtFire
 390 walls Wall FireRow0 needs=BtFire
 460 walls Wall FireRow1 needs=BtFire
-520 lanes 6 40 49 Block,BlockWide,Wall
-780 walls Wall FireRow2 needs=BtFire
-840 lanes 5 40 50 Block,BlockWide,Wall
-""", role="teach", intro="BtFire", fail=(0, 10)),
-# Map9: fire or plane, then the widened road, then both again.
-L(1490, "AB", """
- 60 wide 1.5
-100 gate BtJump
-160 low
-178 low
-220 wide -1.5
-280 low
-298 low
-350 wall Wall 1
-420 gate BtWhatsPhone:trap BtFire
-480 walls Wall Row0 needs=BtFire
-530 lanes 8 32 51 Block,BlockWide,Wall,WallFull
-800 across BtLandscape
-880 walls Wall LandRow0
-940 lanes 5 34 52 Block,BlockWide,Wall
-1120 gate BtPlane BtFire
-1180 walls Wall Row1
-1230 lanes 7 30 53 Block,BlockWide,Wall,SpinBar
+520 block -2
+560 gate BtJump
+610 low
+655 wide 1.5
+700 low
+790 walls Wall FireRow2 needs=BtFire
+820 wide -1.5
+850 low
+895 block 2
+930 lanes 3 34 50 Block,BlockWide,Wall,WallFull
+""", role="teach", fail=(10, 30), intro="BtFire"),
+# Map9: the fireball first, two rows close together with blocks between, then low walls, then the
+# widened road, where rows of walls leave room beside them, and denser lanes. Practice, hard
+# (10-30 %).
+L(1400, "AB", """
+ 50 block 0
+ 90 across BtFire
+150 walls Wall Row0 needs=BtFire
+215 walls Wall Row1
+250 block 2
+290 gate BtJump
+330 low
+375 wide -1.5
+420 low
+438 low
+485 lanes 7 30 51 Block,BlockWide,Wall,WallFull
+735 walls Wall Row2
+780 wide 1.5
+830 across BtLandscape
+900 walls Wall LandRow0
+950 lanes 5 34 52 Block,BlockWide,Wall,SpinBar
+1130 lanes 7 30 53 Block,BlockWide,Wall,Hammer
 """, role="practice", fail=(10, 30)),
-# Map10: the thief calls: let in, he takes the fireball the row of walls ahead needs.
+# Map10: the thief calls: let in, he takes the fireball the row of walls ahead needs. Teach, the
+# breather after level 10 (at most 10 %).
 L(1100, "C", """
  60 wall Wall -1
 100 gate BtJump
@@ -475,43 +508,58 @@ L(1100, "C", """
 680 lanes 10 34 22 Block,BlockWide,Wall,WallFull,SpinBar
 1040 block 2
 """, role="teach", intro="HThief", fail=(0, 10)),
-# Map11: the shock opens rows of walls.
+# Map11: the jump over a close pair of low walls first; then the shock opens rows of walls, and
+# after its first rows low walls and rows of walls in turn, each a shock at its moment, with blocks
+# between. Teach, medium (10-30 %).
 L(1100, "B", """
  60 wide -1.5
-140 wall Wall 1
-180 lanes 3 40 53 Block,BlockWide
-310 across BtElec
+100 across BtJump
+165 low needs=BtJump
+183 low
+230 wall Wall 1
+265 low
+282 low
+320 across BtElec
 390 walls Wall ElecRow0 needs=BtElec
 460 walls Wall ElecRow1 needs=BtElec
-520 lanes 6 40 54 Block,BlockWide,Wall
-780 walls Wall ElecRow2 needs=BtElec
-840 lanes 6 40 55 Block,BlockWide,Wall
-""", role="teach", intro="BtElec", fail=(0, 10)),
-# Map12: fire or shock chosen on the run, the hunter, and a closed road for the GPS.
+520 block 0
+600 low
+618 low
+665 walls Wall ElecRow2 needs=BtElec
+700 block -2
+740 low
+785 wide 1.5
+830 walls Wall ElecRow3
+870 lanes 5 36 55 Block,BlockWide,Wall,WallFull
+""", role="teach", fail=(10, 30), intro="BtElec"),
+# Map12: the wifi's three hops over three low walls in a row, fire or shock chosen on the run, a
+# hammer, and a closed road for the GPS. Combine, hard (10-30 %).
 L(1570, "CA", """
- 60 block 0
-100 gate BtJump
-160 low
-178 low
-230 block -2
-270 block 2
-330 low
-348 low
-420 gate BtFire BtElec
-470 lanes 3 34 73 Block,BlockWide,Wall
-590 walls Wall MixRow0
-650 walls Wall MixRow1
+ 50 block 0
+ 90 across BtWifi
+150 low needs=BtWifi
+172 low
+194 low
+245 wide -1.5
+290 gate BtFire BtElec
+350 walls Wall MixRow0
+400 lanes 5 34 73 Block,BlockWide,Wall
+560 block -2
+590 walls Wall MixRow1
+620 block 2
+650 walls Wall MixRow2
 700 lanes 6 28 74 Block,BlockWide,Wall,Hammer
 870 across BtGPS
 950 closed
-1030 block 2
-1070 lanes 3 36 77 Block,BlockWide,Wall
-1190 walls Wall HuntRow
+1030 low
+1048 low
+1095 lanes 3 30 77 Block,BlockWide,Wall
+1190 walls Wall MixRow3
 1240 gate BtElec BtFire
-1290 walls Wall MixRow2
+1290 walls Wall MixRow4
 1340 lanes 6 32 75 Block,BlockWide,Wall,SpinBar
 """, role="combine", fail=(10, 30)),
-# Map13: the star dash breaks through walls.
+# Map13: the star dash breaks through walls. Teach, the breather after level 13 (at most 10 %).
 L(1060, "CA", """
  60 wall Wall 1
 140 block 0
@@ -525,35 +573,47 @@ L(1060, "CA", """
 920 lanes 3 40 60 Block,BlockWide
 """, role="teach", intro="BtShootingStar", fail=(0, 10)),
 # Map14: the runner calls; let in, he runs ahead of the phone into the walls closing the road.
+# Before the call, pairs and singles of low walls between blocks. Teach, medium (10-30 %).
 L(1060, "B", """
  60 wide 1.5
 100 gate BtJump
-150 lanes 9 38 63 Block,BlockWide,Wall,WallFull
+150 block -2
+190 low
+206 low
+255 block 2
+300 low
+345 wide -1.5
+390 low
+435 lanes 2 34 63 Block,BlockWide,Wall
 520 call HRunner matters
+590 block 2
 660 walls Wall RunRow
 690 block -2
 710 lanes 8 38 64 Block,BlockWide,Wall,WallFull
-""", role="teach", intro="HRunner", fail=(0, 10)),
-# Map15: star or shock, a dense run between, and the jump for the low walls.
+""", role="teach", intro="HRunner", fail=(10, 30)),
+# Map15: low walls between blocks, then the star: its door or the wifi's, which is a trap before
+# breaking walls; a dense run with a hammer, and the star again. Practice, hard (10-30 %).
 L(1620, "AC", """
  60 wall Wall -1
 100 gate BtJump
-160 low
-178 low
-220 block 2
-280 low
-298 low
-340 block -2
-420 gate BtWhatsPhone:trap BtShootingStar
-480 walls Wall Row0 needs=BtShootingStar
-530 lanes 6 50 61 Block,BlockWide,Wall,WallFull
-880 block 2
-950 lanes 6 36 63 Block,BlockWide,Wall,Hammer
+160 block 0
+210 low
+255 block 2
+300 low
+318 low
+365 block -2
+410 low
+455 wide 1.5
+500 gate BtShootingStar BtWifi:trap
+560 walls WallBreakable Row0 needs=BtShootingStar
+610 lanes 8 40 61 Block,BlockWide,Wall,WallFull
+920 block 2
+970 lanes 6 36 63 Block,BlockWide,Wall,Hammer
 1180 across BtShootingStar
 1260 walls WallBreakable Row1
 1320 lanes 8 32 65 Block,BlockWide,Wall,SpinBar
 """, role="practice", fail=(10, 30)),
-# Map16: the snap ghosts through solid walls.
+# Map16: the snap ghosts through solid walls. Teach, the breather after level 16 (at most 10 %).
 L(1060, "BC", """
  60 wide -1.5
 140 wall Wall -1
@@ -567,45 +627,53 @@ L(1060, "BC", """
 940 lanes 3 40 68 Block,BlockWide
 """, role="teach", intro="BtSnap", fail=(0, 10)),
 # Map17: the photo stuns what swings and slides: three sliders close together pass only stunned.
+# The jump is needed before it, and after its first use the jump, a hammer and sliders in turn.
+# Teach, medium (10-30 %).
 L(1100, "A", """
  60 block 0
-100 gate BtJump
-140 block 0
-180 lanes 4 40 68 Block,BlockWide,Wall
+100 across BtJump
+140 block 2
+180 low needs=BtJump
+225 wide -1.5
+260 lanes 2 36 68 Block,BlockWide,Wall
 340 across BtPhoto
 400 block 2
 470 sliders 3 12 needs=BtPhoto
 560 block 2
-620 lanes 5 40 69 Block,BlockWide,Wall
-840 sliders 2 14
-940 lanes 3 40 70 Block,BlockWide
-""", role="teach", intro="BtPhoto", fail=(0, 10)),
-# Map18: a boss: ghost, stun and plane in turn, with little room between.
-L(1760, "ABC", """
- 60 block 0
-100 gate BtJump
-160 low
-178 low
-220 block 2
-280 low
-298 low
-340 block -2
-400 low
-418 low
-460 block 0
-540 gate BtWhatsPhone:trap BtSnap
-600 walls WallSolid GhostRow0 needs=BtSnap
-650 lanes 7 34 78 Block,BlockWide,Wall
-900 across BtPhoto
-960 movers Hammer SpinBar Hammer
-1140 lanes 3 28 79 Block,BlockWide,Wall,Slider
-1245 block -2
-1290 block 2
-1340 gate BtPlane BtSnap
-1400 walls Wall Row1
-1450 lanes 10 28 80 Block,BlockWide,Wall,WallFull,Hammer
+610 low
+626 low
+680 movers Hammer Slider
+780 lanes 3 36 69 Block,BlockWide,Wall
+900 sliders 2 14
+970 low
+1015 lanes 2 36 70 Block,BlockWide
+""", role="teach", intro="BtPhoto", fail=(10, 30)),
+# Map18: a boss: the plane over two rows of walls first, close low walls for the jump, the photo for
+# hammers and a spinning bar, then plane or ghost, with little room between. Boss (15-40 %).
+L(1440, "ABC", """
+ 50 wall Wall 1
+ 90 across BtPlane
+150 walls Wall PlaneRow0 needs=BtPlane
+200 wide -1.5
+245 walls Wall PlaneRow1 needs=BtPlane
+290 wide 1.5
+330 gate BtJump
+380 low
+396 low
+440 block 0
+480 low
+540 block -2
+580 across BtPhoto
+640 movers Hammer SpinBar Hammer
+800 lanes 3 28 79 Block,BlockWide,Wall,Slider
+905 block -2
+950 block 2
+1000 gate BtPlane BtSnap
+1060 walls WallSolid Row1
+1110 lanes 10 28 80 Block,BlockWide,Wall,WallFull,Hammer
 """, role="boss", fail=(15, 40)),
-# Map19: time slows what swings and spins: three sliders close together pass only slowed.
+# Map19: time slows what swings and spins: three sliders close together pass only slowed. Teach,
+# the breather after the boss of level 19 (at most 10 %).
 L(1120, "CB", """
  60 wall Wall 1
 100 gate BtJump
@@ -620,12 +688,18 @@ L(1120, "CB", """
 860 movers SpinBar Hammer
 980 lanes 3 40 72 Block,BlockWide
 """, role="teach", intro="BtTime", fail=(0, 10)),
-# Map20: the rainbow leap over walls.
+# Map20: the rainbow leap over walls. Before it the jump over low walls with blocks between; after
+# its first leaps, denser lanes. Teach, medium (10-30 %).
 L(1140, "AB", """
  60 wide 1.5
-100 gate BtJump
-140 block 0
-180 lanes 6 40 61 Block,BlockWide,Wall
+100 across BtJump
+160 low needs=BtJump
+205 block -2
+250 low
+264 low
+315 wide 1.5
+360 low
+405 lanes 1 30 61 Block,BlockWide,Wall
 440 across BtMusic
 480 block 2
 520 walls Wall MusicRow0 needs=BtMusic
@@ -634,30 +708,34 @@ L(1140, "AB", """
 730 walls WallBreakable MusicRow1 needs=BtMusic
 820 lanes 5 40 62 Block,BlockWide,Wall,WallFull
 1040 walls Wall MusicRow2 needs=BtMusic
-""", role="teach", intro="BtMusic", fail=(0, 10)),
-# Map21: leap or ghost, stun or slow, and the walls close behind one another.
+""", role="teach", intro="BtMusic", fail=(10, 30)),
+# Map21: time first for three sliders, low walls, the leap past a messaging trap,
+# stun or slow for swinging and spinning bars, then ghost or leap. Combine, hard (10-30 %).
 L(1680, "CA", """
- 60 wall Wall -1
-100 gate BtJump
-150 block 2
-200 low
-218 low
-270 wide 1.5
-320 low
-338 low
-420 gate BtWhatsPhone:trap BtMusic
-480 walls Wall Row0 needs=BtMusic
-530 lanes 6 32 81 Block,BlockWide,Wall
-740 gate BtTime BtPhoto
-800 movers SpinBar Hammer SpinBar
-960 lanes 5 32 82 Block,BlockWide,Wall
+ 50 block 0
+ 90 across BtTime
+150 sliders 3 12
+235 wide 1.5
+280 wide -1.5
+320 gate BtJump
+370 low needs=BtJump
+388 low
+435 block 2
+470 gate BtWhatsPhone:trap BtMusic
+530 walls Wall Row0 needs=BtMusic
+580 lanes 6 32 81 Block,BlockWide,Wall
+780 gate BtTime BtPhoto
+840 movers SpinBar Hammer
+940 block 0
+1000 lanes 5 32 82 Block,BlockWide,Wall
 1160 gate BtSnap BtMusic
 1220 walls WallSolid Row1
-1280 walls Wall Row2
+1250 sliders 2 14
 1340 block 2
 1400 lanes 7 36 83 Block,BlockWide,Wall,Slider
 """, role="combine", fail=(10, 30)),
 # Map22: the crowd clears a dense field of blocks (no jump on the phone: the field cannot be hopped).
+# Teach, the breather after level 22 (at most 10 %).
 L(1100, "B", """
  60 wide -1.5
 140 wall Wall -1
@@ -666,31 +744,50 @@ L(1100, "B", """
 400 field 6 60 needs=BtDiscord
 760 lanes 8 40 35 Block,BlockWide,Wall
 """, role="teach", intro="BtDiscord", fail=(0, 10)),
-# Map23: the pirate calls; let in, his cannons open the walls closing the road.
+# Map23: the pirate calls; let in, his cannons open the walls closing the road. Before the call,
+# low walls for the jump, a spinning bar and a hammer. Teach, medium (10-30 %).
 L(1100, "BC", """
  60 block 0
 100 gate BtJump
-150 lanes 9 38 76 Block,BlockWide,Wall,WallFull,Hammer
+160 low
+178 low
+225 wide -1.5
+270 movers SpinBar Hammer
+400 low
+445 lanes 2 34 76 Block,BlockWide,Wall,Slider
 520 call HPirate matters
 660 walls Wall PirateRow
 680 block 2
-720 lanes 9 38 97 Block,BlockWide,Wall,WallFull
-""", role="teach", intro="HPirate", fail=(0, 10)),
-# Map24: speed: a door slides shut ahead of the runner; only a burst of speed gets through.
+720 lanes 9 38 97 Block,BlockWide,Wall,Slider
+""", role="teach", intro="HPirate", fail=(10, 30)),
+# Map24: speed: a door slides shut ahead of the runner; only a burst of speed gets through. Before
+# it, low walls between wide blocks; after its first door, a burst and a jump one after the other.
+# Teach, hard (10-30 %).
 L(1140, "CB", """
  60 wall Wall 1
 100 gate BtJump
 140 block 0
-180 lanes 4 40 82 Block,BlockWide,Wall
-340 across BtSpeed
-410 block 2
-500 doors needs=BtSpeed
-630 lanes 6 36 84 Block,BlockWide,Wall,WallFull
-880 doors needs=BtSpeed
-1020 lanes 3 36 86 Block,BlockWide,Wall
-""", role="teach", intro="BtSpeed", fail=(0, 10)),
+190 low needs=BtJump
+204 low
+255 wide 1.5
+300 low
+345 wide -1.5
+380 across BtSpeed
+470 block -2
+470 block 2
+530 doors 1.6 needs=BtSpeed
+640 lanes 3 36 84 Block,BlockWide,Wall
+760 block -2
+760 block 2
+820 doors 1.6 needs=BtSpeed
+870 low needs=BtJump
+920 block -2
+920 block 2
+980 doors 1.6
+1080 lanes 2 30 86 Block,BlockWide,Wall
+""", role="teach", intro="BtSpeed", fail=(10, 30)),
 # Map25: the president. Every door of the gate calls him, and two tall walls close the whole road:
-# the nuke on the nearest of them clears both.
+# the nuke on the nearest of them clears both. Teach, the breather after level 25 (at most 10 %).
 L(1160, "AB", """
  60 wide 1.5
 100 gate BtJump
@@ -702,44 +799,54 @@ L(1160, "AB", """
 640 lanes 12 38 85 Block,BlockWide,Wall,WallFull
 1110 block 2
 """, role="teach", intro="BtCallPresident", fail=(0, 10)),
-# Map26: the crowd, the ghost and the shock in turn.
-L(1680, "ABC", """
- 60 wall Wall -1
-100 gate BtJump
-160 low
-178 low
-230 wall Wall -1
-290 low
-308 low
-350 block 0
-420 gate BtWhatsPhone:trap BtDiscord
-480 walls Wall Row0 needs=BtDiscord
-530 lanes 6 32 87 Block,BlockWide,Wall,WallFull
-740 field 3 50
-900 gate BtSnap BtElec
-960 walls WallSolid Row1
-1010 lanes 8 30 88 Block,BlockWide,Wall,Hammer
-1280 gate BtElec BtSnap
-1340 walls Wall Row2
-1390 lanes 8 32 89 Block,BlockWide,Wall,SpinBar
+# Map26: the crowd first, through a field of blocks past a messaging trap, then low walls between
+# wide blocks, and the fireball or the shock, chosen on the run, for solid walls and rows of walls.
+# Combine, medium (10-30 %).
+L(1560, "ABC", """
+ 50 wall Wall 1
+ 90 block -2
+150 gate BtDiscord BtWhatsPhone:trap
+210 field 4 50 needs=BtDiscord
+420 block 0
+465 wide -1.5
+510 low
+555 wide 1.5
+600 low
+618 low
+665 lanes 3 30 87 Block,BlockWide,Wall,WallFull
+760 gate BtFire BtElec
+820 walls WallSolid Row1
+870 block 0
+920 wide 1.5
+960 lanes 8 24 88 Block,BlockWide,Wall,Slider
+1160 gate BtElec BtFire
+1220 walls Wall Row2
+1270 lanes 10 24 89 Block,BlockWide,Wall,SpinBar
 """, role="combine", fail=(10, 30)),
 # Map27: shape: a bar across the road leaves room under it for a smaller phone only. The shape is
-# drawn at random, so even a perfect player loses some runs here (about one in five): its band says so.
+# drawn at random, so even a perfect player loses some runs here (about one in five). Before it low
+# walls for the jump; its second bar is followed by a low wall: shrink, then jump. Teach, hard
+# (10-30 %).
 L(1160, "BA", """
  60 wide -1.5
 100 gate BtJump
 140 wall Wall -1
-180 lanes 3 40 90 Block,BlockWide,Wall
-320 across BtShape
-400 block -2
-480 block 2
+190 low needs=BtJump
+235 wide 1.5
+280 low
+296 low
+345 lanes 1 40 90 Block,BlockWide,Wall
+400 across BtShape
+480 block -2
 560 bar needs=BtShape
 640 lanes 5 36 191 Block,BlockWide,Wall,Slider
 820 block 0
 900 bar needs=BtShape
-980 lanes 4 36 92 Block,BlockWide,Wall,WallFull
-""", role="teach", intro="BtShape", fail=(0, 25)),
-# Map28: settings: the phone made smaller on its settings screen goes under the bars.
+950 low needs=BtJump
+995 lanes 4 36 92 Block,BlockWide,Wall,WallFull
+""", role="teach", intro="BtShape", fail=(10, 30)),
+# Map28: settings: the phone made smaller on its settings screen goes under the bars. Teach, the
+# breather before the finale (at most 10 %).
 L(1140, "CAB", """
  60 block 0
 100 gate BtJump
@@ -753,32 +860,45 @@ L(1140, "CAB", """
 880 bar needs=BtSettings
 960 lanes 4 36 95 Block,BlockWide,Wall,WallFull
 """, role="teach", intro="BtSettings", fail=(0, 10)),
-# Map29: the finale: close low walls for the jump, the ghost through solid rows, a door for a burst
-# of speed, swinging hammers, and the president for the road closed at the end.
-L(1900, "ABC", """
- 60 block 0
-100 gate BtJump
-160 low
-178 low
-220 block 2
-280 low
-298 low
-340 block -2
-400 low
-418 low
-460 block 0
-540 gate BtWhatsPhone:trap BtSnap
-600 walls WallSolid FinalRow0 needs=BtSnap
-660 lanes 5 34 96 Block,BlockWide,Wall
-860 across BtSpeed
-960 doors
-1100 lanes 4 34 98 Block,BlockWide,Wall
-1260 movers Hammer SpinBar Hammer
-1420 lanes 3 34 99 Block,BlockWide,Wall
-1540 across BtCallPresident
-1600 block 2
-1650 walls Wall NukeRow
-1710 lanes 4 36 100 Block,BlockWide,Wall,SpinBar
+# Map29: the finale: a burst through a closing door first, low walls, a burst then a jump, the side
+# road then a door, the president past a messaging trap for a row of walls, swinging hammers, and
+# the ghost through solid walls. Boss (15-40 %).
+L(2140, "ABC", """
+ 50 block 0
+ 90 across BtSpeed
+130 wide 1.5
+190 block -2
+190 block 2
+250 doors 1.6 needs=BtSpeed
+350 wide 1.5
+395 block -2
+440 across BtJump
+505 low needs=BtJump
+550 block 2
+595 low
+645 wide -1.5
+700 block -2
+700 block 2
+760 doors 1.6 needs=BtSpeed
+810 low needs=BtJump
+855 wide 1.5
+900 across BtGPS
+975 block -2
+1050 closed needs=BtGPS
+1160 block -2
+1160 block 2
+1220 doors 1.6
+1320 lanes 2 34 96 Block,BlockWide,Wall
+1400 low
+1445 block 0
+1490 gate BtWhatsPhone:trap BtCallPresident
+1550 walls Wall NukeRow needs=BtCallPresident
+1600 movers Hammer SpinBar Hammer
+1730 wide 1.5
+1770 across BtSnap
+1830 walls WallSolid FinalRow0
+1880 lanes 4 34 98 Block,BlockWide,Wall
+2020 lanes 3 36 100 Block,BlockWide,Wall,SpinBar
 """, role="boss", fail=(15, 40)),
 ]
 

@@ -111,6 +111,20 @@ TEST(HumanDice, NeighbouringSeedsShareNoThrows) {
     EXPECT_EQ(seen.size(), throws);
 }
 
+// Hard levels open alike: the same seed's player must not meet that opening with the same throws
+// on each of them, nor again on a retry.
+TEST(HumanDice, RunsOfOtherLevelsOrAttemptsShareNoThrows) {
+    std::set<uint64_t> seen;
+    size_t throws = 0;
+    for (uint64_t seed = 1; seed <= 8; ++seed)
+        for (int level = 1; level <= 3; ++level)
+            for (int attempt = 0; attempt <= 1; ++attempt) {
+                uint64_t state = Autoplay::Autoplayer::RunDiceStart(seed, level, attempt);
+                for (int i = 0; i < 500; ++i, ++throws) seen.insert(engine::SplitMix64(state));
+            }
+    EXPECT_EQ(seen.size(), throws);
+}
+
 TEST_F(FleetTest, TheHumanAnswersACallAReactionTimeLate) {
     for (float reaction : {0.2f, 0.8f}) {
         SCOPED_TRACE(reaction);
