@@ -165,7 +165,8 @@ protected:
 
 constexpr int kPlayers = 12;
 
-// Two low walls 18 m apart leave a jump about 0.18 s to be tapped in; one alone, about a second.
+// Two low walls 20 m apart are cleared by one jump tapped in a narrow moment (the further apart, the
+// narrower); one wall alone leaves about a second.
 TEST_F(HumanTest, MissesANarrowTapWindowAFairShareOfTheTimeAndAWideOneAlmostNever) {
     BootTraced();
     struct Case {
@@ -174,7 +175,7 @@ TEST_F(HumanTest, MissesANarrowTapWindowAFairShareOfTheTimeAndAWideOneAlmostNeve
         int leastLost, mostLost;
     };
     const Case cases[] = {
-        {"a pair", Obstacle("WallFull", "Low0", 0, 100) + "," + Obstacle("WallFull", "Low1", 0, 118), 2, 8},
+        {"a pair", Obstacle("WallFull", "Low0", 0, 100) + "," + Obstacle("WallFull", "Low1", 0, 120), 2, 8},
         {"one wall", Obstacle("WallFull", "Low0", 0, 100), 0, 2},
     };
     for (const Case& c : cases) {
