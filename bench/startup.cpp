@@ -255,6 +255,7 @@ MemoryParts PartsOf(pid_t pid) {
             std::istringstream f(line);
             std::string range, perms, offset, dev, inode;
             f >> range >> perms >> offset >> dev >> inode;
+            path.clear();  // an anonymous map has none, and getline would leave the last one's
             std::getline(f >> std::ws, path);
             continue;
         }
