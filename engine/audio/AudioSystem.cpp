@@ -68,7 +68,8 @@ struct Voice {
 };
 
 // The music is streamed: a few short buffers queued on its source, each filled again from the
-// decoder once played. Their lead (1.5 s at 44.1 kHz) outlasts any frame the game stalls for.
+// decoder once played. Their lead (1.5 s at 44.1 kHz) outlasts the longest frames the game has
+// (a level being built, a first launch's shader compiles); a longer stall only pauses the music.
 constexpr std::size_t kMusicBuffers = 4;
 constexpr std::size_t kMusicBufferFrames = 16384;
 
