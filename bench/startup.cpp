@@ -317,8 +317,10 @@ void SessionMemory(const std::string& driver, double seconds) {
                 if (j.is_object() && j.value("event", "") == "log" &&
                     j.value("text", "").rfind("renderer holds", 0) == 0)
                     held = j.value("text", "");
-                if (j.is_object() && j.value("event", "") == "map") {
-                    ++level;
+                // A level begins with its first start (a retry starts it again, and builds its map again).
+                if (j.is_object() && j.value("event", "") == "analytics" && j.value("op", "") == "OnGameStarted" &&
+                    j.value("level", 0) > level) {
+                    level = j.value("level", 0);
                     atLevel.resize(size_t(level) + 1, 0);
                     atLevel[size_t(level)] = mb;
                     duringLevel.resize(size_t(level) + 1);
