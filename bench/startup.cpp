@@ -358,7 +358,7 @@ void SessionMemory(const std::string& driver, double seconds) {
         std::printf("  %-44s %8.2f MB (medians over each level: level 3 %.2f MB, level %d %.2f MB)\n",
                     growth.c_str(), to - from, from, last, to);
         if (last == 30) Verdict("growth from level 3 to 30", to - from, "MB", 2, true);
-        else std::printf("  (level 30 is some 1,550 s in: --session 1600 to reach it)\n");
+        else std::printf("  (level 30 is some 1,620 s in: --session 1720 plays it whole)\n");
     }
 }
 
