@@ -255,6 +255,7 @@ MemoryParts PartsOf(pid_t pid) {
             std::istringstream f(line);
             std::string range, perms, offset, dev, inode;
             f >> range >> perms >> offset >> dev >> inode;
+            path.clear();  // an anonymous map has none, and getline would leave the last one's
             std::getline(f >> std::ws, path);
             continue;
         }
@@ -294,6 +295,9 @@ void SessionMemory(const std::string& driver, double seconds) {
     std::string pending;
     int level = 0;
     std::vector<double> atLevel(1, 0);  // MB as each level began (index: level number)
+    // Every sample while each level ran: the driver allocates and frees a frame's triangles every
+    // frame (megabytes), so one sample lands anywhere in that swing; a level's median does not.
+    std::vector<std::vector<double>> duringLevel(1);
     double peak = 0, peakAt = 0, at30s = 0;
     std::string held = "renderer holds: no report (under a megabyte)";
     MemoryParts peakParts;
@@ -313,13 +317,17 @@ void SessionMemory(const std::string& driver, double seconds) {
                 if (j.is_object() && j.value("event", "") == "log" &&
                     j.value("text", "").rfind("renderer holds", 0) == 0)
                     held = j.value("text", "");
-                if (j.is_object() && j.value("event", "") == "map") {
-                    ++level;
+                // A level begins with its first start (a retry starts it again, and builds its map again).
+                if (j.is_object() && j.value("event", "") == "analytics" && j.value("op", "") == "OnGameStarted" &&
+                    j.value("level", 0) > level) {
+                    level = j.value("level", 0);
                     atLevel.resize(size_t(level) + 1, 0);
                     atLevel[size_t(level)] = mb;
+                    duringLevel.resize(size_t(level) + 1);
                 }
             }
         }
+        if (mb > 0) duringLevel.back().push_back(mb);
         const double wall = (MonotonicMs() - started) / 1000;
         if (at30s == 0 && wall >= 30) at30s = mb;
         if (mb > peak) {
@@ -343,10 +351,14 @@ void SessionMemory(const std::string& driver, double seconds) {
     if (level >= 3) {
         const int last = std::min(level, 30);
         std::printf("  %-44s %8.2f MB (level 3 %.2f MB, level %d %.2f MB)\n",
-                    ("growth from level 3 to " + std::to_string(last)).c_str(), atLevel[size_t(last)] - atLevel[3],
+                    ("as they begin, level 3 to " + std::to_string(last)).c_str(), atLevel[size_t(last)] - atLevel[3],
                     atLevel[3], last, atLevel[size_t(last)]);
-        if (last == 30) Verdict("growth from level 3 to 30", atLevel[30] - atLevel[3], "MB", 2, true);
-        else std::printf("  (level 30 is some 1,300 s in: --session 1400 to reach it)\n");
+        const double from = Median(duringLevel[3]), to = Median(duringLevel[size_t(last)]);
+        const std::string growth = "growth from level 3 to " + std::to_string(last);
+        std::printf("  %-44s %8.2f MB (medians over each level: level 3 %.2f MB, level %d %.2f MB)\n",
+                    growth.c_str(), to - from, from, last, to);
+        if (last == 30) Verdict("growth from level 3 to 30", to - from, "MB", 2, true);
+        else std::printf("  (level 30 is some 1,620 s in: --session 1720 plays it whole)\n");
     }
 }
 

@@ -3,8 +3,10 @@
 #include <AL/al.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -65,10 +67,18 @@ struct Voice {
     std::uint64_t startedAt = 0;  // play order, to find the oldest
 };
 
+// The music is streamed: a few short buffers queued on its source, each filled again from the
+// decoder once played. Their lead (1.5 s at 44.1 kHz) outlasts the longest frames the game has
+// (a level being built, a first launch's shader compiles); a longer stall only pauses the music.
+constexpr std::size_t kMusicBuffers = 4;
+constexpr std::size_t kMusicBufferFrames = 16384;
+
 struct Music {
     ALuint source = 0;
-    ALuint buffer = 0;
-    fs::path file;        // the decoded file held in `buffer`
+    std::array<ALuint, kMusicBuffers> buffers{};
+    std::unique_ptr<SoundStream> stream;  // of `file`, when it can be heard
+    std::vector<std::int16_t> block;      // one buffer's samples on their way to OpenAL
+    fs::path file;
     bool chosen = false;  // PlayMusic was called and StopMusic was not
     bool paused = false;
     bool loop = true;
@@ -120,6 +130,12 @@ struct AudioSystem::Impl {
         }
         alGenSources(1, &music.source);
         if (alGetError() != AL_NO_ERROR) music.source = 0;
+        if (music.source) alGenBuffers(static_cast<ALsizei>(kMusicBuffers), music.buffers.data());
+        if (music.source && alGetError() != AL_NO_ERROR) {
+            alDeleteSources(1, &music.source);
+            music.source = 0;
+            music.buffers.fill(0);
+        }
         if (music.source) alSourcei(music.source, AL_SOURCE_RELATIVE, AL_TRUE);
         return !voices.empty();
     }
@@ -145,14 +161,61 @@ struct AudioSystem::Impl {
         }
     }
 
-    // Puts the music buffer on the music source, at its start.
+    // Fills `buffer` with the music's next samples (from its start again at its end, when it
+    // loops); false when there are none left.
+    bool FillMusicBuffer(ALuint buffer) {
+        SoundStream& stream = *music.stream;
+        const std::size_t channels = static_cast<std::size_t>(stream.channels());
+        music.block.resize(kMusicBufferFrames * channels);
+        std::size_t frames = 0;
+        bool rewound = false;
+        while (frames < kMusicBufferFrames) {
+            const std::size_t got = stream.Read(music.block.data() + frames * channels, kMusicBufferFrames - frames);
+            frames += got;
+            if (got > 0) rewound = false;
+            if (frames == kMusicBufferFrames) break;
+            if (!music.loop || rewound) break;  // at its end, or a stream with nothing in it
+            stream.Rewind();
+            rewound = true;
+        }
+        if (frames == 0) return false;
+        alGetError();
+        alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, music.block.data(),
+                     static_cast<ALsizei>(frames * channels * sizeof(std::int16_t)), stream.sampleRate());
+        return alGetError() == AL_NO_ERROR;
+    }
+
+    // Puts the music on its source from its start: every buffer filled and queued.
     void CueMusic() {
-        if (!Audible() || !music.source) return;
+        if (!Audible() || !music.source || !music.stream) return;
         alSourceStop(music.source);
-        alSourcei(music.source, AL_BUFFER, static_cast<ALint>(music.buffer));
-        alSourcei(music.source, AL_LOOPING, music.loop ? AL_TRUE : AL_FALSE);
+        alSourcei(music.source, AL_BUFFER, 0);  // unqueues them all
+        alSourcei(music.source, AL_LOOPING, AL_FALSE);  // the stream loops, not the queue
         alSourcef(music.source, AL_GAIN, musicVolume);
-        alSourceRewind(music.source);  // back to the start, in the initial state
+        alGetError();
+        music.stream->Rewind();
+        for (ALuint buffer : music.buffers) {
+            if (!FillMusicBuffer(buffer)) break;
+            alSourceQueueBuffers(music.source, 1, &buffer);
+        }
+        alSourceRewind(music.source);  // in the initial state, until played
+    }
+
+    // Fills the buffers the source has played and queues them again; a source that ran dry
+    // (the game stalled longer than the queue lasts) plays on from where it stopped.
+    void StreamMusic() {
+        if (!Audible() || !music.source || !music.stream || !music.chosen) return;
+        ALint processed = 0;
+        alGetSourcei(music.source, AL_BUFFERS_PROCESSED, &processed);
+        for (ALint i = 0; i < processed; ++i) {
+            ALuint buffer = 0;
+            alSourceUnqueueBuffers(music.source, 1, &buffer);
+            if (FillMusicBuffer(buffer)) alSourceQueueBuffers(music.source, 1, &buffer);
+        }
+        ALint queued = 0;
+        alGetSourcei(music.source, AL_BUFFERS_QUEUED, &queued);
+        if (queued > 0 && SourceState(music.source) == AL_STOPPED && !music.paused && musicEnabled)
+            alSourcePlay(music.source);
     }
 
     void ApplyMusicState() {
@@ -192,37 +255,28 @@ struct AudioSystem::Impl {
         return e.buffer;
     }
 
-    // Makes `file` the music held in the music buffer (decoding it once, and only when it can be
-    // heard); false when unusable.
+    // Makes `file` the music, opening its stream (only when it can be heard: silent, the file
+    // is only checked); false when unusable.
     bool LoadMusic(const fs::path& file) {
-        if (music.file == file && (music.buffer || !Audible())) return true;
+        if (music.file == file && (music.stream || !Audible())) return true;
         std::string error;
         if (!Audible() || !music.source) {
             if (!SoundFile::Check(file, error)) {
                 Log::Error("Audio: music '{}' rejected: {}", file.string(), error);
                 return false;
             }
-            music.buffer = 0;
+            music.stream.reset();
             music.file = file;
             return true;
         }
-        std::optional<PcmSound> sound = SoundFile::Read(file, error);
-        if (!sound) {
+        std::unique_ptr<SoundStream> stream = SoundFile::OpenStream(file, error);
+        if (!stream) {
             Log::Error("Audio: music '{}' rejected: {}", file.string(), error);
             return false;
         }
-        ALuint buffer = 0;
-        {
-            buffer = Upload(*sound);
-            if (!buffer) {
-                Log::Error("Audio: OpenAL refused the music '{}'", file.string());
-                return false;
-            }
-            alSourceStop(music.source);
-            alSourcei(music.source, AL_BUFFER, 0);
-            if (music.buffer) alDeleteBuffers(1, &music.buffer);
-        }
-        music.buffer = buffer;
+        alSourceStop(music.source);
+        alSourcei(music.source, AL_BUFFER, 0);
+        music.stream = std::move(stream);
         music.file = file;
         return true;
     }
@@ -236,11 +290,11 @@ struct AudioSystem::Impl {
             if (music.source) {
                 alSourceStop(music.source);
                 alDeleteSources(1, &music.source);
+                alDeleteBuffers(static_cast<ALsizei>(kMusicBuffers), music.buffers.data());
             }
             for (auto& [name, effect] : effects) {
                 if (effect.buffer) alDeleteBuffers(1, &effect.buffer);
             }
-            if (music.buffer) alDeleteBuffers(1, &music.buffer);
         }
         device.Close();
         voices.clear();
@@ -302,11 +356,22 @@ bool AudioSystem::InitLoopback(int sampleRate, const Options& options) {
     return impl->Start(impl->device.OpenLoopback(sampleRate), AudioOutput::Loopback);
 }
 
+// Mixed a slice at a time, the music's queue topped up before each: a device would have asked
+// for as much over as many of its periods.
 bool AudioSystem::RenderLoopback(float* out, int frames) {
-    if (impl->output == AudioOutput::Loopback && impl->device.Render(out, frames)) return true;
+    if (impl->output == AudioOutput::Loopback && out && frames > 0) {
+        constexpr int kSlice = 1024;
+        for (int done = 0; done < frames; done += kSlice) {
+            impl->StreamMusic();
+            if (!impl->device.Render(out + done, std::min(kSlice, frames - done))) return false;
+        }
+        return true;
+    }
     if (out && frames > 0) std::fill(out, out + frames, 0.0f);
     return false;
 }
+
+void AudioSystem::StreamMusic() { impl->StreamMusic(); }
 
 void AudioSystem::Shutdown() { impl->Release(); }
 

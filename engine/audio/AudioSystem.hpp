@@ -82,12 +82,15 @@ public:
     void setEffectsEnabled(bool enabled);  // switching off also stops the effects playing
 
     // Plays a sound file (Ogg Vorbis or WAV), or a bare name looked up in Options::musicDir,
-    // replacing the current music. Returns false, with a log line, when there is no such file or
+    // replacing the current music, streamed. Returns false, with a log line, when there is no such file or
     // it is neither.
     bool PlayMusic(std::string_view fileOrName, bool loop = true);
-    // Decodes a track ahead of its first PlayMusic (which then starts it at once); false, with a
+    // Readies a track ahead of its first PlayMusic (which then starts it at once); false, with a
     // log line, when it is missing or unreadable.
     bool PreloadMusic(std::string_view fileOrName);
+    // The music is decoded as it plays, a fraction of a second ahead: call this once a frame to
+    // keep it fed (the loopback mixer feeds it itself as it renders).
+    void StreamMusic();
     void PauseMusic();
     void ResumeMusic();
     void StopMusic();

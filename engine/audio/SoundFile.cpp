@@ -32,6 +32,15 @@ std::optional<PcmSound> Read(const std::filesystem::path& path, std::string& err
     return Decode(*bytes, error);
 }
 
+std::unique_ptr<SoundStream> OpenStream(const std::filesystem::path& path, std::string& error) {
+    auto bytes = ReadSoundBytes(path, error);
+    if (!bytes) return nullptr;
+    if (IsOgg(*bytes)) return VorbisReader::OpenStream(std::move(*bytes), error);
+    auto sound = WavReader::Decode(*bytes, error);
+    if (!sound) return nullptr;
+    return std::make_unique<PcmStream>(std::move(*sound));
+}
+
 bool Check(const std::filesystem::path& path, std::string& error) {
     auto head = ReadSoundHead(path, VorbisReader::HEADER_BYTES, error);
     if (!head) return false;

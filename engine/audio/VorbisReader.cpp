@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -85,44 +86,86 @@ bool VorbisReader::CheckHeader(Bytes bytes, std::string& error) {
     return CheckFormat(bytes[39], static_cast<long>(U32(bytes, 40)), error);
 }
 
+namespace {
+
+// The decoder over `bytes`: a caller's, or those of `keep` (moved in, so they live as long as it).
+class VorbisStream final : public SoundStream {
+public:
+    static std::unique_ptr<VorbisStream> Open(Bytes bytes, std::string& error, std::vector<std::uint8_t> keep = {}) {
+        if (!VorbisReader::CheckHeader(bytes, error)) return nullptr;
+        if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+            error = fmt::format("it is too large ({} bytes)", bytes.size());
+            return nullptr;
+        }
+        std::unique_ptr<VorbisStream> stream(new VorbisStream());
+        stream->kept_ = std::move(keep);  // the vector's storage moves with it: `bytes` still points into it
+        // The decoder works in memory handed to it rather than the heap and the stack: nothing it
+        // holds outlives `arena_` (its failure paths leak heap blocks), and a page's small stack
+        // never carries its frames' buffers. The arena grows until the stream's codebooks fit.
+        int code = VORBIS_outofmem;
+        for (std::size_t size = MIN_ARENA_BYTES; !stream->vorbis_ && code == VORBIS_outofmem && size <= MAX_ARENA_BYTES;
+             size *= 2) {
+            stream->arena_.assign(size, 0);
+            const stb_vorbis_alloc memory{stream->arena_.data(), static_cast<int>(stream->arena_.size())};
+            stream->vorbis_.reset(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, &memory));
+        }
+        if (!stream->vorbis_) {
+            error = Reason(code);
+            return nullptr;
+        }
+        const stb_vorbis_info info = stb_vorbis_get_info(stream->vorbis_.get());
+        if (!CheckFormat(info.channels, static_cast<long>(info.sample_rate), error)) return nullptr;
+        stream->frames_ = stb_vorbis_stream_length_in_samples(stream->vorbis_.get());
+        if (stream->frames_ > VorbisReader::MAX_FRAMES) {
+            error = fmt::format("it lasts too long ({} frames)", stream->frames_);
+            return nullptr;
+        }
+        stream->sampleRate_ = static_cast<int>(info.sample_rate);
+        stream->channels_ = info.channels;
+        return stream;
+    }
+
+    // The length its headers give (a damaged stream may hold fewer).
+    std::size_t frames() const { return frames_; }
+
+    std::size_t Read(std::int16_t* out, std::size_t frames) override {
+        std::size_t done = 0;
+        while (done < frames) {
+            const std::size_t want = std::min(frames - done, FRAMES_PER_READ) * static_cast<std::size_t>(channels_);
+            const int got = stb_vorbis_get_samples_short_interleaved(vorbis_.get(), channels_,
+                                                                     out + done * static_cast<std::size_t>(channels_),
+                                                                     static_cast<int>(want));
+            if (got <= 0) break;
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+
+    void Rewind() override { stb_vorbis_seek_start(vorbis_.get()); }
+
+private:
+    VorbisStream() = default;
+    std::vector<std::uint8_t> kept_;
+    std::vector<char> arena_;
+    std::unique_ptr<stb_vorbis, CloseVorbis> vorbis_;
+    std::size_t frames_ = 0;
+};
+
+}  // namespace
+
 std::optional<PcmSound> VorbisReader::Decode(Bytes bytes, std::string& error) {
-    if (!CheckHeader(bytes, error)) return std::nullopt;
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        error = fmt::format("it is too large ({} bytes)", bytes.size());
-        return std::nullopt;
-    }
-    // The decoder works in memory handed to it rather than the heap and the stack: nothing it
-    // holds outlives `arena` (its failure paths leak heap blocks), and a page's small stack
-    // never carries its frames' buffers. The arena grows until the stream's codebooks fit.
-    std::vector<char> arena;
-    std::unique_ptr<stb_vorbis, CloseVorbis> vorbis;
-    int code = VORBIS_outofmem;
-    for (std::size_t size = MIN_ARENA_BYTES; !vorbis && code == VORBIS_outofmem && size <= MAX_ARENA_BYTES; size *= 2) {
-        arena.assign(size, 0);
-        const stb_vorbis_alloc memory{arena.data(), static_cast<int>(arena.size())};
-        vorbis.reset(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, &memory));
-    }
-    if (!vorbis) {
-        error = Reason(code);
-        return std::nullopt;
-    }
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
-    if (!CheckFormat(info.channels, static_cast<long>(info.sample_rate), error)) return std::nullopt;
-    const std::size_t length = stb_vorbis_stream_length_in_samples(vorbis.get());
-    if (length > MAX_FRAMES) {
-        error = fmt::format("it lasts too long ({} frames)", length);
-        return std::nullopt;
-    }
+    std::unique_ptr<VorbisStream> stream = VorbisStream::Open(bytes, error);
+    if (!stream) return std::nullopt;
     PcmSound sound;
-    sound.sampleRate = static_cast<int>(info.sample_rate);
-    sound.channels = info.channels;
-    sound.samples.reserve(length * static_cast<std::size_t>(info.channels));
-    std::vector<short> block(FRAMES_PER_READ * static_cast<std::size_t>(info.channels));
+    sound.sampleRate = stream->sampleRate();
+    sound.channels = stream->channels();
+    const std::size_t channels = static_cast<std::size_t>(sound.channels);
+    sound.samples.reserve(stream->frames() * channels);
+    std::vector<std::int16_t> block(FRAMES_PER_READ * channels);
     for (;;) {
-        const int frames = stb_vorbis_get_samples_short_interleaved(vorbis.get(), info.channels, block.data(),
-                                                                    static_cast<int>(block.size()));
-        if (frames <= 0) break;
-        sound.samples.insert(sound.samples.end(), block.begin(), block.begin() + frames * info.channels);
+        const std::size_t frames = stream->Read(block.data(), FRAMES_PER_READ);
+        if (frames == 0) break;
+        sound.samples.insert(sound.samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(frames * channels));
         if (sound.Frames() > MAX_FRAMES) {
             error = fmt::format("it lasts too long (over {} frames)", MAX_FRAMES);
             return std::nullopt;
@@ -133,6 +176,11 @@ std::optional<PcmSound> VorbisReader::Decode(Bytes bytes, std::string& error) {
         return std::nullopt;
     }
     return sound;
+}
+
+std::unique_ptr<SoundStream> VorbisReader::OpenStream(std::vector<std::uint8_t> bytes, std::string& error) {
+    const Bytes view(bytes);
+    return VorbisStream::Open(view, error, std::move(bytes));
 }
 
 std::optional<PcmSound> VorbisReader::ReadFile(const std::filesystem::path& path, std::string& error) {

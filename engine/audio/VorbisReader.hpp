@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/audio/PcmSound.hpp"
+#include "engine/audio/SoundStream.hpp"
 
 namespace engine {
 
@@ -20,6 +23,9 @@ public:
     // The decoded sound, or nothing with `error` saying what is wrong with the data.
     static std::optional<PcmSound> Decode(std::span<const std::uint8_t> bytes, std::string& error);
     static std::optional<PcmSound> ReadFile(const std::filesystem::path& path, std::string& error);
+    // The stream of a file's bytes (kept by it), decoded a block at a time as it is read; nothing,
+    // with `error` set, when its headers are refused.
+    static std::unique_ptr<SoundStream> OpenStream(std::vector<std::uint8_t> bytes, std::string& error);
     // Whether the data opens as a Vorbis stream the mixer can take, from its identification
     // header alone (the first page: channels and rate); the rest is checked when decoded.
     static bool CheckHeader(std::span<const std::uint8_t> bytes, std::string& error);

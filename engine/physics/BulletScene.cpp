@@ -81,7 +81,7 @@ void TransformLink::OnTransformChanged(Transform&) {
 
 btDefaultCollisionConstructionInfo BulletScene::PoolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
     info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
     return info;
 }

@@ -186,6 +186,10 @@ bool GlDevice::Init() {
         !Build(ui_, shaders::k2DVertex, shaders::k2DFragment, "ui"))
         return false;
     ProgramCache::DropOthers({"lit", "lit-textured", "ui"});  // what older builds stored
+    // Every program is linked: the GLSL front end (Mesa keeps its built-in function library,
+    // megabytes, for as long as the context lives) is not needed again. Drivers that keep
+    // nothing take it as a hint; a later compile would only load it again.
+    glReleaseShaderCompiler();
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);

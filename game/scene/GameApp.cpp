@@ -307,6 +307,7 @@ void GameApp::AddOptionApps() {
 }
 
 void GameApp::AfterFrame() {
+    audio_.StreamMusic();
     AddOptionApps();
     if (closeCalls_) closeCalls_->AfterFrame(scene());
     engine::KeyValueStore::Default().RetryIfDue();  // progress a refused write kept in memory

@@ -154,11 +154,14 @@ test('sound before the first touch: no audio made, nothing queued; the touch sta
   const touchedAt = await game.page.evaluate(() => performance.now());
   await game.page.touchscreen.tap(195, 120);
   await game.page.waitForFunction(() => rhAudio.started.length > 0, null, { timeout: 10000 });
-  await game.page.waitForTimeout(400);
+  await game.page.waitForTimeout(800);
   const started = (await game.page.evaluate(() => rhAudio.started)).filter((s) => s.at >= touchedAt);
   const burst = started.filter((s) => s.at - started[0].at < 100);
   assert.ok(burst.length <= 2, `${burst.length} sounds started at the first touch: ${JSON.stringify(burst)}`);
-  assert.ok(started.some((s) => s.loop), 'the music started');
+  // The music streams: blocks of one length, each started as the one before it ends.
+  const chained = started.filter((s, i) => started.slice(0, i).some((b) => !b.loop && !s.loop &&
+    Math.abs(b.seconds - s.seconds) < 1e-6 && s.at > b.at && s.at - b.at <= b.seconds * 1000 + 50));
+  assert.ok(chained.length > 0, `the music started: ${JSON.stringify(started)}`);
   assert.equal(await game.page.evaluate(() => rhAudio.contexts), 1);
   assert.deepEqual(game.warnings.filter((w) => /audio/i.test(w)), [], 'no console warnings about the audio');
   assert.deepEqual(game.errors, []);

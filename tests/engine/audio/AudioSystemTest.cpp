@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "AudioTestUtil.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/audio/SoundFile.hpp"
 #include "engine/log/Log.hpp"
 
 using namespace engine;
@@ -333,6 +336,43 @@ TEST_F(LoopbackAudio, PreloadedMusicWaitsSilentlyAndStartsAtOnce) {
     EXPECT_LT(audiotest::Rms(Render(0.2)), QUIET);
     ASSERT_TRUE(audio.PlayMusic("Music"));
     EXPECT_GT(audiotest::Rms(Render(0.2)), AUDIBLE);
+}
+
+// The music is decoded a block at a time as it plays: what is heard is what the whole file,
+// decoded at once and played as one sound, sounds like, across every block and back from its
+// end to its start. The game's track (Ogg Vorbis, many blocks long) and a tone shorter than one
+// block (a WAV, so it loops several times within a block).
+TEST_F(LoopbackAudio, StreamedMusicPlaysTheSamplesOfTheWholeDecodeAndLoopsSeamlessly) {
+    TempDir dir;
+    const fs::path tracks[] = {audiotest::GeneratedMusicDir() / "Music.ogg", ToneFile(dir.path, 0.25)};
+    for (const fs::path& track : tracks) {
+        SCOPED_TRACE(track.filename().string());
+        std::string error;
+        const auto whole = SoundFile::Read(track, error);
+        ASSERT_TRUE(whole) << error;
+        ASSERT_EQ(whole->sampleRate, RATE);
+        const std::size_t length = whole->Frames();
+
+        ASSERT_TRUE(audio.LoadEffect("Whole", track));
+        ASSERT_TRUE(audio.PlayEffect("Whole"));
+        std::vector<float> once(length);
+        ASSERT_TRUE(audio.RenderLoopback(once.data(), static_cast<int>(once.size())));
+        ASSERT_GT(audiotest::Rms(once), AUDIBLE);
+
+        ASSERT_TRUE(audio.PlayMusic(track.string(), true));
+        const std::size_t played = 3 * length + Frames(0.5);
+        std::vector<float> streamed(played);
+        ASSERT_TRUE(audio.RenderLoopback(streamed.data(), static_cast<int>(streamed.size())));
+        audio.StopMusic();
+        std::size_t differing = 0, first = played;
+        for (std::size_t i = 0; i < played; ++i) {
+            if (std::abs(streamed[i] - once[i % length]) > 1e-6f) {
+                ++differing;
+                first = std::min(first, i);
+            }
+        }
+        EXPECT_EQ(differing, 0u) << "first at frame " << first << " of " << length << " a loop";
+    }
 }
 
 // A page's audio before the first touch: what is asked for meanwhile is dropped, not played in a
