@@ -28,6 +28,7 @@
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/scene/GameApp.hpp"
+#include "game/screens/ScreenSettings.hpp"
 #include "game/services/AdsManager.hpp"
 #include "tests/game/BootedGame.hpp"
 
@@ -186,6 +187,39 @@ TEST_P(BurstThroughAGateTest, TheGateHandsOutItsAppWhereverTheStepsFall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, BurstThroughAGateTest, ::testing::Values(0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1.2f, 1.4f));
+
+// The settings screen shrinks the phone three steps on a run; the retry puts it back to full size,
+// and the screen shrinks it as far again (a bar lower than the phone needs all three).
+TEST_F(MainSceneTest, AfterARetryTheSettingsScreenShrinksThePhoneAsFarAsTheFirstTime) {
+    Boot("none");
+    auto road = MapFromText(kOpenRoad, "OpenRoad");
+    ASSERT_TRUE(road);
+    HomeOn(road);
+    engine::Transform* model = player->character->transform()->GetChild(0);
+    auto shrinkAllTheWay = [&] {
+        Press(kUi + "MenuHome/bPlay");
+        ASSERT_EQ(game->state(), Game::States::Playing);
+        auto settingsApp = engine::Resources::Load<engine::Template>("Apps/BtSettings");
+        ASSERT_TRUE(settingsApp);
+        engine::GameObject* button = AppTray::Of(player->context()).Add(*settingsApp, "option");
+        ASSERT_TRUE(button);
+        Seconds(1);  // popped in
+        button->GetComponent<BtApp>()->bAction->Press();
+        Frames(1);
+        ASSERT_TRUE(player->screenSettings && player->screenSettings->activeSelf());
+        auto* screen = player->screenSettings->GetComponent<ScreenSettings>();
+        for (int i = 0; i < ScreenSettings::kMaxSteps; ++i) screen->bSizeMinus->Press();
+        EXPECT_NEAR(model->localScale().x, 0.7f, 1e-5f);
+    };
+    shrinkAllTheWay();
+    game->Lose();
+    Frames(1);
+    Menus::Of(*game)->menuLose->bRetry->Press();
+    Frames(1);
+    ASSERT_EQ(game->state(), Game::States::Home);
+    EXPECT_EQ(model->localScale(), engine::Vec3::One());
+    shrinkAllTheWay();
+}
 
 // The phone runs where the thumb rests: a drag begun on one of its apps steers once it leaves the
 // app, and coming back over it fires nothing; a press that stays on the app (trembling) taps it.
