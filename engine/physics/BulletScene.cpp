@@ -664,9 +664,10 @@ struct TriggerSweep final : btCollisionWorld::ConvexResultCallback {
         return l && l->trigger && filter.Allows(moving.member ? moving.body->link : moving.link, *l);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        // For a compound, Bullet reports the child as the "triangle index".
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         if (const ObjectLink* l = LinkOf(r.m_hitCollisionObject))
-            if (ColliderRec* c = ColliderOf(*l, r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1))
-                if (c->trigger()) met.push_back(c);
+            if (ColliderRec* c = ColliderOf(*l, r.m_hitCollisionObject, child); c && c->trigger()) met.push_back(c);
         return m_closestHitFraction;  // unchanged: the sweep goes on to the end
     }
     const ColliderRec& moving;

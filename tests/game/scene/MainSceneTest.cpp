@@ -186,7 +186,8 @@ TEST_P(BurstThroughAGateTest, TheGateHandsOutItsAppWhereverTheStepsFall) {
     EXPECT_FALSE(gate) << "the gate kept its app";
 }
 
-INSTANTIATE_TEST_SUITE_P(Offsets, BurstThroughAGateTest, ::testing::Values(0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1.2f, 1.4f));
+INSTANTIATE_TEST_SUITE_P(Offsets, BurstThroughAGateTest,
+                         ::testing::Values(0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1.2f, 1.4f));
 
 // The settings screen shrinks the phone three steps on a run; the retry puts it back to full size,
 // and the screen shrinks it as far again (a bar lower than the phone needs all three).
