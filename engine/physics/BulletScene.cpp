@@ -643,6 +643,7 @@ void BulletScene::ApplyPendingMoves() {
         if (b.hasMovePosition) x.setOrigin(b.movePosition);
         if (b.hasMoveRotation) x.setRotation(b.moveRotation);
         b.hasMovePosition = b.hasMoveRotation = false;
+        if (InWorld(*b.body)) SweepTriggers(b, b.body->getWorldTransform(), x);
         b.body->setWorldTransform(x);
         // A kinematic body gets its velocity from where it was to where it goes; a dynamic one
         // just starts the step from there, its own velocity unchanged.
@@ -650,6 +651,50 @@ void BulletScene::ApplyPendingMoves() {
         b.body->activate(true);
         if (InWorld(*b.body)) world.updateSingleAabb(b.body.get());
         b.movedThisStep = true;
+    }
+}
+
+namespace {
+
+// Every trigger a collider's shape meets on its way, whatever the first one.
+struct TriggerSweep final : btCollisionWorld::ConvexResultCallback {
+    TriggerSweep(const ColliderRec& m, const LayerFilter& f) : moving(m), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const ObjectLink* l = LinkOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return l && l->trigger && filter.Allows(moving.member ? moving.body->link : moving.link, *l);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        // For a compound, Bullet reports the child as the "triangle index".
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        if (const ObjectLink* l = LinkOf(r.m_hitCollisionObject))
+            if (ColliderRec* c = ColliderOf(*l, r.m_hitCollisionObject, child); c && c->trigger()) met.push_back(c);
+        return m_closestHitFraction;  // unchanged: the sweep goes on to the end
+    }
+    const ColliderRec& moving;
+    const LayerFilter& filter;
+    std::vector<ColliderRec*> met;
+};
+
+// How deep the body is along `dir` (a unit vector): moved farther than that in one step, it can
+// step over a trigger without ever overlapping it.
+float DepthAlong(const btRigidBody& body, const btVector3& dir) {
+    btVector3 lo, hi;
+    body.getAabb(lo, hi);
+    btVector3 size = hi - lo;
+    return std::abs(dir.x()) * size.x() + std::abs(dir.y()) * size.y() + std::abs(dir.z()) * size.z();
+}
+
+}  // namespace
+
+void BulletScene::SweepTriggers(BodyRec& b, const btTransform& from, const btTransform& to) {
+    btVector3 move = to.getOrigin() - from.getOrigin();
+    float length = move.length();
+    if (length <= 0 || length <= DepthAlong(*b.body, move / length)) return;
+    for (ColliderRec* c : b.colliders) {
+        if (c->trigger() || !c->shape || !c->shape->isConvex()) continue;
+        TriggerSweep sweep(*c, filter);
+        world.convexSweepTest(static_cast<const btConvexShape*>(c->shape.get()), from * c->place, to * c->place, sweep);
+        for (ColliderRec* t : sweep.met) tracker.NoteSwept(*c, *t);
     }
 }
 

@@ -115,6 +115,9 @@ private:
     void Teleport(BodyRec& b, const btTransform& pose);
 
     void ApplyPendingMoves();
+    // A body moved farther in one step than it is deep could pass a trigger without overlapping it
+    // before or after: the triggers its shapes meet on the way count as touched in this step.
+    void SweepTriggers(BodyRec& b, const btTransform& from, const btTransform& to);
     void WriteBack();
 
     std::vector<ColliderRec*> changed_;

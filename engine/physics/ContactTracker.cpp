@@ -49,6 +49,9 @@ void ContactTracker::Gather(btDispatcher& dispatcher, std::vector<PairEvent>& ev
             touches_.push_back({{a->serial, b->serial}, a, b, point, normal, p.getDistance()});
         }
     }
+    for (const Touch& t : swept_)
+        if (!Find(t.key)) touches_.push_back(t);
+    swept_.clear();
     std::stable_sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
 
     size_t exitsAt = events.size();
@@ -57,8 +60,11 @@ void ContactTracker::Gather(btDispatcher& dispatcher, std::vector<PairEvent>& ev
     for (size_t i = 0; i < touches_.size();) {
         size_t end = i;
         float deepest = touches_[i].distance;
-        while (end < touches_.size() && touches_[end].key == touches_[i].key)
+        bool onlyOnTheWay = true;
+        while (end < touches_.size() && touches_[end].key == touches_[i].key) {
+            onlyOnTheWay = onlyOnTheWay && touches_[end].swept;
             deepest = std::min(deepest, touches_[end++].distance);
+        }
         const Touch& t = touches_[i];
         TrackedPair* before = Find(t.key);
         bool trigger = t.a->trigger() || t.b->trigger();
@@ -76,6 +82,8 @@ void ContactTracker::Gather(btDispatcher& dispatcher, std::vector<PairEvent>& ev
                     for (size_t k = i; k < end; ++k)
                         e.points.push_back({touches_[k].point, touches_[k].normal, touches_[k].distance});
                 events.push_back(std::move(e));
+                // Passed through within the step: its stay is now or never.
+                if (onlyOnTheWay) events.push_back(MakeEvent(PairEventKind::TriggerStay, next_.back()));
             } else if (trigger) {
                 events.push_back(MakeEvent(PairEventKind::TriggerStay, next_.back()));
             }
@@ -95,7 +103,16 @@ void ContactTracker::Gather(btDispatcher& dispatcher, std::vector<PairEvent>& ev
     pairs_.swap(next_);
 }
 
+void ContactTracker::NoteSwept(ColliderRec& moving, ColliderRec& trigger) {
+    if (&moving == &trigger) return;
+    bool swap = trigger.serial < moving.serial;
+    ColliderRec* a = swap ? &trigger : &moving;
+    ColliderRec* b = swap ? &moving : &trigger;
+    swept_.push_back({{a->serial, b->serial}, a, b, {}, {}, -1, true});
+}
+
 void ContactTracker::Forget(const ColliderRec& rec, std::vector<PairEvent>* exits) {
+    std::erase_if(swept_, [&](const Touch& t) { return t.a == &rec || t.b == &rec; });
     std::erase_if(pairs_, [&](const TrackedPair& p) {
         if (p.a != &rec && p.b != &rec) return false;
         if (exits && p.trigger && p.announced()) exits->push_back(MakeEvent(PairEventKind::TriggerExit, p));

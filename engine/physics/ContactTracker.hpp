@@ -35,6 +35,9 @@ public:
     void Gather(btDispatcher& dispatcher, std::vector<PairEvent>& events);
     // Drops every pair `rec` is part of; appends exits for the trigger pairs already entered.
     void Forget(const ColliderRec& rec, std::vector<PairEvent>* exits);
+    // `moving` met trigger `trigger` on its way through this step, touching it or not at the end.
+    // A pair new this way is entered and stayed in at the next Gather, and left at the one after.
+    void NoteSwept(ColliderRec& moving, ColliderRec& trigger);
     // Side 0 (a) or 1 (b) of the pair has started hearing its begin or enter.
     void MarkAnnounced(const PairKey& key, int side);
     size_t pairCount() const { return pairs_.size(); }
@@ -54,12 +57,13 @@ private:
         ColliderRec* b;
         Vec3 point, normal;  // normal towards a
         float distance;
+        bool swept = false;  // met on the way only
     };
     TrackedPair* Find(const PairKey& key);
     static PairEvent MakeEvent(PairEventKind kind, const TrackedPair& p);
 
     std::vector<TrackedPair> pairs_, next_;  // sorted by key
-    std::vector<Touch> touches_;
+    std::vector<Touch> touches_, swept_;
 };
 
 }  // namespace engine::physics_detail

@@ -7,7 +7,9 @@
 //     fields, collider setters, moved transforms (bodies are teleported, static colliders
 //     moved), layers, values of shared materials. Queries carry them over first too. Static
 //     colliders cost nothing per step while nothing changes: their transforms report moves.
-//  2. pending MovePosition / MoveRotation are applied;
+//  2. pending MovePosition / MoveRotation are applied; a body moved farther than it is deep also
+//     meets the triggers its shapes sweep through on the way (one passed whole is entered and
+//     stayed in at this step, and left at the next);
 //  3. one Bullet step of the fixed time step, gravity (0, -9.81, 0);
 //  4. each moving body's pose is written back to its transform;
 //  5. contact begins and trigger enter/stay/exit are delivered to the components of each

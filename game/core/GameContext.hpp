@@ -56,11 +56,12 @@ public:
 
     // Raised by a map's creation hook, before its objects are listed: the phone's apps wear down,
     // then the runner and the camera go back to the start, in this order (the camera frames the
-    // runner where it now is).
+    // runner where it now is), then the phone's screens forget the steps those resets undid.
     struct MapBuiltOrder {
         static constexpr int Apps = -10;
         static constexpr int Runner = 0;
         static constexpr int Camera = 10;
+        static constexpr int Screens = 20;
     };
     engine::Event<>& onMapBuilt() { return onMapBuilt_; }
 

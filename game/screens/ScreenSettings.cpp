@@ -22,6 +22,13 @@ void ScreenSettings::Reflect(engine::Fields& f) {
 void ScreenSettings::Start() {
     size = 0;
     speed = 0;
+    // A new map or a retry puts the phone back to full size and its normal speed: the steps count
+    // from there again, or the screen could no longer shrink the phone as far as the map needs.
+    context().onMapBuilt().AddListener(this, GameContext::MapBuiltOrder::Screens, [this] {
+        size = 0;
+        speed = 0;
+        UpdateButtons();
+    });
     if (bBack)
         bBack->AddListener(this, [this] {
             ScreenSound::Pop(*this);

@@ -1,7 +1,7 @@
 // ScreenSettings: the phone's own tuning screen, opened by the settings app during a run. Its four
 // buttons make the runner's model bigger or smaller and the run faster or slower (the camera's
-// view widening with the speed), each at most three steps either way from where its first frame
-// found them; the counters are kept across runs while the resets of a new map undo what they did.
+// view widening with the speed), each at most three steps either way from full size and normal
+// speed; a new map or a retry undoes the steps and the counters start again with it.
 #pragma once
 
 #include "engine/scene/Ref.hpp"

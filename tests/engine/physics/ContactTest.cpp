@@ -85,6 +85,48 @@ TEST_F(PhysicsTest, TriggerOnABodysChildFollowsTheBodyIntoStaticColliders) {
     EXPECT_EQ(lines, (Lines{"Runner: enter Wall"}));
 }
 
+// A body moved 1.5 m a step, much more than it is deep, past a trigger 0.3 m deep that none of its
+// steps ends in: crossed on the way, the trigger is entered, stayed in once and left.
+struct LongStepCase {
+    const char* name;
+    Vec3 zone;          // where the trigger stands; the runner's way is x = 0, from z = 0 on
+    bool ignoredLayer;  // the runner's layer and the trigger's do not meet
+    Lines lines;
+    int stays;
+};
+
+class LongStepTest : public PhysicsTest, public ::testing::WithParamInterface<LongStepCase> {};
+
+TEST_P(LongStepTest, ATriggerCrossedWithinAStepIsEnteredAndLeft) {
+    const LongStepCase& c = GetParam();
+    GameObject* zone = Make("Zone", c.zone);
+    AddBox(zone, {2, 2, 0.3f}, true);
+    GameObject* runner = Make("Runner", {0, 0, 0});
+    runner->layer = Layers::Player;
+    auto* rb = runner->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    runner->AddComponent<CapsuleCollider>()->setRadius(0.2f);
+    if (c.ignoredLayer) world->IgnoreLayerCollision(Layers::Player, Layers::Default);
+    auto* driver = runner->AddComponent<FixedDriver>();
+    driver->step = [&] { rb->MovePosition(rb->position() + Vec3{0, 0, 1.5f}); };
+    Lines lines;
+    EventLog* zoneLog = Listen(zone, lines);
+    EventLog* runnerLog = Listen(runner, lines);
+    Steps(6);
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(zoneLog->stays, c.stays);
+    EXPECT_EQ(runnerLog->stays, c.stays);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongStepTest,
+    ::testing::Values(
+        LongStepCase{"Crossed", {0, 0, 2.25f}, false,
+                     {"Zone: enter Runner", "Runner: enter Zone", "Zone: exit Runner", "Runner: exit Zone"}, 1},
+        LongStepCase{"BesideTheWay", {2.5f, 0, 2.25f}, false, {}, 0},
+        LongStepCase{"OnAnIgnoredLayer", {0, 0, 2.25f}, true, {}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 enum class Leave { DestroyBall, DisableBallCollider, DeactivateBall, DestroyZone, DisableZoneCollider };
 
 struct LeaveCase {

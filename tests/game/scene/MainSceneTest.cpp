@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
@@ -14,6 +15,8 @@
 #include "engine/resources/Resources.hpp"
 #include "game/apps/AppTray.hpp"
 #include "game/apps/BtApp.hpp"
+#include "game/apps/BtSpeed.hpp"
+#include "game/course/Gate.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/Map.hpp"
 #include "game/core/SkinManager.hpp"
@@ -25,6 +28,7 @@
 #include "game/runner/Character.hpp"
 #include "game/runner/Player.hpp"
 #include "game/scene/GameApp.hpp"
+#include "game/screens/ScreenSettings.hpp"
 #include "game/services/AdsManager.hpp"
 #include "tests/game/BootedGame.hpp"
 
@@ -142,6 +146,81 @@ constexpr const char* kOpenRoad = R"({"name": "OpenRoad",
     {"name": "Obstacles", "children": []},
     {"name": "SideRoads", "children": []},
     {"template": "Course/FinishLine", "name": "FinishLine", "transform": {"p": [0, 0, 560]}}]})";
+
+// The open road with one gate on it, at z 40, handing out the jump app.
+constexpr const char* kGateRoad = R"({"name": "GateRoad",
+  "components": [{"type": "Map", "ground": "@Ground", "obstaclesParent": "@Obstacles", "sideroadsParent": "@SideRoads"}],
+  "children": [
+    {"name": "Ground", "children": [
+      {"name": "Road", "layer": "Ground", "transform": {"p": [0, -0.5, 290]},
+       "components": [{"type": "MeshRenderer", "mesh": "Box", "size": [12, 1, 600], "material": "Road"},
+                      {"type": "BoxCollider", "size": [12, 1, 600]}]}]},
+    {"name": "Gates", "children": [
+      {"template": "Course/Gate", "name": "Gate0", "transform": {"p": [0, 0, 40]},
+       "components": [{"type": "Gate", "app": "res:Apps/BtJump"}]}]},
+    {"name": "Obstacles", "children": []},
+    {"name": "SideRoads", "children": []},
+    {"template": "Course/FinishLine", "name": "FinishLine", "transform": {"p": [0, 0, 560]}}]})";
+
+// At a burst of speed a step is longer than the runner and a gate's trigger are deep together:
+// wherever the steps fall, the runner passing the gate is handed its app.
+class BurstThroughAGateTest : public MainSceneTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(BurstThroughAGateTest, TheGateHandsOutItsAppWhereverTheStepsFall) {
+    Boot();
+    auto road = MapFromText(kGateRoad, "GateRoad");
+    ASSERT_TRUE(road);
+    HomeOn(road);
+    Press(kUi + "MenuHome/bPlay");
+    ASSERT_EQ(game->state(), Game::States::Playing);
+    engine::Ref<Gate> gate(app->scene().FindComponent<Gate>());
+    ASSERT_TRUE(gate);
+    Character* runner = player->character.get();
+    runner->transform()->setPosition({0, 0, 30 - GetParam()});
+    runner->destination = {0, 0, 30 - GetParam()};
+    runner->rb()->setVelocity(engine::Vec3::Zero());
+    runner->runSpeed = runner->speedBase * BtSpeed::kBoost;  // what the speed app does
+    ASSERT_GT(runner->runSpeed * engine::Time::fixedDeltaTime, 0.8f + 0.4f) << "a burst's step is a long one";
+    for (int i = 0; i < 60 && runner->transform()->position().z < 46; ++i) Frames(1);
+    ASSERT_GT(runner->transform()->position().z, 45);
+    EXPECT_FALSE(gate) << "the gate kept its app";
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, BurstThroughAGateTest,
+                         ::testing::Values(0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1.2f, 1.4f));
+
+// The settings screen shrinks the phone three steps on a run; the retry puts it back to full size,
+// and the screen shrinks it as far again (a bar lower than the phone needs all three).
+TEST_F(MainSceneTest, AfterARetryTheSettingsScreenShrinksThePhoneAsFarAsTheFirstTime) {
+    Boot("none");
+    auto road = MapFromText(kOpenRoad, "OpenRoad");
+    ASSERT_TRUE(road);
+    HomeOn(road);
+    engine::Transform* model = player->character->transform()->GetChild(0);
+    auto shrinkAllTheWay = [&] {
+        Press(kUi + "MenuHome/bPlay");
+        ASSERT_EQ(game->state(), Game::States::Playing);
+        auto settingsApp = engine::Resources::Load<engine::Template>("Apps/BtSettings");
+        ASSERT_TRUE(settingsApp);
+        engine::GameObject* button = AppTray::Of(player->context()).Add(*settingsApp, "option");
+        ASSERT_TRUE(button);
+        Seconds(1);  // popped in
+        button->GetComponent<BtApp>()->bAction->Press();
+        Frames(1);
+        ASSERT_TRUE(player->screenSettings && player->screenSettings->activeSelf());
+        auto* screen = player->screenSettings->GetComponent<ScreenSettings>();
+        for (int i = 0; i < ScreenSettings::kMaxSteps; ++i) screen->bSizeMinus->Press();
+        EXPECT_NEAR(model->localScale().x, 0.7f, 1e-5f);
+    };
+    shrinkAllTheWay();
+    game->Lose();
+    Frames(1);
+    Menus::Of(*game)->menuLose->bRetry->Press();
+    Frames(1);
+    ASSERT_EQ(game->state(), Game::States::Home);
+    EXPECT_EQ(model->localScale(), engine::Vec3::One());
+    shrinkAllTheWay();
+}
 
 // The phone runs where the thumb rests: a drag begun on one of its apps steers once it leaves the
 // app, and coming back over it fires nothing; a press that stays on the app (trembling) taps it.

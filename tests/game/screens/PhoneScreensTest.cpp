@@ -1,5 +1,6 @@
 // The phone's settings and messaging screens: the settings screen's four steps within three either
-// way, its counters kept across maps, and both apps opening their screen and the backs closing it.
+// way, its counters started again with each map, and both apps opening their screen and the backs
+// closing it.
 #include "ScreensWorld.hpp"
 #include "game/apps/BtSettings.hpp"
 #include "game/apps/BtWhatsPhone.hpp"
@@ -90,9 +91,11 @@ TEST_F(PhoneScreensTest, ThreeSpeedStepsDownSlowTheRunAndNarrowTheView) {
     }
 }
 
-TEST_F(PhoneScreensTest, ANewMapUndoesTheStepsButTheCountersStay) {
+// The map's reset puts the phone back to full size and normal speed: the screen's steps start again
+// from there, so it can shrink the phone as far as the first time, and speed it up three steps.
+TEST_F(PhoneScreensTest, ANewMapUndoesTheStepsAndTheCountersStartAgain) {
     OpenSettings();
-    Press(settings->bSizePlus, 3);
+    Press(settings->bSizeMinus, 3);
     Press(settings->bSpeedPlus, 1);
     CreateMap();  // the reset of a new map; the app wears out with it
     settingsApp = nullptr;
@@ -101,10 +104,14 @@ TEST_F(PhoneScreensTest, ANewMapUndoesTheStepsButTheCountersStay) {
     EXPECT_EQ(model->localScale(), Vec3::One());
     EXPECT_FLOAT_EQ(lens->fieldOfView, 64);
     OpenSettings();
-    EXPECT_FALSE(settings->bSizePlus->interactable());  // still three steps up, at scale one
+    EXPECT_EQ(settings->sizeSteps(), 0);
     EXPECT_TRUE(settings->bSizeMinus->interactable());
+    Press(settings->bSizeMinus, 3);
+    EXPECT_LT((model->localScale() - Vec3{0.7f, 0.7f, 0.7f}).Length(), 1e-5f) << "not as small as the first time";
+    const float speed = character->runSpeed;
     Press(settings->bSpeedPlus, 3);
-    EXPECT_EQ(settings->speedSteps(), 3);  // two more were left
+    EXPECT_FLOAT_EQ(character->runSpeed, speed + 3);
+    EXPECT_FALSE(settings->bSpeedPlus->interactable());
 }
 
 TEST_F(PhoneScreensTest, EachAppOpensItsScreenAndItsBackClosesIt) {
