@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +18,34 @@
 #include "game/scene/GameApp.hpp"
 
 namespace Orvane::testing_support {
+
+// A map for a test: one straight road, `width` across and `length` long with its middle at `roadZ`,
+// the finish line at `finishZ`, and the gates, obstacles and side roads given as the JSON of their
+// children (comma-separated, empty for none).
+struct RoadMap {
+    float width = 6, length = 320, roadZ = 150, finishZ = 300;
+    std::string gates = "", obstacles = "", sideRoads = "";
+
+    std::string Text(const std::string& name) const {
+        auto number = [](float v) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%g", v);
+            return std::string(text);
+        };
+        const std::string size = "[" + number(width) + ", 1, " + number(length) + "]";
+        return R"({"name": ")" + name + R"(",
+  "components": [{"type": "Map", "ground": "@Ground", "obstaclesParent": "@Obstacles", "sideroadsParent": "@SideRoads"}],
+  "children": [
+    {"name": "Ground", "children": [
+      {"name": "Road", "layer": "Ground", "transform": {"p": [0, -0.5, )" + number(roadZ) + R"(]},
+       "components": [{"type": "MeshRenderer", "mesh": "Box", "size": )" + size + R"(, "material": "Road"},
+                      {"type": "BoxCollider", "size": )" + size + R"(}]}]},
+    {"name": "Gates", "children": [)" + gates + R"(]},
+    {"name": "Obstacles", "children": [)" + obstacles + R"(]},
+    {"name": "SideRoads", "children": [)" + sideRoads + R"(]},
+    {"template": "Course/FinishLine", "name": "FinishLine", "transform": {"p": [0, 0, )" + number(finishZ) + R"(]}}]})";
+    }
+};
 
 class BootedGame : public ::testing::Test {
 protected:
@@ -58,6 +87,9 @@ protected:
         auto map = engine::Template::Parse(json, name + ".json", "Maps/" + name, errors);
         if (!map) ADD_FAILURE() << (errors.empty() ? "" : errors[0].ToString());
         return map;
+    }
+    std::shared_ptr<engine::Template> MapFromText(const RoadMap& road, const std::string& name) {
+        return MapFromText(road.Text(name).c_str(), name);
     }
     // The game back home with `map` as the level it builds.
     void HomeOn(const std::shared_ptr<engine::Template>& map) {

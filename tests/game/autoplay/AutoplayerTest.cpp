@@ -129,21 +129,13 @@ namespace {
 
 // A road shut across its whole width by two rows of tall walls, with a hidden side road round
 // them: only the GPS gets the runner through.
-constexpr const char* kDetourMap = R"({"name": "Detour",
-  "components": [{"type": "Map", "ground": "@Ground", "obstaclesParent": "@Obstacles", "sideroadsParent": "@SideRoads"}],
-  "children": [
-    {"name": "Ground", "children": [
-      {"name": "Road", "layer": "Ground", "transform": {"p": [0, -0.5, 120]},
-       "components": [{"type": "MeshRenderer", "mesh": "Box", "size": [6, 1, 280], "material": "Road"},
-                      {"type": "BoxCollider", "size": [6, 1, 280]}]}]},
-    {"name": "Gates", "children": []},
-    {"name": "Obstacles", "children": [
+const testing_support::RoadMap kDetourMap = {.width = 6, .length = 280, .roadZ = 120, .finishZ = 220,
+                            .obstacles = R"(
       {"template": "Obstacles/WallSolid", "name": "ShutL", "transform": {"p": [-1, 0, 130]}},
       {"template": "Obstacles/WallSolid", "name": "ShutR", "transform": {"p": [2, 0, 130]}},
       {"template": "Obstacles/WallSolid", "name": "Shut2L", "transform": {"p": [-2, 0, 150]}},
-      {"template": "Obstacles/WallSolid", "name": "Shut2R", "transform": {"p": [1, 0, 150]}}]},
-    {"name": "SideRoads", "children": [{"template": "Course/SideRoad", "name": "Detour", "transform": {"p": [0, 0, 100]}}]},
-    {"template": "Course/FinishLine", "name": "FinishLine", "transform": {"p": [0, 0, 220]}}]})";
+      {"template": "Obstacles/WallSolid", "name": "Shut2R", "transform": {"p": [1, 0, 150]}})",
+                            .sideRoads = R"({"template": "Course/SideRoad", "name": "Detour", "transform": {"p": [0, 0, 100]}})"};
 
 TEST_F(AutoplayerTest, RaisesTheSideRoadAndRidesRoundAShutRoad) {
     Boot();
@@ -216,19 +208,10 @@ TEST_F(AutoplayerTest, HopsABreakInTheRoad) {
 namespace {
 
 // A door that closes as the runner nears, then a bar with room under it for a smaller phone only.
-constexpr const char* kNarrowMap = R"({"name": "Narrow",
-  "components": [{"type": "Map", "ground": "@Ground", "obstaclesParent": "@Obstacles", "sideroadsParent": "@SideRoads"}],
-  "children": [
-    {"name": "Ground", "children": [
-      {"name": "Road", "layer": "Ground", "transform": {"p": [0, -0.5, 140]},
-       "components": [{"type": "MeshRenderer", "mesh": "Box", "size": [6, 1, 320], "material": "Road"},
-                      {"type": "BoxCollider", "size": [6, 1, 320]}]}]},
-    {"name": "Gates", "children": []},
-    {"name": "Obstacles", "children": [
+const testing_support::RoadMap kNarrowMap = {.width = 6, .length = 320, .roadZ = 140, .finishZ = 260,
+                            .obstacles = R"(
       {"template": "Obstacles/ClosingDoor", "name": "Doors", "transform": {"p": [0, 0, 120]}},
-      {"template": "Obstacles/Bar", "name": "Bar", "transform": {"p": [0, 0, 200]}}]},
-    {"name": "SideRoads", "children": []},
-    {"template": "Course/FinishLine", "name": "FinishLine", "transform": {"p": [0, 0, 260]}}]})";
+      {"template": "Obstacles/Bar", "name": "Bar", "transform": {"p": [0, 0, 200]}})"};
 
 TEST_F(AutoplayerTest, BurstsThroughTheDoorAndWorksTheSettingsScreenUnderTheBar) {
     struct Case {

@@ -163,20 +163,11 @@ TEST_F(FleetTest, TheLaneHolderStaysOnItsLine) {
 }
 
 // Two doors side by side at 60 m, and an empty road to the finish.
-constexpr const char* kDoorsMap = R"({"name": "Doors",
-  "components": [{"type": "Map", "ground": "@Ground", "obstaclesParent": "@Obstacles", "sideroadsParent": "@SideRoads"}],
-  "children": [
-    {"name": "Ground", "children": [
-      {"name": "Road", "layer": "Ground", "transform": {"p": [0, -0.5, 100]},
-       "components": [{"type": "MeshRenderer", "mesh": "Box", "size": [6, 1, 240], "material": "Road"},
-                      {"type": "BoxCollider", "size": [6, 1, 240]}]}]},
-    {"name": "Gates", "children": [
+const testing_support::RoadMap kDoorsMap = {.width = 6, .length = 240, .roadZ = 100, .finishZ = 200,
+                           .gates = R"(
       {"template": "Course/GatePair", "name": "Gates0", "transform": {"p": [0, 0, 60]},
        "components": [{"type": "Gate", "app": "res:Apps/BtSpeed"}],
-       "overrides": {"GateR": {"components": [{"type": "Gate", "app": "res:Apps/BtJump"}]}}}]},
-    {"name": "Obstacles", "children": []},
-    {"name": "SideRoads", "children": []},
-    {"template": "Course/FinishLine", "name": "FinishLine", "transform": {"p": [0, 0, 200]}}]})";
+       "overrides": {"GateR": {"components": [{"type": "Gate", "app": "res:Apps/BtJump"}]}}})"};
 
 TEST_F(FleetTest, AForcedDoorIsTheOneTaken) {
     for (const char* door : {"Gates0", "Gates0/GateR"}) {

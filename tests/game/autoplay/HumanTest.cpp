@@ -93,19 +93,8 @@ TEST(SteeringFinger, EveryMoveComesToRestOffThePointByItsOwnMiss) {
 }
 
 // A road with what the test lays on it at 100 m, and the finish far beyond.
-std::string MapWith(const std::string& obstacles) {
-    return R"({"name": "Human",
-  "components": [{"type": "Map", "ground": "@Ground", "obstaclesParent": "@Obstacles", "sideroadsParent": "@SideRoads"}],
-  "children": [
-    {"name": "Ground", "children": [
-      {"name": "Road", "layer": "Ground", "transform": {"p": [0, -0.5, 150]},
-       "components": [{"type": "MeshRenderer", "mesh": "Box", "size": [6, 1, 320], "material": "Road"},
-                      {"type": "BoxCollider", "size": [6, 1, 320]}]}]},
-    {"name": "Gates", "children": []},
-    {"name": "Obstacles", "children": [)" +
-           obstacles + R"(]},
-    {"name": "SideRoads", "children": []},
-    {"template": "Course/FinishLine", "name": "FinishLine", "transform": {"p": [0, 0, 300]}}]})";
+testing_support::RoadMap MapWith(const std::string& obstacles) {
+    return {.width = 6, .length = 320, .roadZ = 150, .finishZ = 300, .obstacles = obstacles};
 }
 
 std::string Obstacle(const char* kind, const char* name, float x, float z) {
@@ -180,7 +169,7 @@ TEST_F(HumanTest, MissesANarrowTapWindowAFairShareOfTheTimeAndAWideOneAlmostNeve
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto map = MapFromText(MapWith(c.obstacles).c_str(), "Human");
+        auto map = MapFromText(MapWith(c.obstacles), "Human");
         ASSERT_TRUE(map);
         ASSERT_FALSE(Run(map, Autoplay::ProfileOf(Autoplay::Mode::Smart)).lost) << "the smart player clears it";
         int lost = 0;
@@ -211,7 +200,7 @@ TEST_F(HumanTest, SteersThroughAWideGapAndMissesOneNarrowerThanItsMiss) {
         SCOPED_TRACE(c.gap);
         std::string blocks = Obstacle("BlockWide", "Left", centre - c.gap / 2 - half, 100) + "," +
                              Obstacle("BlockWide", "Right", centre + c.gap / 2 + half, 100);
-        auto map = MapFromText(MapWith(blocks).c_str(), "Human");
+        auto map = MapFromText(MapWith(blocks), "Human");
         ASSERT_TRUE(map);
         ASSERT_FALSE(Run(map, Autoplay::ProfileOf(Autoplay::Mode::Smart), false).lost) << "the smart player steers through";
         int lost = 0;

@@ -135,32 +135,15 @@ TEST_F(MainSceneTest, DraggingSteersTheRunnerTowardsTheFinger) {
 }
 
 // A straight wide road and nothing on it, to steer on for as long as a test likes.
-constexpr const char* kOpenRoad = R"({"name": "OpenRoad",
-  "components": [{"type": "Map", "ground": "@Ground", "obstaclesParent": "@Obstacles", "sideroadsParent": "@SideRoads"}],
-  "children": [
-    {"name": "Ground", "children": [
-      {"name": "Road", "layer": "Ground", "transform": {"p": [0, -0.5, 290]},
-       "components": [{"type": "MeshRenderer", "mesh": "Box", "size": [12, 1, 600], "material": "Road"},
-                      {"type": "BoxCollider", "size": [12, 1, 600]}]}]},
-    {"name": "Gates", "children": []},
-    {"name": "Obstacles", "children": []},
-    {"name": "SideRoads", "children": []},
-    {"template": "Course/FinishLine", "name": "FinishLine", "transform": {"p": [0, 0, 560]}}]})";
+const testing_support::RoadMap kOpenRoad = {.width = 12, .length = 600, .roadZ = 290, .finishZ = 560};
 
 // The open road with one gate on it, at z 40, handing out the jump app.
-constexpr const char* kGateRoad = R"({"name": "GateRoad",
-  "components": [{"type": "Map", "ground": "@Ground", "obstaclesParent": "@Obstacles", "sideroadsParent": "@SideRoads"}],
-  "children": [
-    {"name": "Ground", "children": [
-      {"name": "Road", "layer": "Ground", "transform": {"p": [0, -0.5, 290]},
-       "components": [{"type": "MeshRenderer", "mesh": "Box", "size": [12, 1, 600], "material": "Road"},
-                      {"type": "BoxCollider", "size": [12, 1, 600]}]}]},
-    {"name": "Gates", "children": [
-      {"template": "Course/Gate", "name": "Gate0", "transform": {"p": [0, 0, 40]},
-       "components": [{"type": "Gate", "app": "res:Apps/BtJump"}]}]},
-    {"name": "Obstacles", "children": []},
-    {"name": "SideRoads", "children": []},
-    {"template": "Course/FinishLine", "name": "FinishLine", "transform": {"p": [0, 0, 560]}}]})";
+testing_support::RoadMap GateRoad() {
+    testing_support::RoadMap road = kOpenRoad;
+    road.gates = R"({"template": "Course/Gate", "name": "Gate0", "transform": {"p": [0, 0, 40]},
+       "components": [{"type": "Gate", "app": "res:Apps/BtJump"}]})";
+    return road;
+}
 
 // At a burst of speed a step is longer than the runner and a gate's trigger are deep together:
 // wherever the steps fall, the runner passing the gate is handed its app.
@@ -168,7 +151,7 @@ class BurstThroughAGateTest : public MainSceneTest, public ::testing::WithParamI
 
 TEST_P(BurstThroughAGateTest, TheGateHandsOutItsAppWhereverTheStepsFall) {
     Boot();
-    auto road = MapFromText(kGateRoad, "GateRoad");
+    auto road = MapFromText(GateRoad(), "GateRoad");
     ASSERT_TRUE(road);
     HomeOn(road);
     Press(kUi + "MenuHome/bPlay");
