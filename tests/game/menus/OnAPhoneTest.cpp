@@ -215,8 +215,11 @@ TEST_F(OnAPhoneTest, OnAWideScreenTheHomeMenusPartsStayApartAsOnThePhone) {
         if (phone) apartOnThePhone.assign(n, std::vector<bool>(n));
         for (size_t i = 0; i < n; ++i)
             for (size_t j = i + 1; j < n; ++j) {
-                if (phone) apartOnThePhone[i][j] = !Overlap(rects[i], rects[j]);
-                else if (apartOnThePhone[i][j]) EXPECT_FALSE(Overlap(rects[i], rects[j])) << names[i] << " over " << names[j];
+                if (phone) {
+                    apartOnThePhone[i][j] = !Overlap(rects[i], rects[j]);
+                } else if (apartOnThePhone[i][j]) {
+                    EXPECT_FALSE(Overlap(rects[i], rects[j])) << names[i] << " over " << names[j];
+                }
             }
         TearDown();
     }
